@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, run and test Velunar.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libwxgtk3.2-dev
+  libcurl4-openssl-dev libsecret-1-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool fonts-dejavu-core
+  dbus dbus-x11 gnome-keyring openssl python3
+  clang libclang-rt-14-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

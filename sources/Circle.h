@@ -1,0 +1,20 @@
+// A circle, 180 pixels across.
+#pragma once
+
+#include "Shape.h"
+
+class Circle : public Shape
+{
+public:
+    Circle(const wxPoint& pos, VelunarCanvas* canvas);
+    Circle(const Circle& other) = default;
+    ~Circle() override;
+
+    Shape* Clone() const override;
+    bool AdjustSize(int length) override;
+    wxRegion GetRegion() const override;
+    int GetRadius() const override;
+    bool FindIntersection(const Segment& segment, wxPoint& pt) const override;
+    void Draw(wxDC& dc, wxGraphicsContext* gc) override;
+    void DrawPlain(wxDC& dc) override;
+};

@@ -1,0 +1,93 @@
+// The base of every diagram element, and itself the rectangle (style 0) and rounded rectangle (style 2).
+#pragma once
+
+#include "Segment.h"
+
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/object.h>
+#include <wx/region.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class Arrow;
+class Cluster;
+class VelunarCanvas;
+class wxDC;
+class wxGraphicsContext;
+class wxXmlNode;
+
+class Shape : public wxObject
+{
+public:
+    Shape(const wxPoint& pos, int style, VelunarCanvas* canvas);
+    Shape(const Shape& other);
+    Shape& operator=(const Shape&) = delete;
+    ~Shape() override;
+
+    // Virtual operations, in the order every kind overrides them.
+    virtual Shape* Clone() const;
+    virtual wxRect* GetBoundingRect();
+    virtual bool AdjustSize(int length);
+    virtual wxRegion GetRegion() const;
+    virtual wxPoint GetCenter() const;
+    virtual int GetRadius() const;
+    virtual void SaveXml(wxXmlNode* node);
+    virtual void LoadXml(wxXmlNode* node);
+    virtual void CalcTextRect();
+    virtual bool HitTest(const wxPoint& pt) const;
+    virtual bool FindIntersection(const Segment& segment, wxPoint& pt) const;
+    virtual void Draw(wxDC& dc, wxGraphicsContext* gc);
+    virtual void DrawPlain(wxDC& dc);
+    virtual void DrawText(wxDC& dc);
+    virtual void DrawNumber(wxDC& dc);
+    virtual void DrawTextPlain(wxDC& dc);
+    virtual wxString WrapText(wxDC& dc, const wxString& text, int width);
+    virtual void DrawLinkIcon(wxDC& dc);
+    virtual void DrawNoteIcon(wxDC& dc);
+    virtual void MoveBy(const wxPoint& offset);
+    virtual void Init();
+
+    void AddArrow(Arrow* arrow);
+    void RemoveArrow(Arrow* arrow);
+    void SetSelected(bool selected);
+    void SetRect(int x, int y, int width, int height);
+    static void NormalizeRect(wxRect& rect);
+
+    wxSize MeasureText(const wxString& text, int pointSize);
+    bool IsOnLinkIcon(const wxPoint& pt) const;
+    bool IsOnNoteIcon(const wxPoint& pt) const;
+
+    wxRect GetTextRect() const { return m_textRect; }
+    static wxPoint FindBoundaryPoint(const wxRegion& region, const wxPoint& from, const wxPoint& to,
+                                     int steps);
+
+    std::vector<Arrow*> m_arrows;
+    bool m_isSelected = false;
+    bool m_isDeleted = false;
+    bool m_isClustered = false;
+    bool m_isVisible = true;
+    bool m_showIcons = true;
+    bool m_isNoteShown = false;
+    int m_style = 0;
+    wxColour m_fillColor;
+    wxColour m_penColor;
+    wxColour m_textColor;
+    wxString m_objName;
+    wxString m_fileName;
+    wxString m_url;
+    wxRect m_rect;
+    wxRect m_textRect;
+    wxFont m_font;
+    int m_fontSize = 0;
+    int m_numberFontSize = 0;
+    int m_number = 0;
+    VelunarCanvas* m_canvas = nullptr;
+    Cluster* m_parentCluster = nullptr;
+    wxPoint m_anchor;
+    int m_penWidth = 1;
+    wxString m_text;
+    wxString m_note;
+};

@@ -1,0 +1,80 @@
+#include "TestSupport.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+namespace testing_support
+{
+
+bool LogRecorder::Contains(const wxString& part) const
+{
+    for (const LoggedMessage& record : m_records)
+    {
+        if (record.text.Contains(part))
+            return true;
+    }
+    return false;
+}
+
+bool LogRecorder::ContainsAtLevel(wxLogLevel level, const wxString& part) const
+{
+    for (const LoggedMessage& record : m_records)
+    {
+        if (record.level == level && record.text.Contains(part))
+            return true;
+    }
+    return false;
+}
+
+void LogRecorder::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
+{
+    m_records.push_back({level, msg});
+}
+
+LogRecorder& Log()
+{
+    static LogRecorder* recorder = new LogRecorder;
+    return *recorder;
+}
+
+wxString MakeTempDir(const wxString& prefix)
+{
+    static int counter = 0;
+    const char* base = std::getenv("VELUNAR_TEST_TMP");
+    wxString root = base ? wxString::FromUTF8(base) : wxFileName::GetTempDir();
+    wxString dir;
+    do
+    {
+        dir = wxString::Format("%s/%s-%d-%d", root, prefix, static_cast<int>(wxGetProcessId()), ++counter);
+    } while (wxFileName::DirExists(dir));
+    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    return dir;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    wxStopWatch watch;
+    while (!condition())
+    {
+        if (watch.Time() > timeoutMs)
+            return condition();
+        if (wxTheApp)
+        {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+void Pump(int ms)
+{
+    WaitFor([] { return false; }, ms);
+}
+
+} // namespace testing_support

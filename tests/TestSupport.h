@@ -1,0 +1,46 @@
+// Helpers shared by the test programs: the recorded log, temporary folders and event pumping.
+#pragma once
+
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+namespace testing_support
+{
+
+struct LoggedMessage
+{
+    wxLogLevel level;
+    wxString text;
+};
+
+// Records every log message so that tests can check what the program reported.
+class LogRecorder : public wxLog
+{
+public:
+    const std::vector<LoggedMessage>& Records() const { return m_records; }
+    void Clear() { m_records.clear(); }
+    bool Contains(const wxString& part) const;
+    bool ContainsAtLevel(wxLogLevel level, const wxString& part) const;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+
+private:
+    std::vector<LoggedMessage> m_records;
+};
+
+LogRecorder& Log();
+
+// A new empty folder below the test program's own temporary folder.
+wxString MakeTempDir(const wxString& prefix = "dir");
+
+// Runs the event loop until the condition holds or the time runs out; returns the condition's last value.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Runs the event loop for the given time.
+void Pump(int ms = 50);
+
+} // namespace testing_support
