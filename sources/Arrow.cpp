@@ -18,8 +18,6 @@ bool Arrow::HitTest(const wxPoint&) const
 {
     return false;
 }
-void Arrow::Draw(wxDC&, wxGraphicsContext*) {}
-void Arrow::DrawPlain(wxDC&) {}
 void Arrow::UpdatePath() {}
 void Arrow::ComputeEndPoints() {}
 void Arrow::ComputeStairsRoute() {}

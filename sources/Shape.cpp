@@ -42,7 +42,6 @@ int Shape::GetRadius() const
 }
 void Shape::SaveXml(wxXmlNode*) {}
 void Shape::LoadXml(wxXmlNode*) {}
-void Shape::CalcTextRect() {}
 bool Shape::HitTest(const wxPoint& pt) const
 {
     return m_isVisible && m_rect.Contains(pt);
@@ -51,17 +50,6 @@ bool Shape::FindIntersection(const Segment&, wxPoint&) const
 {
     return false;
 }
-void Shape::Draw(wxDC&, wxGraphicsContext*) {}
-void Shape::DrawPlain(wxDC&) {}
-void Shape::DrawText(wxDC&) {}
-void Shape::DrawNumber(wxDC&) {}
-void Shape::DrawTextPlain(wxDC&) {}
-wxString Shape::WrapText(wxDC&, const wxString& text, int)
-{
-    return text;
-}
-void Shape::DrawLinkIcon(wxDC&) {}
-void Shape::DrawNoteIcon(wxDC&) {}
 void Shape::MoveBy(const wxPoint& offset)
 {
     m_rect.Offset(offset);
@@ -81,18 +69,6 @@ void Shape::SetRect(int x, int y, int width, int height)
     m_rect = wxRect(x, y, width, height);
 }
 void Shape::NormalizeRect(wxRect&) {}
-wxSize Shape::MeasureText(const wxString&, int)
-{
-    return wxSize();
-}
-bool Shape::IsOnLinkIcon(const wxPoint&) const
-{
-    return false;
-}
-bool Shape::IsOnNoteIcon(const wxPoint&) const
-{
-    return false;
-}
 wxPoint Shape::FindBoundaryPoint(const wxRegion&, const wxPoint& from, const wxPoint&, int)
 {
     return from;
