@@ -47,6 +47,23 @@ public:
     PointD QuadControlPointF(double offset) const;
     static double PointToSegmentDistance(const PointD& p, const PointD& a, const PointD& b);
 
+    // Pieces of the drawing: the graphics-context form serves the screen, the device-context form printing.
+    void DrawHead(wxGraphicsContext* gc);
+    void DrawHead(wxDC& dc);
+    void DrawCurvedHead(wxGraphicsContext* gc, const PointD& head, const PointD& direction);
+    void DrawCurvedHead(wxDC& dc, const PointD& head, const PointD& direction);
+    void DrawTailMarker(wxGraphicsContext* gc);
+    void DrawTailMarker(wxDC& dc);
+    void DrawStraightLabel(wxGraphicsContext* gc);
+    void DrawStraightLabel(wxDC& dc);
+    void DrawStairsLabel(wxGraphicsContext* gc);
+    void DrawStairsLabel(wxDC& dc);
+    void DrawCurvedLabel(wxGraphicsContext* gc);
+    void DrawCurvedLabel(wxDC& dc);
+
+    // The point at parameter t of the curve from the tail to the head that styles 3 and 4 follow.
+    PointD CurvePoint(double t) const;
+
     wxPoint m_tailPt;
     wxPoint m_headPt;
     wxPoint m_routePts[4];
@@ -57,4 +74,8 @@ public:
     double m_headLength = 10.0;
     double m_headAngle = 0.5235987755982988;
     bool m_isHidden = false;
+
+private:
+    // Routes a stairs arrow; returns false when the centres lie too close together to route at all.
+    bool RouteStairs();
 };

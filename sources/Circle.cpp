@@ -1,29 +1,168 @@
 #include "Circle.h"
 
+#include "ElementPaint.h"
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+
+constexpr int REGION_CORNERS = 32;
+constexpr int BISECTION_STEPS = 50;
+
+struct UnitCircle
+{
+    std::array<double, REGION_CORNERS> cosines;
+    std::array<double, REGION_CORNERS> sines;
+};
+
+const UnitCircle& GetUnitCircle()
+{
+    static const UnitCircle table = []
+    {
+        UnitCircle t{};
+        for (int k = 0; k < REGION_CORNERS; ++k)
+        {
+            const double theta = k * 2.0 * M_PI / REGION_CORNERS;
+            t.cosines[k] = std::cos(theta);
+            t.sines[k] = std::sin(theta);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Truncation toward zero that stays defined for coordinates no int can hold.
+int TruncateToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+bool RegionHolds(const wxRegion& region, const wxPoint& p)
+{
+    return region.Contains(p) != wxOutRegion;
+}
+
+} // namespace
+
 Circle::Circle(const wxPoint& pos, VelunarCanvas* canvas) : Shape(pos, 0, canvas)
 {
+    // Keeps the rectangle's top-left corner and grows downwards, so the centre lies 23 px below pos.
+    SetRect(m_anchor.x, m_anchor.y, 180, 180);
+    Shape::Init();
     m_objName = "CIRCLE";
 }
+
 Circle::~Circle() = default;
+
 Shape* Circle::Clone() const
 {
-    return new Circle(*this);
+    Circle* copy = new Circle(*this);
+    copy->m_arrows.clear();
+    return copy;
 }
-bool Circle::AdjustSize(int)
+
+bool Circle::AdjustSize(int length)
 {
+    const int s = static_cast<int>(length * 1.2);
+    SetRect(m_anchor.x, m_anchor.y, s, s);
     return true;
 }
+
 wxRegion Circle::GetRegion() const
 {
-    return wxRegion(m_rect);
+    wxRect r = m_rect;
+    NormalizeRect(r);
+    r.Inflate(1, 1);
+    const wxPoint half(r.width / 2, r.height / 2);
+    const wxPoint c(r.x + r.width / 2, r.y + r.height / 2);
+    const UnitCircle& unit = GetUnitCircle();
+    wxPoint corners[REGION_CORNERS];
+    for (int k = 0; k < REGION_CORNERS; ++k)
+        corners[k] = wxPoint(c.x + static_cast<int>(unit.cosines[k] * half.x),
+                             c.y + static_cast<int>(unit.sines[k] * half.y));
+    return wxRegion(REGION_CORNERS, corners, wxODDEVEN_RULE);
 }
+
 int Circle::GetRadius() const
 {
-    return 90;
+    return std::min(m_rect.width, m_rect.height) / 2;
 }
-bool Circle::FindIntersection(const Segment&, wxPoint&) const
+
+bool Circle::FindIntersection(const Segment& segment, wxPoint& pt) const
 {
-    return false;
+    const wxRegion region = GetRegion();
+    wxPoint start(TruncateToInt(segment.m_p1.x), TruncateToInt(segment.m_p1.y));
+    wxPoint end(TruncateToInt(segment.m_p2.x), TruncateToInt(segment.m_p2.y));
+    // The bisection looks for the last inside point walking away from an inside start. A segment that comes
+    // from outside (a stairs leg ending at this circle's centre) is searched from its inside end instead;
+    // searched from the outside it would report its own start, far from the circle.
+    if (!RegionHolds(region, start) && RegionHolds(region, end))
+        std::swap(start, end);
+    const double dx = static_cast<double>(end.x) - start.x;
+    const double dy = static_cast<double>(end.y) - start.y;
+    wxPoint last = start;
+    int lo = 0;
+    int hi = BISECTION_STEPS;
+    for (;;)
+    {
+        const int mid = (lo + hi) / 2;
+        const wxPoint q(TruncateToInt(dx * mid / BISECTION_STEPS + start.x),
+                        TruncateToInt(dy * mid / BISECTION_STEPS + start.y));
+        if (RegionHolds(region, q))
+        {
+            last = q;
+            lo = mid + 1;
+            if (lo >= hi)
+                break;
+        }
+        else
+        {
+            if (lo >= mid)
+                break;
+            hi = mid;
+        }
+    }
+    pt = last;
+    return true;
 }
-void Circle::Draw(wxDC&, wxGraphicsContext*) {}
-void Circle::DrawPlain(wxDC&) {}
+
+void Circle::Draw(wxDC& dc, wxGraphicsContext* gc)
+{
+    if (!m_isVisible)
+        return;
+    if (gc)
+    {
+        // A rectangle read from a file may have a zero side; an ellipse of zero size would put the shared
+        // cairo context into an error state and lose the rest of the paint.
+        wxRect r = m_rect;
+        NormalizeRect(r);
+        ElementPaint::ApplyOutline(*this, gc);
+        gc->DrawEllipse(r.x, r.y, r.width, r.height);
+    }
+    ElementPaint::DrawDecorations(*this, dc);
+    ElementPaint::ResetGraphics(gc);
+}
+
+void Circle::DrawPlain(wxDC& dc)
+{
+    wxRect r = m_rect;
+    NormalizeRect(r);
+    ElementPaint::ApplyPlainOutline(*this, dc);
+    dc.DrawEllipse(r);
+    if (!m_text.empty())
+        DrawTextPlain(dc);
+}

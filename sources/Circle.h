@@ -1,4 +1,4 @@
-// A circle, 180 pixels across.
+// A circle, 180 pixels across when created: an ellipse inscribed in its rectangle.
 #pragma once
 
 #include "Shape.h"

@@ -1,48 +1,385 @@
 #include "Cluster.h"
 
+#include "Arrow.h"
+#include "VelunarCanvas.h"
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+
+#include <algorithm>
+#include <cmath>
+
 Cluster::Cluster(const wxPoint& pos, int style, VelunarCanvas* canvas) : Shape(pos, style, canvas)
 {
     m_objName = "CLUSTER";
+    m_text.clear();
+    m_font = *wxSWISS_FONT;
+    m_font.SetWeight(wxFONTWEIGHT_BOLD);
 }
 
-Cluster::Cluster(const Cluster& other) : Shape(other), m_isExpanded(other.m_isExpanded) {}
+Cluster::Cluster(const Cluster& other) : Shape(other), m_isExpanded(other.m_isExpanded)
+{
+    m_arrows.clear();
+    m_shapes.reserve(other.m_shapes.size());
+    for (const Shape* member : other.m_shapes)
+    {
+        if (!member)
+            continue;
+        Shape* copy = member->Clone();
+        if (!copy)
+            continue;
+        copy->m_arrows.clear();
+        copy->m_parentCluster = this;
+        m_shapes.push_back(copy);
+    }
+}
 
 Cluster::~Cluster()
 {
-    for (Shape* member : m_shapes)
-        delete member;
+    DeleteShapes(nullptr);
 }
 
 Shape* Cluster::Clone() const
 {
     return new Cluster(*this);
 }
+
+void Cluster::Init()
+{
+    m_arrows.clear();
+    if (m_canvas)
+    {
+        m_fillColor = m_canvas->m_clusterFillColor;
+        m_textColor = m_canvas->m_textColor;
+        m_fontSize = m_canvas->m_clusterFontSize;
+        m_numberFontSize = m_canvas->m_numberFontSize;
+    }
+    else
+    {
+        m_fillColor = wxColour(147, 112, 219);
+        m_textColor = *wxBLUE;
+        m_fontSize = 16;
+        m_numberFontSize = 12;
+    }
+}
+
 wxRegion Cluster::GetRegion() const
 {
-    return wxRegion(m_rect);
+    if (m_style != CLUSTER_ELLIPSE)
+        return Shape::GetRegion();
+
+    wxRect r = m_rect;
+    NormalizeRect(r);
+    r.Inflate(1, 1);
+    const wxPoint c(r.x + r.width / 2, r.y + r.height / 2);
+    const int rx = r.width / 2;
+    const int ry = r.height / 2;
+    constexpr int count = 32;
+    wxPoint points[count];
+    points[0] = wxPoint(c.x + rx, c.y);
+    for (int i = 1; i < count; ++i)
+    {
+        const double theta = i * 2 * M_PI * (1.0 / count);
+        points[i] = wxPoint(c.x + static_cast<int>(std::cos(theta) * rx),
+                            c.y + static_cast<int>(std::sin(theta) * ry));
+    }
+    return wxRegion(count, points, wxODDEVEN_RULE);
 }
-void Cluster::SaveXml(wxXmlNode*) {}
-void Cluster::LoadXml(wxXmlNode*) {}
-void Cluster::CalcTextRect() {}
-void Cluster::Draw(wxDC&, wxGraphicsContext*) {}
-void Cluster::DrawPlain(wxDC&) {}
-void Cluster::DrawText(wxDC&) {}
-void Cluster::DrawTextPlain(wxDC&) {}
-void Cluster::MoveBy(const wxPoint& offset)
+
+void Cluster::CalcTextRect()
 {
-    Shape::MoveBy(offset);
+    const wxSize size = MeasureText(m_text, m_fontSize);
+    const int y = m_isExpanded ? m_rect.y + size.y / 2 : m_rect.y + m_rect.height / 2 - size.y / 2;
+    m_textRect = wxRect(m_rect.x + 5, y, m_rect.width - 5, size.y + 5);
 }
-void Cluster::Init() {}
+
+bool Cluster::IsMember(const Shape* shape) const
+{
+    return std::find(m_shapes.begin(), m_shapes.end(), shape) != m_shapes.end();
+}
+
 void Cluster::AddShape(Shape* shape)
 {
+    if (!shape || shape == this || IsMember(shape))
+        return;
+    // One owner per element: arrows live in the canvas's arrow list and clusters in its cluster list, so
+    // neither may also become a member.
+    if (shape->m_objName == "ARROW" || shape->m_objName == "CLUSTER")
+        return;
+    if (shape->m_parentCluster && shape->m_parentCluster != this)
+        shape->m_parentCluster->RemoveShape(shape);
+
     m_shapes.push_back(shape);
+    shape->m_parentCluster = this;
+    shape->m_isClustered = true;
+    shape->SetSelected(false);
+    if (m_canvas)
+    {
+        ShapeList& free = m_canvas->m_shapes;
+        auto it = std::find(free.begin(), free.end(), shape);
+        if (it != free.end())
+            free.erase(it);
+    }
 }
-void Cluster::RemoveShape(Shape*) {}
+
+void Cluster::RemoveShape(Shape* shape)
+{
+    if (!shape)
+        return;
+    auto it = std::find(m_shapes.begin(), m_shapes.end(), shape);
+    if (it == m_shapes.end())
+        return;
+    m_shapes.erase(it);
+    shape->m_isClustered = false;
+    shape->m_parentCluster = nullptr;
+}
+
+void Cluster::ReleaseShapes(Shape* shape)
+{
+    if (shape)
+    {
+        RemoveShape(shape);
+        return;
+    }
+    if (!m_canvas)
+        return;
+    // The members keep their visibility: a collapsed cluster's former members stay hidden.
+    for (Shape* member : m_shapes)
+    {
+        if (!member)
+            continue;
+        m_canvas->m_shapes.push_back(member);
+        member->m_isClustered = false;
+        member->m_parentCluster = nullptr;
+    }
+    m_shapes.clear();
+}
+
+void Cluster::DeleteMember(Shape* member)
+{
+    // An arrow between this cluster and the member is deleted with the member; take it out of this cluster's
+    // list first, because the cluster may already be marked as being destroyed and would then be skipped.
+    for (Arrow* arrow : std::vector<Arrow*>(member->m_arrows))
+    {
+        if (!arrow)
+            continue;
+        if (arrow->m_from == this || arrow->m_to == this)
+        {
+            RemoveArrow(arrow);
+            if (arrow->m_from == this)
+                arrow->m_from = nullptr;
+            if (arrow->m_to == this)
+                arrow->m_to = nullptr;
+        }
+    }
+    if (m_canvas)
+        m_canvas->ForgetElement(member);
+    member->m_parentCluster = nullptr;
+    member->m_isDeleted = true;
+    delete member;
+}
+
+void Cluster::DeleteShapes(Shape* shape)
+{
+    if (shape && !shape->m_isDeleted)
+    {
+        auto it = std::find(m_shapes.begin(), m_shapes.end(), shape);
+        if (it == m_shapes.end())
+            return;
+        m_shapes.erase(it);
+        DeleteMember(shape);
+        return;
+    }
+    // One member at a time, each taken out of the list before it dies: a dying member deletes its arrows
+    // through the canvas, and the other members must still be alive and unmarked then so that each drops
+    // the arrow from its own list.
+    while (!m_shapes.empty())
+    {
+        Shape* member = m_shapes.front();
+        m_shapes.erase(m_shapes.begin());
+        if (member && !member->m_isDeleted)
+            DeleteMember(member);
+    }
+}
+
 Shape* Cluster::FindMemberAt(const wxPoint& pt)
 {
-    return HitTest(pt) ? this : nullptr;
+    if (!HitTest(pt))
+        return nullptr;
+    for (Shape* member : m_shapes)
+    {
+        // A hidden line would answer its own hit test; members of a collapsed cluster are never hit.
+        if (member && member->m_isVisible && member->HitTest(pt))
+            return member;
+    }
+    return this;
 }
-void Cluster::DeleteShapes() {}
-void Cluster::ReleaseShapes(Shape*) {}
-void Cluster::Expand() {}
-void Cluster::Collapse() {}
+
+void Cluster::UpdateArrowPaths()
+{
+    // Routing re-registers the arrow with its ends; walk a copy so that nothing can shift under the loop.
+    for (Arrow* arrow : std::vector<Arrow*>(m_arrows))
+    {
+        if (arrow)
+            arrow->UpdatePath();
+    }
+}
+
+void Cluster::Expand()
+{
+    if (m_isExpanded)
+        return;
+    for (Shape* member : m_shapes)
+    {
+        if (member)
+            member->m_isVisible = true;
+    }
+    m_rect.Inflate(100, 100);
+    UpdateArrowPaths();
+    m_isExpanded = true;
+}
+
+void Cluster::Collapse()
+{
+    if (!m_isExpanded)
+        return;
+    for (Shape* member : m_shapes)
+    {
+        if (member)
+            member->m_isVisible = false;
+    }
+    m_rect.Inflate(-100, -100);
+    UpdateArrowPaths();
+    m_isExpanded = false;
+}
+
+void Cluster::MoveBy(const wxPoint& offset)
+{
+    m_rect.Offset(offset);
+    for (Shape* member : m_shapes)
+    {
+        if (member)
+            member->MoveBy(offset);
+    }
+    UpdateArrowPaths();
+}
+
+void Cluster::DrawOutline(wxGraphicsContext* gc) const
+{
+    const wxRect& r = m_rect;
+    switch (m_style)
+    {
+    case CLUSTER_ROUNDEDRECT:
+        gc->DrawRoundedRectangle(r.x, r.y, r.width, r.height, 40.0);
+        break;
+    case CLUSTER_RECTANGLE:
+        gc->DrawRectangle(r.x, r.y, r.width, r.height);
+        break;
+    case CLUSTER_ELLIPSE:
+        gc->DrawEllipse(r.x, r.y, r.width, r.height);
+        break;
+    default:
+        // No outline: the fill alone.
+        gc->SetPen(wxNullPen);
+        gc->DrawRectangle(r.x, r.y, r.width, r.height);
+        break;
+    }
+}
+
+void Cluster::DrawOutline(wxDC& dc) const
+{
+    switch (m_style)
+    {
+    case CLUSTER_ROUNDEDRECT:
+        dc.DrawRoundedRectangle(m_rect, 40.0);
+        break;
+    case CLUSTER_RECTANGLE:
+        dc.DrawRectangle(m_rect);
+        break;
+    case CLUSTER_ELLIPSE:
+        dc.DrawEllipse(m_rect);
+        break;
+    default:
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(m_rect);
+        break;
+    }
+}
+
+void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc)
+{
+    if (!m_isVisible)
+        return;
+
+    if (gc)
+    {
+        const bool solid = m_canvas && m_canvas->m_solidColor;
+        const bool hasFill = m_fillColor.IsOk();
+        const wxColour dark = hasFill ? m_fillColor.ChangeLightness(90) : *wxBLACK;
+        if (!hasFill)
+            gc->SetBrush(*wxTRANSPARENT_BRUSH);
+        else if (solid)
+            gc->SetBrush(wxBrush(m_fillColor));
+        else
+            gc->SetBrush(gc->CreateLinearGradientBrush(m_rect.x, m_rect.y, m_rect.x + m_rect.width - 1,
+                                                       m_rect.y + m_rect.height - 1,
+                                                       m_fillColor.ChangeLightness(200), dark));
+        if (m_isSelected)
+            gc->SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));
+        else if (solid)
+            gc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+        else
+            gc->SetPen(wxPen(dark, 1, wxPENSTYLE_SOLID));
+        DrawOutline(gc);
+        gc->SetPen(wxNullPen);
+        gc->SetBrush(wxNullBrush);
+    }
+
+    for (Shape* member : m_shapes)
+    {
+        if (member && member->m_isClustered)
+            member->Draw(dc, gc);
+    }
+    DrawText(dc);
+}
+
+void Cluster::DrawPlain(wxDC& dc)
+{
+    if (!m_canvas)
+        return;
+    dc.SetBrush(m_fillColor.IsOk() ? wxBrush(m_fillColor) : *wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    DrawOutline(dc);
+    // Members of a collapsed cluster lie outside its shrunk outline and are not printed.
+    for (Shape* member : m_shapes)
+    {
+        if (member && member->m_isVisible)
+            member->DrawPlain(dc);
+    }
+    if (!m_text.empty())
+        DrawTextPlain(dc);
+}
+
+void Cluster::DrawTitle(wxDC& dc, bool setPointSize)
+{
+    if (setPointSize)
+        m_font.SetPointSize(FontPointSize(m_fontSize));
+    const wxColour textColour = m_textColor.IsOk() ? m_textColor : *wxBLACK;
+    dc.SetFont(m_font);
+    dc.SetPen(wxPen(textColour, 1, wxPENSTYLE_SOLID));
+    dc.SetTextForeground(textColour);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    CalcTextRect();
+    const wxString wrapped = WrapText(dc, m_text, m_textRect.width);
+    dc.DrawLabel(wrapped, wxNullBitmap, m_textRect, wxALIGN_CENTRE, -1);
+}
+
+void Cluster::DrawText(wxDC& dc)
+{
+    DrawTitle(dc, true);
+}
+
+void Cluster::DrawTextPlain(wxDC& dc)
+{
+    DrawTitle(dc, false);
+}

@@ -13,7 +13,9 @@ enum ClusterStyle
 class Cluster : public Shape
 {
 public:
+    // The creator calls Init afterwards to give the cluster its defaults.
     Cluster(const wxPoint& pos, int style, VelunarCanvas* canvas);
+    // Deep: the members are cloned and belong to the copy; neither the copy nor its members carry arrows.
     Cluster(const Cluster& other);
     ~Cluster() override;
 
@@ -29,14 +31,28 @@ public:
     void MoveBy(const wxPoint& offset) override;
     void Init() override;
 
+    // Takes ownership of a free shape (or of a member of another cluster); the cluster itself, arrows and
+    // clusters are refused.
     void AddShape(Shape* shape);
+    // Gives up a member without putting it anywhere: the caller does that.
     void RemoveShape(Shape* shape);
+    // The member under pt, else the cluster itself, or null when the cluster is not hit.
     Shape* FindMemberAt(const wxPoint& pt);
-    void DeleteShapes();
+    // Deletes one member, or every member with null (or with a shape already being destroyed).
+    void DeleteShapes(Shape* shape = nullptr);
+    // Gives up one member, or with null hands every member back to the canvas's shape list.
     void ReleaseShapes(Shape* shape);
     void Expand();
     void Collapse();
 
     std::vector<Shape*> m_shapes;
     bool m_isExpanded = true;
+
+private:
+    bool IsMember(const Shape* shape) const;
+    void DeleteMember(Shape* member);
+    void UpdateArrowPaths();
+    void DrawOutline(wxGraphicsContext* gc) const;
+    void DrawOutline(wxDC& dc) const;
+    void DrawTitle(wxDC& dc, bool setPointSize);
 };

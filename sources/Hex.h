@@ -1,4 +1,5 @@
-// A hexagon with its point (style 0) or a flat side (style 1) at the top.
+// A hexagon of radius 100 with its point (style 0) or a flat side (style 1) at the top; its outline, region
+// and crossings follow its six vertices.
 #pragma once
 
 #include "Shape.h"
@@ -31,5 +32,6 @@ public:
     void MoveBy(const wxPoint& offset) override;
     void Init() override;
 
+    // The six vertices in drawing order, model coordinates.
     std::vector<wxPoint> m_points;
 };

@@ -8,5 +8,8 @@ int main(int argc, char** argv)
 {
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
+    // The application's factory lives in a library member that nothing else here names; naming it keeps that
+    // member, and so the one VelunarApp, in the program (the hook it installs is this same factory).
+    wxApp::SetInitializerFunction(wxCreateApp);
     return wxEntry(argc, argv);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Segment.h"
+#include "ShapeTextCache.h"
 
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -18,6 +19,13 @@ class VelunarCanvas;
 class wxDC;
 class wxGraphicsContext;
 class wxXmlNode;
+
+// The two styles of the rectangle element (Shape::m_style).
+enum RectStyle
+{
+    STYLE_RECTANGLE = 0,
+    STYLE_ROUNDEDRECT = 2,
+};
 
 class Shape : public wxObject
 {
@@ -55,10 +63,18 @@ public:
     void SetSelected(bool selected);
     void SetRect(int x, int y, int width, int height);
     static void NormalizeRect(wxRect& rect);
+    // The point size to make a font with: a stored size may be anything a file holds (0, negative, huge),
+    // while the stored value itself is kept as it was.
+    static int FontPointSize(int size);
 
     wxSize MeasureText(const wxString& text, int pointSize);
     bool IsOnLinkIcon(const wxPoint& pt) const;
     bool IsOnNoteIcon(const wxPoint& pt) const;
+    // The zoom the text is laid out for: the canvas's, or 1 for an element drawn without a canvas.
+    double GetDrawingZoom() const;
+    // WrapText's result for this element's text, kept until the text, the width, the DC's font or scale or
+    // the zoom changes.
+    wxString WrapTextCached(wxDC& dc, const wxString& text, int width);
 
     wxRect GetTextRect() const { return m_textRect; }
     static wxPoint FindBoundaryPoint(const wxRegion& region, const wxPoint& from, const wxPoint& to,
@@ -90,4 +106,5 @@ public:
     int m_penWidth = 1;
     wxString m_text;
     wxString m_note;
+    ShapeTextCache m_textCache;
 };

@@ -1,32 +1,327 @@
 // Drawing of elements on screen and in print, and the layout of their texts.
 #include "Shape.h"
 
+#include "ShapeIcons.h"
 #include "VelunarCanvas.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/module.h>
+#include <wx/tokenzr.h>
 
-void Shape::CalcTextRect() {}
-void Shape::Draw(wxDC&, wxGraphicsContext*) {}
-void Shape::DrawPlain(wxDC&) {}
-void Shape::DrawText(wxDC&) {}
-void Shape::DrawNumber(wxDC&) {}
-void Shape::DrawTextPlain(wxDC&) {}
-wxString Shape::WrapText(wxDC&, const wxString& text, int)
+#include <cmath>
+#include <memory>
+
+namespace
 {
-    return text;
+
+// MeasureText wraps on a bitmap-less memory DC before it selects any font, so its line breaks come from the
+// font such a DC starts with. One DC serves every call; after each measurement it gets that starting font
+// back, so every call wraps exactly as on a freshly made DC.
+std::unique_ptr<wxMemoryDC> g_measuringDc;
+wxFont g_measuringStartFont;
+
+wxMemoryDC& MeasuringDc()
+{
+    if (!g_measuringDc)
+    {
+        g_measuringDc = std::make_unique<wxMemoryDC>();
+        g_measuringStartFont = g_measuringDc->GetFont();
+    }
+    return *g_measuringDc;
 }
-void Shape::DrawLinkIcon(wxDC&) {}
-void Shape::DrawNoteIcon(wxDC&) {}
-wxSize Shape::MeasureText(const wxString&, int)
+
+// The text is measured at the truncated product of size and zoom; anything past the font limit measures as
+// the limit, and staying in range keeps the conversion to int defined for any stored size.
+int ScaledPointSize(int size, double zoom)
 {
-    return wxSize();
+    const double scaled = size * zoom;
+    if (!(scaled > 0.0))
+        return 0;
+    if (scaled >= 1000.0)
+        return 1000;
+    return static_cast<int>(scaled);
 }
-bool Shape::IsOnLinkIcon(const wxPoint&) const
+
+bool HasLink(const Shape& shape)
 {
-    return false;
+    return !shape.m_fileName.empty() || !shape.m_url.empty();
 }
-bool Shape::IsOnNoteIcon(const wxPoint&) const
+
+wxColour TextColour(const Shape& shape)
 {
-    return false;
+    return shape.m_textColor.IsOk() ? shape.m_textColor : *wxBLACK;
+}
+
+void SelectSizedFont(Shape& shape, wxDC& dc, int size)
+{
+    if (!shape.m_font.IsOk())
+        shape.m_font = *wxSWISS_FONT;
+    shape.m_font.SetPointSize(Shape::FontPointSize(size));
+    dc.SetFont(shape.m_font);
+}
+
+// The common body of DrawText and DrawTextPlain, which are separate slots so that kinds can vary either one.
+void LayOutAndDrawText(Shape& shape, wxDC& dc)
+{
+    SelectSizedFont(shape, dc, shape.m_fontSize);
+    dc.SetTextForeground(TextColour(shape));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    shape.CalcTextRect();
+    const wxString wrapped = shape.WrapTextCached(dc, shape.m_text, shape.m_textRect.width);
+    dc.DrawLabel(wrapped, wxNullBitmap, shape.m_textRect, wxALIGN_CENTRE, -1);
+}
+
+} // namespace
+
+// Frees the measuring DC at toolkit shutdown, while the display it was made on still exists.
+class ShapeMeasuringModule : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override
+    {
+        g_measuringDc.reset();
+        g_measuringStartFont = wxNullFont;
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(ShapeMeasuringModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(ShapeMeasuringModule, wxModule);
+
+double Shape::GetDrawingZoom() const
+{
+    if (!m_canvas || !std::isfinite(m_canvas->m_zoom))
+        return 1.0;
+    return m_canvas->m_zoom;
+}
+
+void Shape::CalcTextRect()
+{
+    const wxSize s = MeasureText(m_text, ScaledPointSize(m_fontSize, GetDrawingZoom()));
+    m_textRect = wxRect(m_rect.x + 5, m_rect.y + m_rect.height / 2 - s.y / 2, m_rect.width - 5, s.y);
+}
+
+void Shape::Draw(wxDC& dc, wxGraphicsContext* gc)
+{
+    if (!m_isVisible)
+        return;
+    const bool solid = m_canvas && m_canvas->m_solidColor;
+    // An unset fill colour has no lightness to change: such an element is drawn unfilled with a black frame.
+    const bool hasFill = m_fillColor.IsOk();
+    const wxColour dark = hasFill ? m_fillColor.ChangeLightness(90) : *wxBLACK;
+    if (gc)
+    {
+        const wxRect& r = m_rect;
+        if (!hasFill)
+            gc->SetBrush(*wxTRANSPARENT_BRUSH);
+        else if (solid)
+            gc->SetBrush(wxBrush(m_fillColor, wxBRUSHSTYLE_SOLID));
+        else
+            gc->SetBrush(gc->CreateLinearGradientBrush(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1,
+                                                       m_fillColor.ChangeLightness(200), dark));
+        if (m_isSelected)
+            gc->SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));
+        else if (solid)
+            gc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+        else
+            gc->SetPen(wxPen(dark, 1, wxPENSTYLE_SOLID));
+        if (m_style == 0)
+            gc->DrawRectangle(r.x, r.y, r.width, r.height);
+        else if (m_style == 2)
+            gc->DrawRoundedRectangle(r.x, r.y, r.width, r.height, 40.0);
+    }
+    if (!m_text.empty())
+        DrawText(dc);
+    if (m_canvas)
+    {
+        if (m_canvas->m_showNumbers)
+            DrawNumber(dc);
+        if (m_canvas->m_showIcons && m_showIcons)
+        {
+            if (HasLink(*this))
+                DrawLinkIcon(dc);
+            if (!m_note.empty())
+                DrawNoteIcon(dc);
+        }
+    }
+    if (gc)
+    {
+        gc->SetPen(wxNullPen);
+        gc->SetBrush(wxNullBrush);
+    }
+}
+
+void Shape::DrawPlain(wxDC& dc)
+{
+    if (m_fillColor.IsOk())
+        dc.SetBrush(wxBrush(m_fillColor, wxBRUSHSTYLE_SOLID));
+    else
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    if (m_style == 0)
+        dc.DrawRectangle(m_rect);
+    else if (m_style == 2)
+        dc.DrawRoundedRectangle(m_rect, 40.0);
+    if (!m_text.empty())
+        DrawTextPlain(dc);
+}
+
+void Shape::DrawText(wxDC& dc)
+{
+    LayOutAndDrawText(*this, dc);
+}
+
+void Shape::DrawTextPlain(wxDC& dc)
+{
+    LayOutAndDrawText(*this, dc);
+}
+
+void Shape::DrawNumber(wxDC& dc)
+{
+    if (m_number <= 0)
+        return;
+    SelectSizedFont(*this, dc, m_numberFontSize);
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const int x = m_rect.x + m_rect.width / 2 - (m_number > 9 ? 10 : 0);
+    // Below the link picture when one is shown there.
+    const int y = m_rect.y + (HasLink(*this) && m_showIcons ? 40 : 20);
+    dc.DrawText(wxString::Format("%d", m_number), x, y);
+}
+
+wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
+{
+    // Only spaces separate words, and runs of them give no empty words; a word is never split.
+    const wxArrayString words = wxStringTokenize(text, " ");
+    wxString result;
+    wxString line;
+    const auto appendLine = [&result, &line]()
+    {
+        if (!result.empty())
+            result += "\n";
+        result += line;
+    };
+    for (const wxString& word : words)
+    {
+        const wxString candidate = line.empty() ? word : line + " " + word;
+        if (dc.GetTextExtent(candidate).x > width)
+        {
+            appendLine();
+            line = word;
+        }
+        else
+        {
+            line = candidate;
+        }
+    }
+    if (!line.empty())
+        appendLine();
+    return result;
+}
+
+wxString Shape::WrapTextCached(wxDC& dc, const wxString& text, int width)
+{
+    const wxFont& font = dc.GetFont();
+    const double pointSize = font.IsOk() ? font.GetFractionalPointSize() : 0.0;
+    const int family = font.IsOk() ? font.GetFamily() : 0;
+    const int style = font.IsOk() ? font.GetStyle() : 0;
+    const int weight = font.IsOk() ? font.GetNumericWeight() : 0;
+    const bool underlined = font.IsOk() && font.GetUnderlined();
+    const wxString faceName = font.IsOk() ? font.GetFaceName() : wxString();
+    double userX = 0.0, userY = 0.0, logicalX = 0.0, logicalY = 0.0;
+    dc.GetUserScale(&userX, &userY);
+    dc.GetLogicalScale(&logicalX, &logicalY);
+    const double zoom = GetDrawingZoom();
+    const std::type_info* dcType = dc.GetImpl() ? &typeid(*dc.GetImpl()) : nullptr;
+
+    ShapeTextCache& c = m_textCache;
+    if (c.wrapValid && c.wrapWidth == width && c.wrapPointSize == pointSize && c.wrapFamily == family &&
+        c.wrapStyle == style && c.wrapWeight == weight && c.wrapUnderlined == underlined &&
+        c.wrapUserScaleX == userX && c.wrapUserScaleY == userY && c.wrapLogicalScaleX == logicalX &&
+        c.wrapLogicalScaleY == logicalY && c.wrapZoom == zoom && c.wrapDcType == dcType &&
+        c.wrapFaceName == faceName && c.wrapText == text)
+        return c.wrapped;
+
+    c.wrapped = WrapText(dc, text, width);
+    c.wrapText = text;
+    c.wrapWidth = width;
+    c.wrapPointSize = pointSize;
+    c.wrapFamily = family;
+    c.wrapStyle = style;
+    c.wrapWeight = weight;
+    c.wrapUnderlined = underlined;
+    c.wrapFaceName = faceName;
+    c.wrapUserScaleX = userX;
+    c.wrapUserScaleY = userY;
+    c.wrapLogicalScaleX = logicalX;
+    c.wrapLogicalScaleY = logicalY;
+    c.wrapZoom = zoom;
+    c.wrapDcType = dcType;
+    c.wrapValid = true;
+    return c.wrapped;
+}
+
+void Shape::DrawLinkIcon(wxDC& dc)
+{
+    const wxBitmap& picture = ShapeIcons::LinkPicture();
+    if (!picture.IsOk())
+        return;
+    dc.DrawBitmap(picture, m_rect.x + (m_rect.width - picture.GetWidth()) / 2,
+                  m_rect.y + picture.GetHeight() / 2 - 7, true);
+}
+
+void Shape::DrawNoteIcon(wxDC& dc)
+{
+    const wxBitmap& picture = ShapeIcons::NotePicture();
+    if (!picture.IsOk())
+        return;
+    dc.DrawBitmap(picture, m_rect.x + (m_rect.width - picture.GetWidth()) / 2,
+                  m_rect.y + m_rect.height - picture.GetHeight() / 2 - 8, true);
+}
+
+wxSize Shape::MeasureText(const wxString& text, int pointSize)
+{
+    const int size = FontPointSize(pointSize);
+    const bool bold = m_objName == "TITLE";
+    ShapeTextCache& c = m_textCache;
+    if (c.measureValid && c.measureWidth == m_rect.width && c.measurePointSize == size &&
+        c.measureBold == bold && c.measureText == text)
+        return c.measured;
+
+    // Works although the DC has no bitmap (IsOk() is false): text extents come from its measuring context.
+    wxMemoryDC& dc = MeasuringDc();
+    const wxString wrapped = WrapText(dc, text, m_rect.width);
+    dc.SetFont(wxFont(size, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                      bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                      wxFONTENCODING_DEFAULT));
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetMultiLineTextExtent(wrapped, &width, &height);
+    dc.SetFont(g_measuringStartFont);
+
+    c.measureText = text;
+    c.measureWidth = m_rect.width;
+    c.measurePointSize = size;
+    c.measureBold = bold;
+    c.measured = wxSize(width, height);
+    c.measureValid = true;
+    return c.measured;
+}
+
+bool Shape::IsOnLinkIcon(const wxPoint& pt) const
+{
+    if (!m_isVisible || !m_showIcons || !HasLink(*this))
+        return false;
+    return wxRect(m_rect.x + m_rect.width / 2 - 20, m_rect.y + 10, 32, 20).Contains(pt);
+}
+
+bool Shape::IsOnNoteIcon(const wxPoint& pt) const
+{
+    if (!m_isVisible || !m_showIcons || m_note.empty())
+        return false;
+    return wxRect(m_rect.x + m_rect.width / 2 - 20, m_rect.y + m_rect.height - 31, 32, 30).Contains(pt);
 }

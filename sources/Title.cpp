@@ -1,24 +1,79 @@
 #include "Title.h"
 
-Title::Title(const wxPoint& pos, const wxString& text, VelunarCanvas* canvas) : Shape(pos, 0, canvas)
+#include "VelunarCanvas.h"
+
+#include <wx/dc.h>
+
+Title::Title(const wxString& text, const wxPoint& pos, VelunarCanvas* canvas) : Shape(pos, 0, canvas)
 {
     m_text = text;
     Title::Init();
+    m_anchor = pos;
+    Title::AdjustSize(0);
 }
 
 Title::~Title() = default;
+
 Shape* Title::Clone() const
 {
-    return new Title(*this);
+    Title* copy = new Title(*this);
+    copy->m_arrows.clear();
+    return copy;
 }
+
 bool Title::AdjustSize(int)
 {
+    // Measured while m_rect still has its previous width: the text is wrapped at that width first.
+    const wxSize s = MeasureText(m_text, m_fontSize);
+    SetRect(m_anchor.x, m_anchor.y, s.x + 10, s.y + 5);
+    m_textRect = m_rect;
     return true;
 }
-void Title::CalcTextRect() {}
-void Title::Draw(wxDC&, wxGraphicsContext*) {}
-void Title::DrawText(wxDC&) {}
+
+void Title::CalcTextRect()
+{
+    const wxSize s = MeasureText(m_text, m_fontSize);
+    m_rect = wxRect(m_rect.x, m_rect.y, s.x + 10, s.y + 10);
+    m_textRect = m_rect;
+}
+
+void Title::Draw(wxDC& dc, wxGraphicsContext*)
+{
+    if (!m_isVisible)
+        return;
+    if (!m_isSelected)
+    {
+        m_penColor = *wxWHITE;
+        m_penWidth = 0;
+    }
+    DrawText(dc);
+}
+
+void Title::DrawText(wxDC& dc)
+{
+    m_font.SetPointSize(FontPointSize(m_fontSize));
+    dc.SetFont(m_font);
+    dc.SetTextForeground(m_textColor.IsOk() ? m_textColor : *wxBLACK);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    CalcTextRect();
+    // Unwrapped: the rectangle was measured for this text, and explicit line breaks still start new lines.
+    dc.DrawLabel(m_text, wxNullBitmap, m_textRect, wxALIGN_CENTRE, -1);
+    if (m_isSelected)
+    {
+        dc.SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));
+        dc.DrawRectangle(m_rect);
+    }
+}
+
 void Title::Init()
 {
+    m_arrows.clear();
+    m_penColor = *wxWHITE;
+    m_penWidth = 0;
+    m_fillColor = *wxWHITE;
+    m_isSelected = false;
     m_objName = "TITLE";
+    m_font = *wxSWISS_FONT;
+    m_font.SetWeight(wxFONTWEIGHT_BOLD);
+    m_fontSize = m_canvas ? m_canvas->m_titleFontSize : 30;
 }

@@ -1,4 +1,4 @@
-// A free title: bold text sized to its content, drawn without an outline.
+// A free title: bold text sized to its content, drawn on screen without fill or outline.
 #pragma once
 
 #include "Shape.h"
@@ -6,12 +6,14 @@
 class Title : public Shape
 {
 public:
-    Title(const wxPoint& pos, const wxString& text, VelunarCanvas* canvas);
+    Title(const wxString& text, const wxPoint& pos, VelunarCanvas* canvas);
     Title(const Title& other) = default;
     ~Title() override;
 
     Shape* Clone() const override;
     bool AdjustSize(int length) override;
+    void SaveXml(wxXmlNode* node) override;
+    void LoadXml(wxXmlNode* node) override;
     void CalcTextRect() override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
     void DrawText(wxDC& dc) override;

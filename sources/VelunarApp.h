@@ -23,6 +23,15 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
+    // The two start-up roads that follow the command line: the main window with splash, folders and a silent
+    // update check; or a main window showing the given model file and nothing else.
+    void StartWithoutFile();
+    VelunarFrame* StartWithFile(const wxString& path);
+
+    // Creates the shared print data (landscape, A4, high quality) and page set-up data (15 mm margins).
+    static void CreatePrintSetup();
+    static void DeletePrintSetup();
+
     void CreateTemplatesFolder();
     void CreateModelsFolder();
     void CenterFrameOnDisplay(VelunarFrame* frame);
@@ -38,6 +47,10 @@ public:
     // The model file named on the command line; empty when none was given.
     wxString m_fileArgument;
     bool m_hasFileArgument = false;
+
+private:
+    // Creates documents folder + "/" + name, reports a failure in a box and returns the full path either way.
+    static wxString CreateDocumentsFolder(const wxString& name);
 };
 
 wxDECLARE_APP(VelunarApp);

@@ -1,50 +1,563 @@
+// The canvas object: its construction, the element lists it owns and the list operations the editing code
+// builds on.
 #include "VelunarCanvas.h"
 
 #include "Arrow.h"
 #include "Cluster.h"
+#include "CommandIds.h"
+#include "Geometry.h"
+#include "Hex.h"
+#include "Line.h"
 #include "Shape.h"
+#include "VelunarMain.h"
+
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+
+namespace
+{
+
+constexpr int kDefaultVirtualSize = 2000;
+
+// Drops repeated entries, keeping the first of each, in linear time.
+template <typename T> void DropRepeats(std::vector<T*>& list)
+{
+    std::unordered_set<const T*> seen;
+    seen.reserve(list.size());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&seen](const T* p) { return !seen.insert(p).second; }),
+        list.end());
+}
+
+// Overlap with a positive area, as wxRect::Intersects decides it, but computed in 64 bits so that far
+// coordinates cannot wrap around.
+bool Overlaps(std::int64_t ax, std::int64_t ay, std::int64_t aw, std::int64_t ah, std::int64_t bx,
+              std::int64_t by, std::int64_t bw, std::int64_t bh)
+{
+    return std::max(ax, bx) < std::min(ax + aw, bx + bw) && std::max(ay, by) < std::min(ay + ah, by + bh);
+}
+
+// Destroys the in-place editor without committing its text. Deferred: the editor may be the window whose
+// own event led here.
+void DiscardEditor(VelunarCanvas& canvas)
+{
+    wxTextCtrl* editor = canvas.m_textCtrl;
+    canvas.m_textCtrl = nullptr;
+    if (!editor)
+        return;
+    editor->Hide();
+    if (wxTheApp)
+        wxTheApp->ScheduleForDestruction(editor);
+    else
+        editor->Destroy();
+}
+
+} // namespace
 
 VelunarCanvas::VelunarCanvas(wxWindow* parent)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxWANTS_CHARS, "panel")
 {
     m_timer.SetOwner(this);
+
+    SetSize(1400, 1000);
+    SetVirtualSize(kDefaultVirtualSize, kDefaultVirtualSize);
+    SetScrollRate(16, 16);
+    SetFocus();
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+
+    LoadCursors();
+
+    Bind(wxEVT_PAINT, &VelunarCanvas::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &VelunarCanvas::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &VelunarCanvas::OnRightDown, this);
+    Bind(wxEVT_CONTEXT_MENU, &VelunarCanvas::OnContextMenu, this);
+    Bind(wxEVT_MOTION, &VelunarCanvas::OnMouseMove, this);
+    Bind(wxEVT_LEFT_UP, &VelunarCanvas::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &VelunarCanvas::OnLeftDoubleClick, this);
+    Bind(wxEVT_TEXT_ENTER, &VelunarCanvas::OnTextEnter, this);
+    Bind(wxEVT_SIZE, &VelunarCanvas::OnSize, this);
+    Bind(wxEVT_MOUSEWHEEL, &VelunarCanvas::OnMouseWheel, this);
+    Bind(wxEVT_ENTER_WINDOW, &VelunarCanvas::OnEnterWindow, this);
+    Bind(wxEVT_LEAVE_WINDOW, &VelunarCanvas::OnLeaveWindow, this);
+    Bind(wxEVT_SET_FOCUS, &VelunarCanvas::OnSetFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &VelunarCanvas::OnKillFocus, this);
+    Bind(wxEVT_KEY_DOWN, &VelunarCanvas::OnKeyDown, this);
+    Bind(wxEVT_LEFT_DOWN,
+         [this](wxMouseEvent& event)
+         {
+             SetFocus();
+             event.Skip();
+         });
+    Bind(wxEVT_TIMER, &VelunarCanvas::OnTimer, this);
 }
 
-VelunarCanvas::~VelunarCanvas() {}
+VelunarCanvas::~VelunarCanvas()
+{
+    m_timer.Stop();
+    // Nothing selected survives the canvas; emptying first keeps each deletion from searching the selection.
+    m_selection.clear();
+    ClearShapeList(m_shapes);
+    DeleteElements(m_clusters);
+    DeleteElements(m_arrows);
+    ClearHistory(m_undoHistory);
+    ClearHistory(m_redoHistory);
+    m_selection.clear();
+}
 
-void VelunarCanvas::ApplyPreferences() {}
-void VelunarCanvas::Select(Shape*) {}
-void VelunarCanvas::Deselect(Shape*) {}
-Shape* VelunarCanvas::HitTest(const wxPoint&)
+void VelunarCanvas::ApplyPreferences()
 {
+    if (m_frame)
+    {
+        m_shapeFillColor = m_frame->m_shapeFillColor;
+        m_textColor = m_frame->m_textColor;
+        m_clusterFillColor = m_frame->m_clusterFillColor;
+        m_shapeFontSize = m_frame->m_shapeFontSize;
+        m_clusterFontSize = m_frame->m_clusterFontSize;
+        m_titleFontSize = m_frame->m_titleFontSize;
+        m_numberFontSize = m_frame->m_numberFontSize;
+        return;
+    }
+    m_shapeFillColor = *wxCYAN;
+    m_textColor = *wxBLACK;
+    m_clusterFillColor = wxColour(147, 112, 219);
+    m_shapeFontSize = 12;
+    m_clusterFontSize = 16;
+    m_titleFontSize = 18;
+    m_numberFontSize = 12;
+}
+
+void VelunarCanvas::Select(Shape* shape)
+{
+    if (shape)
+    {
+        shape->SetSelected(true);
+        if (std::find(m_selection.begin(), m_selection.end(), shape) == m_selection.end())
+        {
+            m_selection.push_back(shape);
+            m_shapesOnTop = true;
+        }
+    }
+    else
+    {
+        // A set instead of a search per element: selecting thousands of shapes stays linear.
+        std::unordered_set<const Shape*> selected(m_selection.begin(), m_selection.end());
+        for (Shape* each : m_shapes)
+        {
+            if (!each)
+                continue;
+            each->SetSelected(true);
+            if (selected.insert(each).second)
+            {
+                m_selection.push_back(each);
+                m_shapesOnTop = true;
+            }
+        }
+    }
+    Refresh();
+}
+
+void VelunarCanvas::Deselect(Shape* shape)
+{
+    if (shape)
+    {
+        shape->SetSelected(false);
+        m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), shape), m_selection.end());
+    }
+    else
+    {
+        for (Shape* each : m_shapes)
+            if (each)
+                each->SetSelected(false);
+        for (Cluster* cluster : m_clusters)
+        {
+            if (!cluster)
+                continue;
+            cluster->SetSelected(false);
+            for (Shape* member : cluster->m_shapes)
+                if (member)
+                    member->SetSelected(false);
+        }
+        for (Arrow* arrow : m_arrows)
+            if (arrow)
+                arrow->SetSelected(false);
+        m_selection.clear();
+    }
+    Refresh();
+}
+
+Shape* VelunarCanvas::HitTest(const wxPoint& pt)
+{
+    for (Shape* shape : m_shapes)
+    {
+        if (!shape)
+            continue;
+        // A dragged element is passed over so that a drop finds what lies beneath it; a dragged line end
+        // still has to find its own line.
+        if (shape == m_draggedShape && shape->m_objName != "LINE")
+            continue;
+        if (shape->HitTest(pt))
+            return shape;
+    }
+    for (Cluster* cluster : m_clusters)
+    {
+        if (!cluster)
+            continue;
+        if (Shape* hit = cluster->FindMemberAt(pt))
+            return hit;
+    }
+    for (Arrow* arrow : m_arrows)
+        if (arrow && arrow->HitTest(pt))
+            return arrow;
     return nullptr;
 }
-void VelunarCanvas::BringToFront(Shape*) {}
-void VelunarCanvas::SelectInRect(const wxRect&) {}
-void VelunarCanvas::RemoveArrow(Arrow*) {}
-wxPoint VelunarCanvas::FindFreePlace(const wxRect&, const Shape*)
+
+void VelunarCanvas::BringToFront(Shape* shape)
 {
-    return wxPoint(-1, -1);
+    if (!shape || shape->m_isClustered)
+        return;
+    if (shape->m_objName == "CLUSTER")
+    {
+        const auto it = std::find(m_clusters.begin(), m_clusters.end(), shape);
+        if (it != m_clusters.end())
+            std::rotate(it, it + 1, m_clusters.end());
+        m_shapesOnTop = false;
+        return;
+    }
+    const auto it = std::find(m_shapes.begin(), m_shapes.end(), shape);
+    if (it != m_shapes.end())
+        std::rotate(it, it + 1, m_shapes.end());
+    m_shapesOnTop = true;
 }
-void VelunarCanvas::ClearModel() {}
-void VelunarCanvas::ClearShapeList(ShapeList&) {}
-void VelunarCanvas::ClearHistory(std::deque<ShapeList>&) {}
-void VelunarCanvas::ClearHistory(std::deque<ClusterList>&) {}
-void VelunarCanvas::DeleteElements(ShapeList&) {}
-void VelunarCanvas::DeleteElements(ClusterList&) {}
-void VelunarCanvas::DeleteElements(ArrowList&) {}
-bool VelunarCanvas::RectsOverlap(const wxRect&, const wxRect&)
+
+void VelunarCanvas::SelectInRect(const wxRect& rect)
 {
-    return false;
+    // The caller has cleared the selected marks; only the list is emptied here.
+    m_selection.clear();
+    std::unordered_set<const Shape*> selected;
+    const auto take = [&](Shape* shape)
+    {
+        shape->SetSelected(true);
+        if (selected.insert(shape).second)
+            m_selection.push_back(shape);
+    };
+    for (Shape* shape : m_shapes)
+    {
+        if (!shape)
+            continue;
+        bool inside = false;
+        if (shape->m_objName == "LINE")
+        {
+            if (const Line* line = dynamic_cast<const Line*>(shape))
+                inside = rect.Contains(line->m_start) && rect.Contains(line->m_end);
+        }
+        else
+        {
+            inside = rect.Contains(shape->m_rect);
+        }
+        if (inside)
+            take(shape);
+    }
+    for (Cluster* cluster : m_clusters)
+    {
+        if (cluster && rect.Contains(cluster->m_rect))
+            take(cluster);
+    }
+    if (!m_selection.empty())
+        m_shapesOnTop = true;
+    const ShapeList order = m_selection;
+    for (Shape* shape : order)
+        BringToFront(shape);
+    Refresh();
 }
-wxRect VelunarCanvas::GetPointsBounds(const std::vector<wxPoint>&)
+
+void VelunarCanvas::RemoveArrow(Arrow* arrow)
 {
-    return wxRect();
+    if (!arrow || arrow->m_isDeleted)
+        return;
+    m_arrows.erase(std::remove(m_arrows.begin(), m_arrows.end(), arrow), m_arrows.end());
+    m_shapes.erase(std::remove(m_shapes.begin(), m_shapes.end(), static_cast<Shape*>(arrow)), m_shapes.end());
+    ForgetElement(arrow);
+    arrow->m_isDeleted = true;
+    delete arrow;
 }
-Shape* VelunarCanvas::FindNearestHex(const Shape*, int)
+
+wxPoint VelunarCanvas::FindFreePlace(const wxRect& rect, const Shape* leaveOut)
 {
-    return nullptr;
+    const wxPoint none(-1, -1);
+    const wxSize area = GetVirtualSize();
+    const std::int64_t areaW = area.x;
+    const std::int64_t areaH = area.y;
+    const std::int64_t w = rect.width;
+    const std::int64_t h = rect.height;
+    if (areaH < h || areaW < w)
+        return none;
+    if (w <= 0 || h <= 0)
+        return wxPoint(0, 0); // a candidate without area meets nothing
+
+    struct Obstacle
+    {
+        std::int64_t x, y, w, h;
+    };
+    std::vector<Obstacle> obstacles;
+    obstacles.reserve(m_shapes.size() + m_clusters.size());
+    const auto add = [&](const Shape* shape)
+    {
+        if (!shape || shape == leaveOut)
+            return;
+        const wxRect& r = shape->m_rect;
+        // Only a rectangle with an area can ever meet a candidate.
+        if (r.width > 0 && r.height > 0)
+            obstacles.push_back({r.x, r.y, r.width, r.height});
+    };
+    static const wxString line("LINE"); // made once: the list may hold thousands of elements
+    for (const Shape* shape : m_shapes)
+        if (shape && shape->m_objName != line) // a line's rectangle is not where the line is
+            add(shape);
+    for (const Cluster* cluster : m_clusters)
+        add(cluster);
+
+    // The first row with room is row 0 or the row just below an obstacle: moving a row down from any other
+    // row only brings obstacles in, never takes one out. Testing those rows in ascending order therefore
+    // finds the same spot as trying every row.
+    std::vector<std::int64_t> rows;
+    rows.reserve(obstacles.size() + 1);
+    rows.push_back(0);
+    for (const Obstacle& o : obstacles)
+    {
+        const std::int64_t below = o.y + o.h;
+        if (below > 0 && below + h <= areaH)
+            rows.push_back(below);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    // Rows are visited downwards, so an obstacle joins the band of rows it reaches once, by its top edge, and
+    // leaves it for good once a row starts at or below its bottom edge.
+    std::sort(obstacles.begin(), obstacles.end(),
+              [](const Obstacle& a, const Obstacle& b) { return a.y < b.y; });
+    std::size_t next = 0;
+    std::vector<const Obstacle*> band;
+    band.reserve(obstacles.size());
+    for (const std::int64_t y : rows)
+    {
+        while (next < obstacles.size() && obstacles[next].y < y + h)
+            band.push_back(&obstacles[next++]);
+        band.erase(
+            std::remove_if(band.begin(), band.end(), [y](const Obstacle* o) { return o->y + o->h <= y; }),
+            band.end());
+        std::sort(band.begin(), band.end(), [](const Obstacle* a, const Obstacle* b) { return a->x < b->x; });
+        // Leftmost x >= 0 whose span [x, x + w) meets no obstacle of the band.
+        std::int64_t x = 0;
+        for (const Obstacle* o : band)
+        {
+            if (o->x >= x + w)
+                break;
+            x = std::max(x, o->x + o->w);
+        }
+        if (x + w <= areaW)
+            return wxPoint(int(x), int(y));
+    }
+    return none;
 }
-void VelunarCanvas::RemoveDuplicates(ShapeList&) {}
-void VelunarCanvas::ForgetElement(Shape*) {}
+
+void VelunarCanvas::ClearModel()
+{
+    // Every element goes, so the selection empties at once instead of element by element.
+    m_selection.clear();
+    ClearShapeList(m_shapes);
+    DeleteElements(m_clusters);
+    // Arrows die with their ends; one whose ends were never on this canvas would otherwise stay behind.
+    DeleteElements(m_arrows);
+    m_selection.clear();
+
+    SetVirtualSize(kDefaultVirtualSize, kDefaultVirtualSize);
+    SetScrollRate(20, 20);
+    SetZoom(1.0);
+    if (HasCapture())
+        ReleaseMouse();
+    m_isDragging = false;
+    m_isRubberBanding = false;
+    m_isEditingText = false;
+    DiscardEditor(*this);
+    m_editedShape = nullptr;
+    m_draggedShape = nullptr;
+    SetTool(ID_SELECTION);
+    Refresh();
+}
+
+void VelunarCanvas::ClearShapeList(ShapeList& shapes)
+{
+    DeleteElements(shapes);
+}
+
+void VelunarCanvas::ClearHistory(std::deque<ModelSnapshot>& history)
+{
+    // A snapshot deletes its own copies without reaching the canvas.
+    std::deque<ModelSnapshot> dying;
+    dying.swap(history);
+}
+
+void VelunarCanvas::DeleteElements(ShapeList& shapes)
+{
+    // Swapped out first: deleting an element deletes its arrows through RemoveArrow, which erases from the
+    // canvas's lists, and the list passed in may be one of them.
+    ShapeList dying;
+    dying.swap(shapes);
+    DropRepeats(dying);
+    // Arrows held in the list go first: deleting one of their ends would delete them while the list still
+    // points to them.
+    for (Shape*& shape : dying)
+    {
+        if (Arrow* arrow = dynamic_cast<Arrow*>(shape))
+        {
+            DetachAndDeleteArrow(arrow);
+            shape = nullptr;
+        }
+    }
+    for (Shape* shape : dying)
+    {
+        if (!shape)
+            continue;
+        ForgetElement(shape);
+        delete shape;
+    }
+}
+
+void VelunarCanvas::DeleteElements(ClusterList& clusters)
+{
+    ClusterList dying;
+    dying.swap(clusters);
+    DropRepeats(dying);
+    for (Cluster* cluster : dying)
+    {
+        if (!cluster)
+            continue;
+        // Not marked as being destroyed beforehand: a member's arrow to its own cluster must still be taken
+        // out of the cluster's list when the member dies.
+        ForgetElement(cluster);
+        delete cluster;
+    }
+}
+
+void VelunarCanvas::DeleteElements(ArrowList& arrows)
+{
+    ArrowList dying;
+    dying.swap(arrows);
+    DropRepeats(dying);
+    for (Arrow* arrow : dying)
+        if (arrow)
+            DetachAndDeleteArrow(arrow);
+}
+
+void VelunarCanvas::DetachAndDeleteArrow(Arrow* arrow)
+{
+    if (!arrow || arrow->m_isDeleted)
+        return;
+    // An end being destroyed is walking its own arrow list; it detaches the arrow itself.
+    for (Shape* end : {arrow->m_to, arrow->m_from})
+        if (end && !end->m_isDeleted)
+            end->RemoveArrow(arrow);
+    RemoveArrow(arrow);
+}
+
+bool VelunarCanvas::RectsOverlap(const wxRect& a, const wxRect& b)
+{
+    return Overlaps(a.x, a.y, a.width, a.height, b.x, b.y, b.width, b.height);
+}
+
+wxRect VelunarCanvas::GetPointsBounds(const std::vector<wxPoint>& points)
+{
+    if (points.empty())
+        return wxRect(0, 0, 0, 0);
+    int minX = points.front().x, maxX = minX;
+    int minY = points.front().y, maxY = minY;
+    for (const wxPoint& p : points)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return wxRect(minX, minY, maxX - minX, maxY - minY);
+}
+
+Shape* VelunarCanvas::FindNearestHex(const Shape* hex, int distance)
+{
+    const Hex* from = dynamic_cast<const Hex*>(hex);
+    if (!from || from->m_points.size() != 6)
+        return nullptr;
+    wxRect reach = GetPointsBounds(from->m_points);
+    reach.Inflate(distance, distance);
+
+    Shape* best = nullptr;
+    double bestDistance = distance;
+    for (Shape* shape : m_shapes)
+    {
+        const Hex* other = dynamic_cast<const Hex*>(shape);
+        // A hexagon read with a broken vertex list has no sides to compare.
+        if (!other || other == from || other->m_points.size() != 6)
+            continue;
+        if (!GetPointsBounds(other->m_points).Intersects(reach))
+            continue;
+        for (std::size_t i = 0; i < 6; ++i)
+        {
+            for (std::size_t j = 0; j < 6; ++j)
+            {
+                const double d = SegmentDistance(from->m_points[i], from->m_points[(i + 1) % 6],
+                                                 other->m_points[j], other->m_points[(j + 1) % 6]);
+                if (d < bestDistance)
+                {
+                    bestDistance = d;
+                    best = shape;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+void VelunarCanvas::RemoveDuplicates(ShapeList& shapes)
+{
+    DropRepeats(shapes);
+}
+
+void VelunarCanvas::ForgetElement(Shape* shape)
+{
+    if (!shape)
+        return;
+    if (!m_selection.empty())
+        m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), shape), m_selection.end());
+    if (shape == m_draggedShape)
+    {
+        m_draggedShape = nullptr;
+        m_isDragging = false;
+        m_dragLineEnd = 0;
+        if (HasCapture())
+            ReleaseMouse();
+    }
+    if (shape == m_editedShape)
+    {
+        // The editor's text belongs to an element that is going; committing it later would make a new title.
+        m_editedShape = nullptr;
+        m_isEditingText = false;
+        DiscardEditor(*this);
+    }
+    CloseNoteWindow(shape);
+    if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
+        for (Shape* member : cluster->m_shapes)
+            if (member != shape)
+                ForgetElement(member);
+}
+
+void VelunarCanvas::CloseNoteWindow(Shape* shape)
+{
+    // A note window keeps a plain pointer to its element: the window showing this element's note must be
+    // closed here, before the element is freed.
+    wxUnusedVar(shape);
+}

@@ -1,6 +1,9 @@
 // One open model: a scrolled window that owns the model's elements and all of its editing state.
 #pragma once
 
+#include "ModelSnapshot.h"
+
+#include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
@@ -13,7 +16,10 @@ class Arrow;
 class Cluster;
 class Shape;
 class VelunarFrame;
+class wxMenu;
 class wxTextCtrl;
+class wxDC;
+class wxGraphicsContext;
 
 using ShapeList = std::vector<Shape*>;
 using ClusterList = std::vector<Cluster*>;
@@ -35,8 +41,7 @@ public:
     wxPoint FindFreePlace(const wxRect& rect, const Shape* leaveOut);
     void ClearModel();
     void ClearShapeList(ShapeList& shapes);
-    void ClearHistory(std::deque<ShapeList>& history);
-    void ClearHistory(std::deque<ClusterList>& history);
+    void ClearHistory(std::deque<ModelSnapshot>& history);
 
     void DeleteElements(ShapeList& shapes);
     void DeleteElements(ClusterList& clusters);
@@ -49,6 +54,10 @@ public:
     // Forgets every reference the canvas keeps to an element about to be deleted or replaced: the selection,
     // the dragged and edited element, a gesture that uses it and its note window.
     void ForgetElement(Shape* shape);
+    // Closes the note window open for the element, if any (called by ForgetElement).
+    void CloseNoteWindow(Shape* shape);
+    // Takes an arrow out of both ends' arrow lists, then removes and deletes it (RemoveArrow).
+    void DetachAndDeleteArrow(Arrow* arrow);
 
     // Tools and cursors.
     void LoadCursors();
@@ -56,6 +65,87 @@ public:
 
     // Painting, zoom and status.
     void UpdateZoomStatus();
+    // Paints the view onto dc as the window shows it (background, rubber band, line preview, elements); dc is
+    // prepared here for the scroll position and zoom. Only elements that can reach windowArea (window pixels)
+    // are drawn, which leaves the picture unchanged.
+    void PaintTo(wxDC& dc);
+    void PaintTo(wxDC& dc, const wxRect& windowArea);
+    // The model drawn plainly for printing: what meets rect (model coordinates), clusters under shapes.
+    void DrawModel(wxDC* dc, const wxRect& rect);
+    void DrawShapes(wxDC& dc, wxGraphicsContext* gc);
+    void DrawClusters(wxDC& dc, wxGraphicsContext* gc);
+    // Every change of the zoom goes through here: a value that is not finite or not above 0 gives 1.0, the
+    // rest is held to [0.01, 100]; both scales follow.
+    void SetZoom(double zoom);
+    void ZoomInSmooth();
+    void ZoomOutSmooth();
+    void ZoomInAtMouse();
+    void ZoomOutAtMouse();
+    wxRect GetModelBounds() const;
+    void ZoomToFit();
+    void SetShowIcons(bool show);
+    void UngroupSelection();
+    // One motion of the pan tool's drag, at a window point.
+    void PanView(const wxPoint& windowPoint);
+    // Window and model coordinates, in place.
+    void DeviceToLogical(wxPoint& pt);
+    void LogicalToDevice(wxPoint& pt);
+    void DeviceToLogical(wxRect& rect);
+    void LogicalToDevice(wxRect& rect);
+    wxRect ModelToScreenRect(const wxRect& rect);
+
+    // Undo and redo.
+    void SaveUndoState();
+    void Undo();
+    void Redo();
+    ShapeList CloneShapes(const ShapeList& shapes);
+    ClusterList CloneShapes(const ClusterList& clusters);
+
+    // Element commands.
+    Shape* AddHexagon(int x, int y);
+    Shape* AddFlatHexagon(int x, int y);
+    Shape* AddCircle(int x, int y);
+    Shape* AddShape(int x, int y, int style);
+    void AddTitle(const wxString& text);
+    void AddShapesFromList(const wxArrayString& texts, int kind, bool select);
+    void DeleteShape(Shape* shape);
+    void SetShapeColour(const wxColour& colour);
+    void SetTextColour(const wxColour& colour);
+    void ApplyColourToAll(const wxColour& colour);
+    void ApplyFontSizeToAll(int size);
+    void EditProperties();
+    void ShowShapeMenu(Shape* shape, const wxPoint& pt);
+    void ShowCanvasMenu(wxMouseEvent& event);
+    // The element and canvas context menus, made for one pop-up each; the caller owns the menu.
+    static wxMenu* CreateShapeMenu();
+    static wxMenu* CreateCanvasMenu();
+    void PaintFillColour();
+    void PaintTextColour();
+
+    // Clusters.
+    bool IsSameKindSelection();
+    wxRect PackShapes();
+    wxRect PackHexagons();
+    wxRect PackFlatHexagons();
+    wxRect GroupSelection();
+    void FitClusterToMembers(Cluster* cluster);
+    void RemoveShapeFromCluster(Shape* shape);
+    void CreateCluster(int style);
+    void UnclusterSelection();
+    void DeleteCluster(Cluster* cluster);
+    void CollapseAllClusters();
+    void ExpandAllClusters();
+    void Distill();
+    void SetClusterColour(const wxColour& colour);
+
+    // Model file.
+    bool SaveModel(const wxString& path);
+    bool LoadModel(const wxString& path, bool reportOpenFailure);
+
+    // Clipboard.
+    void Copy();
+    void Paste();
+    void Cut();
 
     // Event handlers bound in the constructor.
     void OnPaint(wxPaintEvent& event);
@@ -100,10 +190,9 @@ public:
     ArrowList m_arrows;
     ShapeList m_selection;
     wxString m_fileName;
-    std::deque<ShapeList> m_undoShapes;
-    std::deque<ShapeList> m_redoShapes;
-    std::deque<ClusterList> m_undoClusters;
-    std::deque<ClusterList> m_redoClusters;
+    // Whole-model moments, oldest at the front; together the two never hold more than ten.
+    std::deque<ModelSnapshot> m_undoHistory;
+    std::deque<ModelSnapshot> m_redoHistory;
     double m_zoomTarget = 1.0;
     double m_zoomStart = 1.0;
     int m_animSteps = 10;
@@ -111,6 +200,8 @@ public:
     wxPoint m_fitStartScroll;
     wxPoint m_fitTargetScroll;
     wxPoint m_zoomAnchor;
+    bool m_isFitting = false;      // the running animation is a zoom to fit, which also moves the view
+    wxRealPoint m_zoomAnchorModel; // the model point under m_zoomAnchor when the animation began
     wxTimer m_timer;
     wxCursor m_cursors[15];
     VelunarFrame* m_frame = nullptr;

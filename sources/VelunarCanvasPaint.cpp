@@ -3,12 +3,483 @@
 
 #include "Arrow.h"
 #include "Cluster.h"
+#include "CommandIds.h"
+#include "InputState.h"
+#include "PaintExtent.h"
 #include "Shape.h"
+#include "VelunarMain.h"
 
-void VelunarCanvas::UpdateZoomStatus() {}
-void VelunarCanvas::OnPaint(wxPaintEvent&) {}
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr double kMinZoom = 0.01;
+constexpr double kMaxZoom = 100.0;
+constexpr double kZoomStep = 1.2;
+constexpr double kSmoothZoomInLimit = 10.0;
+constexpr double kSmoothZoomOutLimit = 0.1;
+constexpr int kSmoothZoomSteps = 10;
+constexpr int kSmoothZoomIntervalMs = 15;
+constexpr int kFitSteps = 20;
+constexpr int kFitIntervalMs = 16;
+constexpr double kFitMargin = 0.1;
+
+double SaneZoom(double zoom)
+{
+    if (!std::isfinite(zoom) || zoom <= 0.0)
+        return 1.0;
+    return std::clamp(zoom, kMinZoom, kMaxZoom);
+}
+
+int TruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+wxPoint PixelsPerUnit(const wxScrolledWindow& window)
+{
+    int ux = 0, uy = 0;
+    window.GetScrollPixelsPerUnit(&ux, &uy);
+    return wxPoint(std::max(ux, 1), std::max(uy, 1));
+}
+
+// The last view start, in scroll units, at which the window still shows the end of the virtual area.
+wxPoint LastViewStart(const wxScrolledWindow& window)
+{
+    const wxPoint unit = PixelsPerUnit(window);
+    const wxSize virt = window.GetVirtualSize();
+    const wxSize client = window.GetClientSize();
+    return wxPoint((unit.x + std::max(0, virt.x - client.x) - 1) / unit.x,
+                   (unit.y + std::max(0, virt.y - client.y) - 1) / unit.y);
+}
+
+// Scroll treats -1 as "leave this axis", so a computed start must never go below 0.
+void ScrollInside(wxScrolledWindow& window, wxPoint start)
+{
+    const wxPoint last = LastViewStart(window);
+    start.x = std::clamp(start.x, 0, std::max(last.x, 0));
+    start.y = std::clamp(start.y, 0, std::max(last.y, 0));
+    window.Scroll(start);
+}
+
+void ShowZoomText(const VelunarCanvas& canvas)
+{
+    if (!canvas.m_frame || !canvas.m_frame->m_statusBar)
+        return;
+    wxStatusBar* bar = canvas.m_frame->m_statusBar;
+    if (bar->GetFieldsCount() < 3)
+        return;
+    bar->SetStatusText(wxString::Format("Zoom level : %.0f%%", 100.0 * canvas.m_zoom), 2);
+}
+
+// The model point under a window point.
+wxRealPoint ModelPointUnder(const wxScrolledWindow& window, const wxPoint& windowPoint, double zoom)
+{
+    const wxPoint u = window.CalcUnscrolledPosition(windowPoint);
+    return wxRealPoint(u.x / zoom, u.y / zoom);
+}
+
+// The view start that puts the model point under the window point `anchor` at zoom z.
+wxPoint ViewStartHolding(const wxScrolledWindow& window, const wxPoint& anchor, const wxRealPoint& model,
+                         double z)
+{
+    const wxPoint unit = PixelsPerUnit(window);
+    const int px = TruncToInt(model.x * z - anchor.x);
+    const int py = TruncToInt(model.y * z - anchor.y);
+    return wxPoint(px / unit.x, py / unit.y);
+}
+
+template <typename List>
+void DrawList(const List& elements, wxDC& dc, wxGraphicsContext* gc, const PaintExtent::Box* area)
+{
+    for (Shape* element : elements)
+    {
+        if (!element || element->m_isClustered)
+            continue; // a member is drawn by its cluster
+        if (area && !PaintExtent::MayReach(*element, *area))
+            continue;
+        element->Draw(dc, gc);
+    }
+}
+
+} // namespace
+
+void VelunarCanvas::SetZoom(double zoom)
+{
+    m_zoom = SaneZoom(zoom);
+    SetScale(m_zoom, m_zoom);
+}
+
+void VelunarCanvas::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    PaintTo(dc, GetUpdateRegion().GetBox());
+}
+
+void VelunarCanvas::PaintTo(wxDC& dc)
+{
+    PaintTo(dc, wxRect(wxPoint(0, 0), dc.GetSize()));
+}
+
+void VelunarCanvas::PaintTo(wxDC& dc, const wxRect& windowArea)
+{
+    const wxColour background = GetBackgroundColour();
+    dc.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
+    dc.Clear();
+    PrepareDC(dc);
+
+    if (m_isRubberBanding)
+    {
+        dc.SetPen(wxPen(*wxBLUE, 4, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        const int x = std::min(m_startPoint.x, m_lastPoint.x), y = std::min(m_startPoint.y, m_lastPoint.y);
+        const int w = std::abs(m_lastPoint.x - m_startPoint.x) + 1,
+                  h = std::abs(m_lastPoint.y - m_startPoint.y) + 1;
+        dc.DrawRectangle(x, y, w, h);
+    }
+
+    const bool drawsLine = m_tool == ID_STAIRSARROW || m_tool == ID_CURVEDARROW ||
+                           m_tool == ID_STRAIGHTARROW || m_tool == ID_LINE;
+    if (m_isDragging && drawsLine)
+    {
+        wxPoint end = m_lastPoint;
+        if (m_tool == ID_LINE && InputState::IsKeyDown(WXK_SHIFT))
+        {
+            if (std::abs(end.x - m_startPoint.x) > std::abs(end.y - m_startPoint.y))
+                end.y = m_startPoint.y;
+            else
+                end.x = m_startPoint.x;
+            m_lastPoint = end;
+        }
+        dc.SetPen(wxPen(*wxBLUE, 4, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawLine(m_startPoint, end);
+    }
+
+    wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);
+    if (!gc)
+        return;
+
+    // The repainted window area in model coordinates, as PrepareDC maps it, with a pixel to spare for
+    // rounding.
+    const wxPoint unit = PixelsPerUnit(*this);
+    const wxPoint start = GetViewStart();
+    const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
+    const double originX = double(start.x) * unit.x, originY = double(start.y) * unit.y;
+    PaintExtent::Box area;
+    area.left = (long long)std::floor((windowArea.x + originX) / sx) - 2;
+    area.top = (long long)std::floor((windowArea.y + originY) / sy) - 2;
+    area.right = (long long)std::ceil((windowArea.x + windowArea.width + originX) / sx) + 2;
+    area.bottom = (long long)std::ceil((windowArea.y + windowArea.height + originY) / sy) + 2;
+
+    if (m_shapesOnTop)
+    {
+        DrawList(m_clusters, dc, gc, &area);
+        DrawList(m_shapes, dc, gc, &area);
+    }
+    else
+    {
+        DrawList(m_shapes, dc, gc, &area);
+        DrawList(m_clusters, dc, gc, &area);
+    }
+    DrawList(m_arrows, dc, gc, &area);
+    delete gc;
+}
+
+void VelunarCanvas::DrawShapes(wxDC& dc, wxGraphicsContext* gc)
+{
+    DrawList(m_shapes, dc, gc, nullptr);
+}
+
+void VelunarCanvas::DrawClusters(wxDC& dc, wxGraphicsContext* gc)
+{
+    DrawList(m_clusters, dc, gc, nullptr);
+}
+
+void VelunarCanvas::DrawModel(wxDC* dc, const wxRect& rect)
+{
+    if (!dc || !dc->IsOk())
+        return;
+    dc->SetBackground(*wxWHITE_BRUSH);
+    dc->Clear();
+    // A collapsed element still has a place and a title; a zero-size rectangle counts as its one pixel.
+    const PaintExtent::Box page = PaintExtent::FromRect(rect);
+    auto meets = [&page](const Shape& element)
+    {
+        if (PaintExtent::FromRect(element.m_rect).Meets(page))
+            return true;
+        // A line's rectangle stays where the line was made; its ends say where it is now.
+        return element.m_objName == "LINE" && PaintExtent::Outline(element).Meets(page);
+    };
+    for (Cluster* cluster : m_clusters)
+        if (cluster && cluster->m_isVisible && meets(*cluster))
+            cluster->DrawPlain(*dc);
+    for (Shape* shape : m_shapes)
+        if (shape && !shape->m_isClustered && shape->m_isVisible && meets(*shape))
+            shape->DrawPlain(*dc);
+    for (Arrow* arrow : m_arrows)
+        if (arrow && arrow->m_isVisible && !arrow->m_isHidden)
+            arrow->DrawPlain(*dc);
+}
+
+void VelunarCanvas::ZoomInSmooth()
+{
+    if (m_timer.IsRunning() || m_zoom >= kSmoothZoomInLimit)
+        return;
+    m_zoomAnchor = ScreenToClient(InputState::GetMousePosition());
+    // Every step aims at this point: the view moves in whole scroll units, and measuring from the view each
+    // step reached would add up their rounding.
+    m_zoomAnchorModel = ModelPointUnder(*this, m_zoomAnchor, m_zoom);
+    m_animSteps = kSmoothZoomSteps;
+    m_animStep = 0;
+    m_zoomStart = m_zoom;
+    m_zoomTarget = m_zoom * kZoomStep;
+    m_isFitting = false;
+    m_timer.Start(kSmoothZoomIntervalMs, wxTIMER_CONTINUOUS);
+}
+
+void VelunarCanvas::ZoomOutSmooth()
+{
+    if (m_timer.IsRunning() || m_zoom <= kSmoothZoomOutLimit)
+        return;
+    m_zoomAnchor = ScreenToClient(InputState::GetMousePosition());
+    // Every step aims at this point: the view moves in whole scroll units, and measuring from the view each
+    // step reached would add up their rounding.
+    m_zoomAnchorModel = ModelPointUnder(*this, m_zoomAnchor, m_zoom);
+    m_animSteps = kSmoothZoomSteps;
+    m_animStep = 0;
+    m_zoomStart = m_zoom;
+    m_zoomTarget = m_zoom / kZoomStep;
+    m_isFitting = false;
+    m_timer.Start(kSmoothZoomIntervalMs, wxTIMER_CONTINUOUS);
+}
+
+void VelunarCanvas::OnTimer(wxTimerEvent&)
+{
+    if (m_animSteps < 1 || m_animStep >= m_animSteps)
+    {
+        // A tick queued before the animation ended, or an animation with nothing to do.
+        m_timer.Stop();
+        m_isFitting = false;
+        return;
+    }
+    const double z = m_zoomStart + double(m_animStep + 1) / m_animSteps * (m_zoomTarget - m_zoomStart);
+    SetZoom(z);
+    if (m_isFitting)
+    {
+        const double t = double(m_animStep + 1) / m_animSteps;
+        ScrollInside(*this, wxPoint(TruncToInt(std::lround(m_fitStartScroll.x +
+                                                           t * (m_fitTargetScroll.x - m_fitStartScroll.x))),
+                                    TruncToInt(std::lround(m_fitStartScroll.y +
+                                                           t * (m_fitTargetScroll.y - m_fitStartScroll.y)))));
+    }
+    else
+    {
+        ScrollInside(*this, ViewStartHolding(*this, m_zoomAnchor, m_zoomAnchorModel, m_zoom));
+    }
+    ShowZoomText(*this);
+    Refresh();
+    ++m_animStep;
+    if (m_animStep >= m_animSteps)
+    {
+        SetZoom(m_zoomTarget);
+        if (m_isFitting)
+            ScrollInside(*this, m_fitTargetScroll);
+        m_isFitting = false;
+        m_timer.Stop();
+    }
+}
+
+void VelunarCanvas::ZoomInAtMouse()
+{
+    const wxPoint mouse = ScreenToClient(InputState::GetMousePosition());
+    const wxRealPoint model = ModelPointUnder(*this, mouse, m_zoom);
+    SetZoom(m_zoom * kZoomStep);
+    ScrollInside(*this, ViewStartHolding(*this, mouse, model, m_zoom));
+    ShowZoomText(*this);
+    Refresh();
+}
+
+void VelunarCanvas::ZoomOutAtMouse()
+{
+    const wxPoint mouse = ScreenToClient(InputState::GetMousePosition());
+    const wxRealPoint model = ModelPointUnder(*this, mouse, m_zoom);
+    SetZoom(m_zoom / kZoomStep);
+    ScrollInside(*this, ViewStartHolding(*this, mouse, model, m_zoom));
+    ShowZoomText(*this);
+    Refresh();
+}
+
+wxRect VelunarCanvas::GetModelBounds() const
+{
+    wxRect bounds;
+    bool any = false;
+    auto take = [&](const Shape* element)
+    {
+        // Lines keep a rectangle from where they were made, which says nothing of where they are.
+        if (!element || element->m_objName == "LINE")
+            return;
+        if (any)
+            bounds.Union(element->m_rect);
+        else
+            bounds = element->m_rect;
+        any = true;
+    };
+    for (const Shape* shape : m_shapes)
+        take(shape);
+    for (const Cluster* cluster : m_clusters)
+        take(cluster);
+    return bounds;
+}
+
+void VelunarCanvas::ZoomToFit()
+{
+    if (m_shapes.empty() && m_clusters.empty())
+        return;
+    const wxSize client = GetClientSize();
+    if (client.x < 1 || client.y < 1)
+        return;
+    const wxRect b = GetModelBounds();
+    const int mx = int(b.width * kFitMargin), my = int(b.height * kFitMargin);
+    const long long width = (long long)b.width + 2 * mx, height = (long long)b.height + 2 * my;
+    if (width < 1 && height < 1)
+        return;
+
+    double target = std::numeric_limits<double>::infinity();
+    if (width >= 1)
+        target = std::min(target, double(client.x) / double(width));
+    if (height >= 1)
+        target = std::min(target, double(client.y) / double(height));
+    // The scroll bars reach only the virtual area, whatever the zoom: zoom no further than keeps the far
+    // edges of the model inside it, or the fitted model could not be brought into view.
+    const wxSize virt = GetVirtualSize();
+    const long long right = (long long)b.x - mx + width, bottom = (long long)b.y - my + height;
+    if (right > 0)
+        target = std::min(target, double(virt.x) / double(right));
+    if (bottom > 0)
+        target = std::min(target, double(virt.y) / double(bottom));
+    target = SaneZoom(target);
+
+    m_zoomTarget = target;
+    m_zoomStart = m_zoom;
+    m_fitStartScroll = GetViewStart();
+    const wxPoint unit = PixelsPerUnit(*this);
+    const double centreX = double((long long)b.x - mx + width / 2);
+    const double centreY = double((long long)b.y - my + height / 2);
+    const wxPoint last = LastViewStart(*this);
+    const double startX = std::floor((centreX * target - client.x / 2.0) / unit.x);
+    const double startY = std::floor((centreY * target - client.y / 2.0) / unit.y);
+    m_fitTargetScroll.x = int(std::clamp(startX, 0.0, double(std::max(last.x, 0))));
+    m_fitTargetScroll.y = int(std::clamp(startY, 0.0, double(std::max(last.y, 0))));
+    m_animSteps = kFitSteps;
+    m_animStep = 0;
+    m_isFitting = true;
+    m_timer.Start(kFitIntervalMs, wxTIMER_CONTINUOUS);
+}
+
+void VelunarCanvas::UpdateZoomStatus()
+{
+    SetTool(m_tool);
+    ShowZoomText(*this);
+}
+
 void VelunarCanvas::OnSetFocus(wxFocusEvent& event)
 {
+    if (m_frame)
+    {
+        m_frame->m_activeCanvas = this;
+        m_frame->SetFillStyle(m_solidColor);
+        ShowZoomText(*this);
+    }
     event.Skip();
 }
-void VelunarCanvas::OnTimer(wxTimerEvent&) {}
+
+void VelunarCanvas::SetShowIcons(bool show)
+{
+    m_showIcons = show;
+    for (Shape* shape : m_shapes)
+        if (shape)
+            shape->m_showIcons = show;
+    for (Cluster* cluster : m_clusters)
+    {
+        if (!cluster)
+            continue;
+        for (Shape* member : cluster->m_shapes)
+            if (member)
+                member->m_showIcons = show;
+    }
+}
+
+void VelunarCanvas::UngroupSelection()
+{
+    Refresh();
+}
+
+void VelunarCanvas::PanView(const wxPoint& windowPoint)
+{
+    int ux = 0, uy = 0;
+    GetScrollPixelsPerUnit(&ux, &uy);
+    wxPoint d = windowPoint - m_panStartMouse;
+    if (ux < 1)
+        ux = 1;
+    else
+        d.x /= ux;
+    if (uy < 1)
+        uy = 1;
+    else
+        d.y /= uy;
+    ScrollInside(*this, m_panStartScroll - d);
+    Refresh(false);
+}
+
+void VelunarCanvas::DeviceToLogical(wxPoint& pt)
+{
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    pt = dc.DeviceToLogical(pt.x, pt.y);
+}
+
+void VelunarCanvas::LogicalToDevice(wxPoint& pt)
+{
+    wxClientDC dc(this);
+    PrepareDC(dc);
+    pt = dc.LogicalToDevice(pt.x, pt.y);
+}
+
+void VelunarCanvas::DeviceToLogical(wxRect& rect)
+{
+    wxPoint topLeft = rect.GetTopLeft();
+    wxPoint bottomRight(rect.x + rect.width - 1, rect.y + rect.height - 1);
+    DeviceToLogical(topLeft);
+    DeviceToLogical(bottomRight);
+    rect = wxRect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x + 1, bottomRight.y - topLeft.y + 1);
+}
+
+void VelunarCanvas::LogicalToDevice(wxRect& rect)
+{
+    wxPoint topLeft = rect.GetTopLeft();
+    wxPoint bottomRight(rect.x + rect.width - 1, rect.y + rect.height - 1);
+    LogicalToDevice(topLeft);
+    LogicalToDevice(bottomRight);
+    rect = wxRect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x + 1, bottomRight.y - topLeft.y + 1);
+}
+
+wxRect VelunarCanvas::ModelToScreenRect(const wxRect& rect)
+{
+    const wxPoint p1 = CalcScrolledPosition(rect.GetTopLeft());
+    const wxPoint p2 = CalcScrolledPosition(wxPoint(rect.x + rect.width, rect.y + rect.height));
+    const int x1 = TruncToInt(p1.x * m_zoom), y1 = TruncToInt(p1.y * m_zoom);
+    const int x2 = TruncToInt(p2.x * m_zoom), y2 = TruncToInt(p2.y * m_zoom);
+    return wxRect(x1, y1, x2 - x1, y2 - y1);
+}

@@ -1,52 +1,207 @@
 #include "VelunarMain.h"
 
+#include "CommandIds.h"
 #include "VelunarCanvas.h"
 
+#include <wx/anybutton.h>
+#include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
 
 const long ID_STATUSBAR = wxNewId();
 
 VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
+    : m_shapeFillColor(*wxCYAN), m_clusterFillColor(89, 226, 133), m_textColor(*wxBLACK),
+      m_lineColor(*wxBLACK)
 {
-    Create(parent, id, "Velunar", wxDefaultPosition, wxSize(1200, 900), wxDEFAULT_FRAME_STYLE, "id");
+    Bind(wxEVT_SIZE, &VelunarFrame::OnSize, this);
+    Bind(wxEVT_RIBBONBAR_HELP_CLICK, &VelunarFrame::OnRibbonHelp, this);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &VelunarFrame::OnClusterDropdown, this, ID_CLUSTER);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &VelunarFrame::OnPictureDropdown, this, ID_SAVEASPICTURE);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &VelunarFrame::OnLineDropdown, this, ID_LINE);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &VelunarFrame::OnPageChanged, this);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &VelunarFrame::OnPageClose, this);
+    for (int alignId = ID_ALIGN_LEFT; alignId <= ID_ALIGN_BOTTOM; ++alignId)
+        Bind(wxEVT_UPDATE_UI, &VelunarFrame::OnUpdateAlignButtons, this, alignId);
+
+    const wxString title = wxTheApp ? wxTheApp->GetAppName() : wxString("Velunar");
+    if (!Create(parent, id, title, wxDefaultPosition, wxSize(1200, 900), wxDEFAULT_FRAME_STYLE, "id"))
+        return;
+
+    BindCommands();
+    LoadPreferences();
+    // Without its ribbon or status bar the frame stays empty: no menus, notebook or page. Every handler bound
+    // above copes with the null pointers this leaves.
+    if (!BuildRibbon() || !BuildStatusBar())
+        return;
+    if (m_ribbon)
+        m_ribbon->Realize();
+    BuildMenuBar();
+
+    m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(1200, 1000),
+                                   wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB);
+
+    VelunarCanvas* canvas = static_cast<VelunarCanvas*>(CreateCanvas());
+    m_notebook->Freeze();
+    const wxString pageTitle = wxString::Format("Velunar Model % d", m_modelCounter);
+    ++m_modelCounter;
+    m_notebook->AddPage(canvas, pageTitle, false, PagePicture());
+    m_notebook->SetPageToolTip(0, "New Velunar Model");
+    m_notebook->Thaw();
+
+    m_sizer = new wxBoxSizer(wxVERTICAL);
+    if (m_ribbon)
+        m_sizer->Add(m_ribbon, 0, wxEXPAND, 0);
+    m_sizer->Add(m_notebook, 1, wxEXPAND, 0);
+    SetSizerAndFit(m_sizer);
+
+    m_activeCanvas = canvas;
+    m_notebook->SetSelection(0);
+    if (m_iconsBar)
+        m_iconsBar->ToggleButton(ID_SHOWICONS, true);
+    canvas->SetTool(ID_SELECTION);
 }
 
 VelunarFrame::~VelunarFrame() {}
 
+wxBitmapBundle VelunarFrame::PagePicture()
+{
+    return wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+}
+
 bool VelunarFrame::BuildStatusBar()
 {
+    m_statusBar =
+        new wxStatusBar(this, static_cast<wxWindowID>(ID_STATUSBAR), wxSTB_DEFAULT_STYLE, "ID_STATUSBAR");
+    const int widths[] = {-1, 200, 200};
+    m_statusBar->SetFieldsCount(3, widths);
+    m_statusBar->SetStatusText("Ready", 0);
+    m_statusBar->SetStatusText("State : OK", 1);
+    m_statusBar->SetStatusText("Zoom level : 100%", 2);
+    SetStatusBar(m_statusBar);
     return true;
 }
+
 void VelunarFrame::OnSize(wxSizeEvent& event)
 {
+    if (m_ribbon)
+        m_ribbon->Show(event.GetSize().GetWidth() > 199);
     event.Skip();
 }
-void VelunarFrame::OnPageChanged(wxAuiNotebookEvent&) {}
+
+void VelunarFrame::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    const int index = event.GetSelection();
+    wxRibbonPage* shapesPage = (m_ribbon && m_ribbon->GetPageCount() > 0) ? m_ribbon->GetPage(0) : nullptr;
+    if (index < 0)
+    {
+        if (shapesPage)
+            shapesPage->Disable();
+        return;
+    }
+    if (shapesPage)
+        shapesPage->Enable();
+    if (m_notebook && static_cast<size_t>(index) < m_notebook->GetPageCount())
+        m_notebook->SetSelection(index);
+    if (VelunarCanvas* canvas = GetCurrentCanvas())
+    {
+        canvas->UpdateZoomStatus();
+        SetFillStyle(canvas->m_solidColor);
+    }
+}
+
 void VelunarFrame::OnPageClose(wxAuiNotebookEvent& event)
 {
+    // The ribbon's button bars draw their buttons themselves, so this touches only real button children.
+    if (event.GetSelection() == 0)
+    {
+        DisableButtons(m_shapesBar);
+        DisableButtons(m_actionsBar);
+    }
     event.Skip();
 }
+
 VelunarCanvas* VelunarFrame::GetCurrentCanvas() const
 {
-    return nullptr;
+    // Idle-time handlers call this even when the frame was left without a notebook.
+    if (!m_notebook)
+        return nullptr;
+    const int index = m_notebook->GetSelection();
+    if (index < 0 || static_cast<size_t>(index) >= m_notebook->GetPageCount())
+        return nullptr;
+    return dynamic_cast<VelunarCanvas*>(m_notebook->GetPage(index));
 }
+
 wxWindow* VelunarFrame::CreateCanvas()
 {
-    return nullptr;
+    if (!m_notebook)
+        return nullptr;
+    VelunarCanvas* canvas = new VelunarCanvas(m_notebook);
+    canvas->m_frame = this;
+    canvas->ApplyPreferences();
+    return canvas;
 }
+
 void VelunarFrame::SetFillStyle(bool solid)
 {
     m_solidColor = solid;
+    if (m_solidRadio)
+        m_solidRadio->SetValue(solid);
+    if (m_gradientRadio)
+        m_gradientRadio->SetValue(!solid);
+    if (m_ribbon)
+        m_ribbon->Refresh();
 }
-void VelunarFrame::DisableButtons(wxWindow*) {}
-VelunarCanvas* VelunarFrame::OpenModelFile(const wxString&)
+
+void VelunarFrame::DisableButtons(wxWindow* window)
 {
-    return nullptr;
+    if (!window)
+        return;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (dynamic_cast<wxAnyButton*>(child))
+            child->Disable();
+    }
 }
+
+VelunarCanvas* VelunarFrame::OpenModelFile(const wxString& path)
+{
+    VelunarCanvas* canvas = static_cast<VelunarCanvas*>(CreateCanvas());
+    if (!canvas)
+        return nullptr;
+    // A page whose file could not be read is left without a file name by the reader, so saving it never
+    // overwrites the unreadable original.
+    canvas->LoadModel(path, true);
+
+    m_notebook->AddPage(canvas, wxFileName(path).GetName(), false, PagePicture());
+    m_notebook->SetSelection(m_notebook->FindPage(canvas));
+    canvas->SetTool(ID_SELECTION);
+    return canvas;
+}
+
+void VelunarFrame::LoadPreferences()
+{
+    m_shapeFillColor = *wxCYAN;
+    m_clusterFillColor = wxColour(147, 112, 219);
+    m_textColor = *wxBLACK;
+    m_lineColor = *wxBLACK;
+    m_clusterShape = 2;
+    m_shapeFontSize = 12;
+    m_clusterFontSize = 16;
+    m_titleFontSize = 18;
+    m_numberFontSize = 12;
+    m_lineWidth = 2;
+}
+
 void VelunarFrame::BindCommands() {}
-void VelunarFrame::LoadPreferences() {}
 bool VelunarFrame::BuildRibbon()
 {
     return true;

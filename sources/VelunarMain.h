@@ -1,6 +1,7 @@
 // The main window: ribbon, menu bar, a notebook with one canvas per open model, and the status bar.
 #pragma once
 
+#include <wx/bmpbndl.h>
 #include <wx/colour.h>
 #include <wx/frame.h>
 
@@ -38,6 +39,9 @@ public:
 
     // Opens a model file in a new page; returns the new canvas.
     VelunarCanvas* OpenModelFile(const wxString& path);
+
+    // The picture that every model page carries in its tab.
+    static wxBitmapBundle PagePicture();
 
     // Built by the command, ribbon, menu and settings code.
     void BindCommands();

@@ -1,0 +1,124 @@
+// A model of mixed elements for the benchmarks: every kind of element, each shape with a two-line text and a
+// number, a third of the shapes joined by arrows and a tenth of them in clusters, laid out on a grid.
+#pragma once
+
+#include "Arrow.h"
+#include "Circle.h"
+#include "Cluster.h"
+#include "Hex.h"
+#include "Line.h"
+#include "Shape.h"
+#include "Title.h"
+#include "VelunarCanvas.h"
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <cmath>
+#include <vector>
+
+namespace bench_model
+{
+
+constexpr int kCellWidth = 230;
+constexpr int kCellHeight = 210;
+
+// A frame holding one canvas; the frame owns the canvas and the canvas its elements.
+struct CanvasHost
+{
+    CanvasHost()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1500, 1100));
+        canvas = new VelunarCanvas(frame);
+        canvas->ApplyPreferences();
+        canvas->SetSize(0, 0, 1400, 1000);
+        canvas->m_showNumbers = true;
+    }
+    ~CanvasHost() { frame->Destroy(); }
+    CanvasHost(const CanvasHost&) = delete;
+    CanvasHost& operator=(const CanvasHost&) = delete;
+
+    wxFrame* frame = nullptr;
+    VelunarCanvas* canvas = nullptr;
+};
+
+inline Shape* MakeShape(int kind, const wxPoint& centre, VelunarCanvas* canvas)
+{
+    switch (kind % 6)
+    {
+    case 0:
+        return new Shape(centre, 0, canvas);
+    case 1:
+        return new Shape(centre, 2, canvas);
+    case 2:
+        return new Hex(centre, HEX_POINTY, canvas);
+    case 3:
+        return new Hex(centre, HEX_FLAT, canvas);
+    case 4:
+        return new Circle(centre, canvas);
+    default:
+        return new Title("Title", centre - wxPoint(80, 20), canvas);
+    }
+}
+
+// Fills the canvas with about `total` elements (shapes, lines, arrows and clusters together).
+inline void Build(VelunarCanvas* canvas, int total)
+{
+    const int shapes = int(std::lround(total / (1.0 + 1.0 / 6.0 + 1.0 / 40.0)));
+    const int columns = int(std::ceil(std::sqrt(shapes * 1.2)));
+    std::vector<Shape*> made;
+    made.reserve(shapes);
+    for (int i = 0; i < shapes; ++i)
+    {
+        const wxPoint cell((i % columns) * kCellWidth, (i / columns) * kCellHeight);
+        const wxPoint centre = cell + wxPoint(kCellWidth / 2, kCellHeight / 2);
+        Shape* shape = nullptr;
+        if (i % 25 == 24)
+            shape =
+                new Line(cell + wxPoint(20, 30), cell + wxPoint(kCellWidth - 20, kCellHeight - 30), canvas);
+        else
+            shape = MakeShape(i, centre, canvas);
+        shape->m_text = wxString::Format("Idea %d\nsecond line", i);
+        shape->m_number = i + 1;
+        canvas->m_shapes.push_back(shape);
+        made.push_back(shape);
+    }
+    // A third of the shapes are joined by arrows: the first two of every six, in turn straight, stairs,
+    // curved.
+    const int styles[] = {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE};
+    for (int i = 0; i + 1 < shapes; i += 6)
+    {
+        if (made[i]->m_objName == "LINE" || made[i + 1]->m_objName == "LINE")
+            continue;
+        Arrow* arrow = new Arrow(made[i], made[i + 1], styles[(i / 6) % 3]);
+        arrow->m_canvas = canvas;
+        canvas->m_arrows.push_back(arrow);
+    }
+    // A tenth of the shapes are members: the last four of every forty form a cluster.
+    for (int i = 36; i + 3 < shapes; i += 40)
+    {
+        Cluster* cluster = new Cluster(made[i]->GetCenter(), CLUSTER_ROUNDEDRECT, canvas);
+        cluster->Init();
+        cluster->m_text = wxString::Format("Cluster %d", i);
+        wxRect bounds = made[i]->m_rect;
+        for (int k = 0; k < 4; ++k)
+        {
+            if (made[i + k]->m_objName == "LINE")
+                continue;
+            bounds.Union(made[i + k]->m_rect);
+            cluster->AddShape(made[i + k]);
+        }
+        cluster->m_rect = bounds.Inflate(15, 40);
+        canvas->m_clusters.push_back(cluster);
+    }
+}
+
+// Runs a zoom animation to its end without waiting for the timer.
+inline void FinishAnimation(VelunarCanvas* canvas)
+{
+    wxTimerEvent tick(canvas->m_timer);
+    for (int guard = 0; canvas->m_timer.IsRunning() && guard < 100; ++guard)
+        canvas->OnTimer(tick);
+}
+
+} // namespace bench_model

@@ -1,0 +1,28 @@
+// A small modal dialog asking for the title of a newly created cluster: a prompt, one text field, OK and
+// Cancel.
+#pragma once
+
+#include "DialogLayout.h"
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class ClusterTitleDlg : public wxDialog
+{
+public:
+    ClusterTitleDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = "Cluster Title",
+                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                    long style = DialogLayout::Style);
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void CreateControls();
+
+    // The text typed into the title field, read from the field itself. Deliberately not const: it hides the
+    // window's caption getter only for callers holding this class, while the toolkit, calling through
+    // wxWindow, still gets the caption.
+    wxString GetTitle();
+    void ClearTitle();
+
+    wxString m_title;
+};

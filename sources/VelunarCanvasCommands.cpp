@@ -1,0 +1,457 @@
+// Element commands of the canvas: adding, deleting, colouring, properties and context menus.
+#include "VelunarCanvas.h"
+
+#include "Arrow.h"
+#include "Circle.h"
+#include "Cluster.h"
+#include "CommandIds.h"
+#include "DialogLayout.h"
+#include "Hex.h"
+#include "PropertyDlg.h"
+#include "Shape.h"
+#include "ShapeChoice.h"
+#include "Title.h"
+#include "VelunarMain.h"
+
+#include <wx/checkbox.h>
+#include <wx/menu.h>
+#include <wx/ribbon/buttonbar.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace
+{
+
+enum class Kind
+{
+    Plain,
+    Member,
+    Cluster,
+    Arrow,
+};
+
+Kind KindOf(const Shape* shape)
+{
+    if (shape->m_objName == "CLUSTER" && dynamic_cast<const Cluster*>(shape))
+        return Kind::Cluster;
+    if (shape->m_objName == "ARROW" && dynamic_cast<const Arrow*>(shape))
+        return Kind::Arrow;
+    if (shape->m_isClustered)
+        return Kind::Member;
+    return Kind::Plain;
+}
+
+template <typename T> bool Holds(const std::vector<T*>& list, const Shape* shape)
+{
+    return std::find(list.begin(), list.end(), shape) != list.end();
+}
+
+// Numbers a new element and gives it to the canvas.
+Shape* AddElement(VelunarCanvas& canvas, Shape* shape)
+{
+    shape->m_canvas = &canvas;
+    // The counter stops short of overflowing; a file can bring it near the limit.
+    if (canvas.m_lastNumber < INT_MAX)
+        ++canvas.m_lastNumber;
+    shape->m_number = canvas.m_lastNumber;
+    shape->m_fontSize = canvas.m_shapeFontSize;
+    canvas.m_shapes.push_back(shape);
+    canvas.Refresh();
+    canvas.m_isModified = true;
+    return shape;
+}
+
+// Deletes an element of the shape list that is neither a cluster, nor an arrow, nor a member.
+void DeletePlainElement(VelunarCanvas& canvas, Shape* shape)
+{
+    canvas.m_shapes.erase(std::remove(canvas.m_shapes.begin(), canvas.m_shapes.end(), shape),
+                          canvas.m_shapes.end());
+    canvas.ForgetElement(shape);
+    shape->m_isDeleted = true;
+    // The destructor detaches its arrows and has the canvas delete them.
+    delete shape;
+}
+// Deletes the selected elements, in selection order, up to the first cluster, arrow or member.
+void DeleteSelection(VelunarCanvas& canvas)
+{
+    canvas.SaveUndoState();
+
+    // Deleting one element can free others that are selected too (its arrows die with it). Every deletion
+    // takes the dead out of canvas.m_selection, so an entry is alive exactly while it is still selected; the
+    // kind of each entry is read now, while all are alive, because a dead arrow still ends the walk below.
+    struct Entry
+    {
+        Shape* shape;
+        Kind kind;
+    };
+    std::vector<Entry> order;
+    order.reserve(canvas.m_selection.size());
+    for (Shape* each : canvas.m_selection)
+        if (each)
+            order.push_back({each, KindOf(each)});
+
+    for (const Entry& entry : order)
+    {
+        Shape* shape = entry.shape;
+        const bool alive = Holds(canvas.m_selection, shape);
+        if (!alive)
+        {
+            if (entry.kind == Kind::Plain)
+                continue;
+            break;
+        }
+        bool endsWalk = true;
+        switch (entry.kind)
+        {
+        case Kind::Cluster:
+        {
+            Cluster* cluster = static_cast<Cluster*>(shape);
+            if (!Holds(canvas.m_clusters, cluster))
+            {
+                endsWalk = false;
+                break;
+            }
+            canvas.m_clusters.erase(std::remove(canvas.m_clusters.begin(), canvas.m_clusters.end(), cluster),
+                                    canvas.m_clusters.end());
+            ClusterList dying{cluster};
+            canvas.DeleteElements(dying);
+            break;
+        }
+        case Kind::Arrow:
+        {
+            Arrow* arrow = static_cast<Arrow*>(shape);
+            if (!Holds(canvas.m_arrows, arrow) && !Holds(canvas.m_shapes, arrow))
+            {
+                endsWalk = false;
+                break;
+            }
+            canvas.DetachAndDeleteArrow(arrow);
+            break;
+        }
+        case Kind::Member:
+        {
+            // A member that no cluster of this canvas holds (a file can say so) is left alone.
+            Cluster* cluster = shape->m_parentCluster;
+            if (!cluster || !Holds(canvas.m_clusters, cluster) || !Holds(cluster->m_shapes, shape))
+            {
+                endsWalk = false;
+                break;
+            }
+            cluster->DeleteShapes(shape);
+            // The refit replaces the selection, so nothing after this entry can be trusted to be selected.
+            canvas.FitClusterToMembers(cluster);
+            break;
+        }
+        case Kind::Plain:
+            endsWalk = false;
+            if (Holds(canvas.m_shapes, shape))
+                DeletePlainElement(canvas, shape);
+            break;
+        }
+        if (endsWalk)
+            break;
+    }
+
+    for (Shape* each : canvas.m_selection)
+        if (each)
+            each->SetSelected(false);
+    canvas.m_selection.clear();
+    canvas.Refresh();
+    canvas.m_isModified = true;
+}
+
+} // namespace
+
+Shape* VelunarCanvas::AddHexagon(int x, int y)
+{
+    return AddElement(*this, new Hex(wxPoint(x, y), HEX_POINTY, this));
+}
+
+Shape* VelunarCanvas::AddFlatHexagon(int x, int y)
+{
+    return AddElement(*this, new Hex(wxPoint(x, y), HEX_FLAT, this));
+}
+
+Shape* VelunarCanvas::AddCircle(int x, int y)
+{
+    return AddElement(*this, new Circle(wxPoint(x, y), this));
+}
+
+Shape* VelunarCanvas::AddShape(int x, int y, int style)
+{
+    return AddElement(*this, new Shape(wxPoint(x, y), style, this));
+}
+
+void VelunarCanvas::AddTitle(const wxString& text)
+{
+    Title* title = new Title(text, m_startPoint, this);
+    title->m_canvas = this;
+    title->m_fontSize = m_titleFontSize;
+    m_shapes.push_back(title);
+    if (m_frame && m_frame->m_shapesBar)
+        m_frame->m_shapesBar->ToggleButton(ID_TITLE, false);
+    SetTool(ID_SELECTION);
+    Refresh();
+    m_isModified = true;
+}
+
+void VelunarCanvas::AddShapesFromList(const wxArrayString& texts, int kind, bool select)
+{
+    if (texts.empty())
+        return;
+    wxCHECK_RET(kind >= CHOICE_HEXAGON && kind <= CHOICE_CIRCLE, "unknown kind of shape");
+    SaveUndoState();
+    for (const wxString& text : texts)
+    {
+        if (text.empty())
+            continue;
+        Shape* shape = nullptr;
+        switch (kind)
+        {
+        case CHOICE_HEXAGON:
+            shape = AddHexagon(50, 150);
+            break;
+        case CHOICE_FLATHEXAGON:
+            shape = AddFlatHexagon(50, 100);
+            break;
+        case CHOICE_RECTANGLE:
+            shape = AddShape(50, 100, STYLE_RECTANGLE);
+            break;
+        case CHOICE_ROUNDEDRECT:
+            shape = AddShape(50, 100, STYLE_ROUNDEDRECT);
+            break;
+        case CHOICE_CIRCLE:
+            shape = AddCircle(50, 100);
+            break;
+        }
+        const wxPoint spot = FindFreePlace(shape->m_rect, shape);
+        if (spot != wxPoint(-1, -1))
+            shape->MoveBy(wxPoint(spot.x + shape->m_rect.width / 2, spot.y));
+        shape->m_text = text;
+        shape->m_canvas = this;
+        if (select)
+        {
+            shape->SetSelected(true);
+            m_selection.push_back(shape);
+        }
+    }
+    Refresh();
+}
+
+void VelunarCanvas::DeleteShape(Shape* shape)
+{
+    if (!shape)
+    {
+        DeleteSelection(*this);
+        return;
+    }
+    switch (KindOf(shape))
+    {
+    case Kind::Cluster:
+    {
+        Cluster* cluster = static_cast<Cluster*>(shape);
+        if (!Holds(m_clusters, cluster))
+            return;
+        SaveUndoState();
+        ForgetElement(cluster);
+        m_clusters.erase(std::remove(m_clusters.begin(), m_clusters.end(), cluster), m_clusters.end());
+        DeleteCluster(cluster);
+        break;
+    }
+    case Kind::Arrow:
+    {
+        Arrow* arrow = static_cast<Arrow*>(shape);
+        if (!Holds(m_arrows, arrow) && !Holds(m_shapes, arrow))
+            return;
+        SaveUndoState();
+        DetachAndDeleteArrow(arrow);
+        break;
+    }
+    case Kind::Member:
+    {
+        Cluster* cluster = shape->m_parentCluster;
+        if (!cluster || !Holds(m_clusters, cluster) || !Holds(cluster->m_shapes, shape))
+            return;
+        SaveUndoState();
+        cluster->DeleteShapes(shape);
+        FitClusterToMembers(cluster);
+        break;
+    }
+    case Kind::Plain:
+        if (!Holds(m_shapes, shape))
+            return;
+        SaveUndoState();
+        DeletePlainElement(*this, shape);
+        break;
+    }
+    Refresh();
+    m_isModified = true;
+}
+
+void VelunarCanvas::SetShapeColour(const wxColour& colour)
+{
+    m_shapeFillColor = colour;
+    for (Shape* shape : m_selection)
+        if (shape)
+            shape->m_fillColor = colour;
+    if (!m_selection.empty())
+        m_isModified = true;
+    Refresh();
+}
+
+void VelunarCanvas::SetTextColour(const wxColour& colour)
+{
+    m_textColor = colour;
+    for (Shape* shape : m_selection)
+        if (shape)
+            shape->m_textColor = colour;
+    if (!m_selection.empty())
+        m_isModified = true;
+    Refresh();
+}
+
+void VelunarCanvas::ApplyColourToAll(const wxColour& colour)
+{
+    SaveUndoState();
+    for (Shape* shape : m_shapes)
+        if (shape)
+            shape->m_fillColor = colour;
+    for (Cluster* cluster : m_clusters)
+    {
+        if (!cluster)
+            continue;
+        for (Shape* member : cluster->m_shapes)
+            if (member)
+                member->m_fillColor = colour;
+    }
+    m_isModified = true;
+}
+
+void VelunarCanvas::ApplyFontSizeToAll(int size)
+{
+    SaveUndoState();
+    for (Shape* shape : m_shapes)
+        if (shape && shape->m_objName != "TITLE")
+            shape->m_fontSize = size;
+    for (Cluster* cluster : m_clusters)
+    {
+        if (!cluster)
+            continue;
+        for (Shape* member : cluster->m_shapes)
+            if (member)
+                member->m_fontSize = size;
+    }
+    m_isModified = true;
+}
+
+void VelunarCanvas::EditProperties()
+{
+    if (m_selection.empty() || !m_selection.front())
+        return;
+    Shape* shape = m_selection.front();
+
+    // Left to the canvas, which destroys it with its other children.
+    PropertyDlg* dialog = new PropertyDlg(this, shape);
+    if (dialog->ShowModal() != wxID_OK)
+        return;
+    // The element may have gone while the dialog was up; a deleted element is never selected.
+    if (m_selection.empty() || m_selection.front() != shape)
+        return;
+
+    SaveUndoState();
+    shape->m_fillColor = dialog->m_fillColor;
+    shape->m_textColor = dialog->m_textColor;
+    shape->m_text = dialog->m_text;
+    // The Link field edits whichever link it showed; the dialog hands back both, the other one unchanged.
+    shape->m_fileName = dialog->m_fileName;
+    shape->m_url = dialog->m_url;
+    shape->m_note = dialog->m_note;
+    const int fontSize = dialog->m_fontSizeCtrl ? DialogLayout::ReadText(*dialog->m_fontSizeCtrl) : 0;
+    shape->m_fontSize = fontSize;
+    shape->m_numberFontSize =
+        dialog->m_numberFontSizeCtrl ? DialogLayout::ReadText(*dialog->m_numberFontSizeCtrl) : 0;
+    if (dialog->m_applyColourToAll && dialog->m_applyColourToAll->IsChecked())
+        ApplyColourToAll(dialog->m_fillColor);
+    if (dialog->m_applyFontSizeToAll && dialog->m_applyFontSizeToAll->IsChecked())
+        ApplyFontSizeToAll(fontSize);
+    Refresh();
+    m_isModified = true;
+}
+
+wxMenu* VelunarCanvas::CreateShapeMenu()
+{
+    wxMenu* menu = new wxMenu;
+    menu->Append(wxID_COPY, "Copy");
+    menu->Append(wxID_CUT, "Cut");
+    menu->Append(ID_DELETE, "Delete");
+    menu->AppendSeparator();
+    menu->Append(ID_LINK, "Add a link");
+    menu->Append(ID_BREAKLINK, "Break a link");
+    menu->Append(ID_ADDNOTE, "Add a note");
+    menu->Append(ID_ERASENOTE, "Erase a note");
+    menu->AppendSeparator();
+    menu->Append(ID_PROPERTIES, "Edit properties...");
+    return menu;
+}
+
+wxMenu* VelunarCanvas::CreateCanvasMenu()
+{
+    wxMenu* menu = new wxMenu;
+    menu->Append(wxID_PASTE, "Paste");
+    menu->AppendSeparator();
+    return menu;
+}
+
+void VelunarCanvas::ShowShapeMenu(Shape* shape, const wxPoint& pt)
+{
+    // Select(null) would select every element.
+    if (shape)
+        Select(shape);
+    const std::unique_ptr<wxMenu> menu(CreateShapeMenu());
+    // Modal: a chosen item reaches the main window's command dispatch before this returns.
+    PopupMenu(menu.get(), pt);
+    SetTool(ID_SELECTION);
+}
+
+void VelunarCanvas::ShowCanvasMenu(wxMouseEvent& event)
+{
+    const std::unique_ptr<wxMenu> menu(CreateCanvasMenu());
+    PopupMenu(menu.get(), event.GetPosition());
+    SetTool(ID_SELECTION);
+}
+
+void VelunarCanvas::PaintFillColour()
+{
+    if (m_selection.empty())
+    {
+        SetTool(ID_SHAPECOLOUR);
+    }
+    else
+    {
+        SaveUndoState();
+        for (Shape* shape : m_selection)
+            if (shape)
+                shape->m_fillColor = m_shapeFillColor;
+        m_isModified = true;
+    }
+    Refresh();
+}
+
+void VelunarCanvas::PaintTextColour()
+{
+    if (m_selection.empty())
+    {
+        SetTool(ID_TEXTCOLOUR);
+    }
+    else
+    {
+        SaveUndoState();
+        for (Shape* shape : m_selection)
+            if (shape)
+                shape->m_textColor = m_textColor;
+        m_isModified = true;
+    }
+    Refresh();
+}

@@ -1,0 +1,395 @@
+// Reading and writing the model file: the document, its root attributes, the elements by kind, and arrows
+// re-attached to the elements they joined.
+#include "VelunarCanvas.h"
+
+#include "Arrow.h"
+#include "Circle.h"
+#include "Cluster.h"
+#include "Hex.h"
+#include "Line.h"
+#include "ModelXml.h"
+#include "Shape.h"
+#include "Title.h"
+#include "VelunarMain.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ModelXml;
+
+namespace
+{
+
+// Without a main window new clusters are rounded rectangles.
+constexpr int kFallbackClusterShape = 2;
+
+// ---- Writing ----------------------------------------------------------------------------------------------
+
+wxXmlNode* NewElementNode(const char* name)
+{
+    return new wxXmlNode(wxXML_ELEMENT_NODE, name);
+}
+
+// Writes all of data to fd, going on after short writes and interrupted calls.
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The path the rename has to replace: a symbolic link is written through, so that the link stays a link.
+wxString ResolveTarget(const wxString& path)
+{
+    struct stat st;
+    if (::lstat(path.fn_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.fn_str(), nullptr);
+    if (!real)
+        return path; // a dangling link: the new file takes its place
+    const wxString resolved = wxString(real, *wxConvFileName);
+    std::free(real);
+    return resolved;
+}
+
+// Replaces the file at path with bytes, or leaves it as it was: the bytes go to a new file in the same
+// folder, which is renamed over the target only once every byte is on disk.
+bool ReplaceFileContents(const wxString& path, const char* bytes, size_t size)
+{
+    if (path.empty())
+        return false;
+    const wxString target = ResolveTarget(path);
+    wxFileName name(target);
+    name.MakeAbsolute();
+    const wxString folder = name.GetPath();
+    // Named after the target where the name leaves room for the suffix within the file-name limit.
+    const wxString stem = name.GetFullName().length() < 200 ? name.GetFullName() : wxString("velunar");
+    const wxString temp = folder + wxFILE_SEP_PATH + "." + stem + ".XXXXXX";
+    wxCharBuffer tempPath = temp.fn_str();
+    if (!tempPath.data())
+        return false;
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0)
+        return false;
+
+    // mkstemp makes the file private; the model keeps the permissions of the file it replaces, or the usual
+    // ones of a new file.
+    mode_t mode = 0;
+    struct stat old;
+    if (::stat(name.GetFullPath().fn_str(), &old) == 0 && S_ISREG(old.st_mode))
+    {
+        mode = old.st_mode & 07777;
+    }
+    else
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes, size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(tempPath.data(), name.GetFullPath().fn_str()) == 0;
+    if (!ok)
+        ::unlink(tempPath.data());
+    return ok;
+}
+
+// ---- Reading ----------------------------------------------------------------------------------------------
+
+// The centre stored for an arrow's end: the middle of the element's rectangle, as the arrow writes it.
+std::uint64_t CentreKey(const wxPoint& centre)
+{
+    return (std::uint64_t(std::uint32_t(centre.x)) << 32) | std::uint32_t(centre.y);
+}
+
+// Elements by the exact centre of their rectangle, for finding an arrow's ends again. Where several share a
+// centre, a free shape comes before a cluster member and a member before a cluster, as the canvas's own hit
+// test prefers them; within one rank the first built wins.
+class CentreIndex
+{
+public:
+    enum Rank
+    {
+        FREE_SHAPE = 0,
+        MEMBER = 1,
+        CLUSTER = 2,
+    };
+
+    void Add(Shape* shape, Rank rank)
+    {
+        if (!shape)
+            return;
+        const auto key = CentreKey(shape->Shape::GetCenter());
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end())
+            m_entries.emplace(key, Entry{shape, rank});
+        else if (rank < found->second.rank)
+            found->second = Entry{shape, rank};
+    }
+
+    Shape* Find(const wxPoint& centre) const
+    {
+        const auto found = m_entries.find(CentreKey(centre));
+        return found == m_entries.end() ? nullptr : found->second.shape;
+    }
+
+private:
+    struct Entry
+    {
+        Shape* shape;
+        Rank rank;
+    };
+    std::unordered_map<std::uint64_t, Entry> m_entries;
+};
+
+// "Zoom level" in the main window's third status field; a canvas may have no main window.
+void ShowZoomLevel(const VelunarCanvas& canvas)
+{
+    wxStatusBar* bar = canvas.m_frame ? canvas.m_frame->m_statusBar : nullptr;
+    if (bar && bar->GetFieldsCount() > 2)
+        bar->SetStatusText(wxString::Format("Zoom level : %.0f%%", 100.0 * canvas.m_zoom), 2);
+}
+
+} // namespace
+
+bool VelunarCanvas::SaveModel(const wxString& path)
+{
+    const wxString target = path.empty() ? m_fileName : path;
+
+    auto* root = NewElementNode(kRootElement);
+    root->AddAttribute(kAttrVersion, kFormatVersion);
+    root->AddAttribute(kAttrZoom, FormatZoom(m_zoom));
+    AddInt(root, kAttrScrollPosV, GetScrollPos(wxVERTICAL));
+    AddInt(root, kAttrScrollPosH, GetScrollPos(wxHORIZONTAL));
+    AddFlag(root, kAttrSolidColor, m_solidColor);
+    AddInt(root, kAttrDefaultClusterShape, m_frame ? m_frame->m_clusterShape : kFallbackClusterShape);
+    AddInt(root, kAttrLastNumber, m_lastNumber);
+
+    wxXmlNode* last = nullptr;
+    const auto append = [&](Shape* element, const char* name)
+    {
+        auto* node = NewElementNode(name);
+        element->SaveXml(node);
+        AppendChild(root, node, last);
+    };
+    for (Cluster* cluster : m_clusters)
+        if (cluster)
+            append(cluster, kClusterElement);
+    for (Shape* shape : m_shapes)
+        if (shape)
+            append(shape, kShapeElement);
+    for (Arrow* arrow : m_arrows)
+        if (arrow && arrow->m_from && arrow->m_to)
+            append(arrow, kArrowElement);
+
+    wxXmlDocument document;
+    document.SetRoot(root);
+
+    // The whole document is made in memory first: the file on disk is replaced only by a complete one.
+    wxMemoryOutputStream buffer;
+    bool written = false;
+    {
+        wxLogNull quiet; // the one message the user sees is ours
+        if (document.Save(buffer, 2) && buffer.IsOk())
+        {
+            const wxStreamBuffer* bytes = buffer.GetOutputStreamBuffer();
+            written = ReplaceFileContents(target, static_cast<const char*>(bytes->GetBufferStart()),
+                                          buffer.GetLength());
+        }
+    }
+    if (!written)
+    {
+        wxMessageBox(wxString::Format("Error writing : %s", target), "Error", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+
+    m_fileName = target;
+    m_isModified = false;
+    return true;
+}
+
+bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
+{
+    // Only a regular file is a model: opening a FIFO would wait for a writer, and a folder or a device holds
+    // none.
+    wxFile file;
+    bool opened = false;
+    {
+        wxLogNull quiet;
+        opened = wxFileName::Exists(path, wxFILE_EXISTS_REGULAR) && file.Open(path, wxFile::read);
+    }
+    if (!opened)
+    {
+        if (reportOpenFailure)
+            wxMessageBox(wxString::Format("Error opening : %s", path), "Error", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+
+    ClearModel();
+    // Until the file has been read as a model, the page has no file: saving it must never overwrite what
+    // could not be read.
+    m_fileName.clear();
+
+    wxXmlDocument document;
+    bool parsed = false;
+    {
+        wxLogNull quiet;
+        wxFileInputStream stream(file);
+        parsed = stream.IsOk() && document.Load(stream, "UTF-8");
+    }
+    const wxXmlNode* root = parsed ? document.GetRoot() : nullptr;
+    if (!root || root->GetName() != kRootElement)
+    {
+        wxMessageBox(wxString::Format("Error reading : %s", path), "Error", wxOK | wxICON_ERROR, this);
+        ShowZoomLevel(*this);
+        Refresh();
+        return false;
+    }
+
+    SetZoom(ReadZoom(root, kAttrZoom));
+    // Scroll units; -1 would mean "leave as it is" to Scroll.
+    const int scrollV = std::max(0, ReadTruncatedCoordinate(root, kAttrScrollPosV, 0));
+    const int scrollH = std::max(0, ReadTruncatedCoordinate(root, kAttrScrollPosH, 0));
+    SetScrollPos(wxVERTICAL, scrollV, true);
+    SetScrollPos(wxHORIZONTAL, scrollH, true);
+    Scroll(scrollH, scrollV);
+    m_solidColor = ReadFlag(root, kAttrSolidColor, false);
+    if (m_frame)
+    {
+        m_frame->SetFillStyle(m_solidColor);
+        m_frame->m_clusterShape = ReadIntInRange(root, kAttrDefaultClusterShape, kFallbackClusterShape, 1, 4);
+    }
+    // Numbers are handed out by incrementing: the last one must leave room for the next.
+    m_lastNumber = std::min(ReadInt(root, kAttrLastNumber, 0), INT_MAX - 1);
+
+    CentreIndex centres;
+    const auto findEnd = [&](const wxPoint& centre) -> Shape*
+    {
+        if (Shape* exact = centres.Find(centre))
+            return exact;
+        for (Cluster* cluster : m_clusters)
+            if (cluster->HitTest(centre))
+                return cluster;
+        for (Shape* shape : m_shapes)
+            if (shape->HitTest(centre))
+                return shape;
+        return nullptr;
+    };
+
+    // Made once: compared and looked up for every element of the file.
+    static const wxString shapeElement(kShapeElement), clusterElement(kClusterElement),
+        arrowElement(kArrowElement), objName(kAttrObjName), attrX(kAttrX), attrY(kAttrY),
+        rectangle(kKindRectangle), circle(kKindCircle), title(kKindTitle), line(kKindLine), hex(kKindHex),
+        flatHex(kKindFlatHex), clusterKind(kKindCluster), arrowKind(kKindArrow);
+
+    for (const wxXmlNode* node = root->GetChildren(); node; node = node->GetNext())
+    {
+        if (node->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString& name = node->GetName();
+        const wxString kind = ReadText(node, objName);
+        const wxPoint pos(ReadCoordinate(node, attrX, 0), ReadCoordinate(node, attrY, 0));
+        // LoadXml takes a non-const node although it only reads it.
+        wxXmlNode* source = const_cast<wxXmlNode*>(node);
+
+        if (name == shapeElement)
+        {
+            Shape* shape = nullptr;
+            if (kind == rectangle)
+            {
+                shape = new Shape(pos, 0, nullptr);
+                shape->LoadXml(source);
+            }
+            else if (kind == circle)
+            {
+                shape = new Circle(pos, this);
+                shape->LoadXml(source);
+            }
+            else if (kind == title)
+            {
+                shape = new Title(wxString(), pos, this);
+                shape->LoadXml(source);
+            }
+            else if (kind == line)
+            {
+                shape = NewLineFromXml(node, this);
+            }
+            else if (kind == hex || kind == flatHex)
+            {
+                shape = new Hex(pos, HEX_POINTY, this);
+                shape->LoadXml(source);
+            }
+            if (!shape)
+                continue;
+            shape->m_canvas = this;
+            // An element of the shape list belongs to no cluster, whatever the file says: marked as a member
+            // it would be hit but never drawn.
+            shape->m_isClustered = false;
+            shape->m_parentCluster = nullptr;
+            m_shapes.push_back(shape);
+            centres.Add(shape, CentreIndex::FREE_SHAPE);
+        }
+        else if (name == clusterElement && kind == clusterKind)
+        {
+            Cluster* cluster = new Cluster(pos, 0, nullptr);
+            cluster->m_canvas = this;
+            cluster->Init();
+            cluster->LoadXml(source);
+            cluster->m_isClustered = false;
+            cluster->m_parentCluster = nullptr;
+            m_clusters.push_back(cluster);
+            for (Shape* member : cluster->m_shapes)
+                centres.Add(member, CentreIndex::MEMBER);
+            centres.Add(cluster, CentreIndex::CLUSTER);
+        }
+        else if (name == arrowElement && kind == arrowKind)
+        {
+            const int style = ReadInt(node, kAttrStyle, 0);
+            const wxPoint head(ReadCoordinate(node, kAttrHeadX, 0), ReadCoordinate(node, kAttrHeadY, 0));
+            const wxPoint tail(ReadCoordinate(node, kAttrTailX, 0), ReadCoordinate(node, kAttrTailY, 0));
+            Shape* to = findEnd(head);
+            Shape* from = findEnd(tail);
+            if (!to || !from)
+                continue; // an arrow needs both of its ends
+            Arrow* arrow = new Arrow(from, to, style);
+            arrow->m_text = ReadText(node, kAttrText);
+            arrow->m_canvas = this;
+            m_arrows.push_back(arrow);
+        }
+    }
+
+    SetZoom(m_zoom);
+    m_fileName = path;
+    ShowZoomLevel(*this);
+    Refresh();
+    return true;
+}

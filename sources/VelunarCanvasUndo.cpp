@@ -1,0 +1,100 @@
+// Undo and redo of the canvas's model: one history of whole-model moments, so that the free shapes, the
+// clusters and the arrows always come back together from the same moment.
+#include "VelunarCanvas.h"
+
+#include "Arrow.h"
+#include "Cluster.h"
+#include "Shape.h"
+
+#include <utility>
+
+namespace
+{
+
+constexpr std::size_t kHistoryLimit = 10;
+
+// Replaces the model shown with the newest moment of `from`, which the model shown joins `to` in place of.
+void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
+{
+    if (from.empty())
+    {
+        canvas.Refresh();
+        return;
+    }
+    // Every element goes, so the selection empties at once instead of element by element.
+    canvas.m_selection.clear();
+    ModelSnapshot current = ModelSnapshot::Adopt(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows);
+    for (Shape* shape : current.Shapes())
+        canvas.ForgetElement(shape);
+    for (Cluster* cluster : current.Clusters())
+        canvas.ForgetElement(cluster);
+    for (Arrow* arrow : current.Arrows())
+        canvas.ForgetElement(arrow);
+    canvas.m_selection.clear();
+
+    ModelSnapshot next = std::move(from.back());
+    from.pop_back();
+    // A moment only ever moves between the two histories, so together they stay within the limit.
+    to.push_back(std::move(current));
+    next.Release(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows);
+    canvas.Refresh();
+}
+
+} // namespace
+
+void VelunarCanvas::SaveUndoState()
+{
+    if (m_shapes.empty() && m_clusters.empty() && m_arrows.empty())
+        return;
+    ModelSnapshot moment = ModelSnapshot::CopyOf(m_shapes, m_clusters, m_arrows);
+    if (moment.IsEmpty())
+        return;
+    // The oldest moment gives way: every click stores one, and the latest steps are the ones worth undoing.
+    while (m_undoHistory.size() >= kHistoryLimit)
+        m_undoHistory.pop_front();
+    m_undoHistory.push_back(std::move(moment));
+    ClearHistory(m_redoHistory);
+}
+
+void VelunarCanvas::Undo()
+{
+    StepHistory(*this, m_undoHistory, m_redoHistory);
+}
+
+void VelunarCanvas::Redo()
+{
+    StepHistory(*this, m_redoHistory, m_undoHistory);
+}
+
+ShapeList VelunarCanvas::CloneShapes(const ShapeList& shapes)
+{
+    ShapeList copies;
+    copies.reserve(shapes.size());
+    for (const Shape* shape : shapes)
+    {
+        if (!shape)
+            continue;
+        Shape* copy = shape->Clone();
+        copy->m_isNoteShown = false;
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
+ClusterList VelunarCanvas::CloneShapes(const ClusterList& clusters)
+{
+    ClusterList copies;
+    copies.reserve(clusters.size());
+    for (const Cluster* cluster : clusters)
+    {
+        if (!cluster)
+            continue;
+        Cluster* copy = new Cluster(*cluster);
+        copy->m_isNoteShown = false;
+        for (Shape* member : copy->m_shapes)
+            if (member)
+                member->m_isNoteShown = false;
+        copies.push_back(copy);
+    }
+    return copies;
+}

@@ -1,0 +1,658 @@
+// Start-up and shutdown of the application: the real program run as a child process on its two roads and with
+// refused command lines, and the application object's own operations in process.
+#include "TestSupport.h"
+#include "VelunarApp.h"
+#include "VelunarCanvas.h"
+#include "VelunarMain.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/cmndata.h>
+#include <wx/display.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/splash.h>
+#include <wx/testing.h>
+#include <wx/utils.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// Generous bounds: the sanitizer build starts slowly. Every child is killed at the end of its test.
+constexpr int kStartTimeoutMs = 40000;
+
+bool PathIsDir(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathIsRegular(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    pclose(pipe);
+    return output;
+}
+
+bool PollUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+    {
+        if (Clock::now() > end)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+struct XWindow
+{
+    std::string id;
+    std::string name;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The mapped top-level windows of one process, read with xdotool.
+std::vector<XWindow> VisibleWindows(pid_t pid)
+{
+    std::vector<XWindow> windows;
+    std::istringstream ids(
+        RunCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+    std::string id;
+    while (ids >> id)
+    {
+        XWindow window;
+        window.id = id;
+        window.name = RunCommand("xdotool getwindowname " + id + " 2>/dev/null");
+        while (!window.name.empty() && window.name.back() == '\n')
+            window.name.pop_back();
+        const std::string geometry = RunCommand("xdotool getwindowgeometry " + id + " 2>/dev/null");
+        const size_t position = geometry.find("Position: ");
+        const size_t size = geometry.find("Geometry: ");
+        if (position == std::string::npos || size == std::string::npos)
+            continue;
+        std::sscanf(geometry.c_str() + position, "Position: %d,%d", &window.x, &window.y);
+        std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &window.width, &window.height);
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+bool FindWindow(pid_t pid, const std::string& name, XWindow* found = nullptr)
+{
+    for (const XWindow& window : VisibleWindows(pid))
+    {
+        if (window.name == name)
+        {
+            if (found)
+                *found = window;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The splash: an untitled window of exactly the picture's size.
+bool FindSplash(pid_t pid, XWindow* found = nullptr)
+{
+    for (const XWindow& window : VisibleWindows(pid))
+    {
+        if (window.name.empty() && window.width == 225 && window.height == 223)
+        {
+            if (found)
+                *found = window;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The real program started with its own HOME and XDG folders; stdout and stderr go to files.
+class Child
+{
+public:
+    explicit Child(const std::vector<std::string>& args, const std::string& root = "") : m_root(root)
+    {
+        if (m_root.empty())
+            m_root = testing_support::MakeTempDir("child").utf8_string();
+        for (const char* sub : {"/home", "/config", "/data", "/cache", "/runtime"})
+            mkdir((m_root + sub).c_str(), 0700);
+
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry)
+        {
+            const std::string text = *entry;
+            if (text.rfind("HOME=", 0) != 0 && text.rfind("XDG_", 0) != 0)
+                env.push_back(text);
+        }
+        env.push_back("HOME=" + Home());
+        env.push_back("XDG_CONFIG_HOME=" + m_root + "/config");
+        env.push_back("XDG_DATA_HOME=" + m_root + "/data");
+        env.push_back("XDG_CACHE_HOME=" + m_root + "/cache");
+        env.push_back("XDG_RUNTIME_DIR=" + m_root + "/runtime");
+
+        std::vector<std::string> argv = {VELUNAR_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> argp;
+        for (std::string& arg : argv)
+            argp.push_back(arg.data());
+        argp.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : env)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (m_root + "/stdout").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (m_root + "/stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Child() { Kill(); }
+
+    pid_t Pid() const { return m_pid; }
+    std::string Home() const { return m_root + "/home"; }
+    std::string Stderr() const { return ReadAll(m_root + "/stderr"); }
+    bool Running() { return m_pid > 0 && !Reap(0); }
+
+    // Waits for the child to end; false if it is still running after the time-out.
+    bool WaitExit(int timeoutMs, int* status, const std::function<void()>& whileRunning = nullptr)
+    {
+        const bool ended = PollUntil(
+            [&]
+            {
+                if (m_pid <= 0 || Reap(0))
+                    return true;
+                if (whileRunning)
+                    whileRunning();
+                return false;
+            },
+            timeoutMs);
+        *status = m_status;
+        return ended && m_pid <= 0;
+    }
+
+    void Kill()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            Reap(1);
+        }
+    }
+
+private:
+    // Collects the child's status once it has ended; blocking waits without the option.
+    bool Reap(int block)
+    {
+        int status = 0;
+        const pid_t done = waitpid(m_pid, &status, block ? 0 : WNOHANG);
+        if (done != m_pid)
+            return false;
+        m_status = status;
+        m_pid = -1;
+        return true;
+    }
+
+    std::string m_root;
+    pid_t m_pid = -1;
+    int m_status = 0;
+};
+
+std::pair<int, int> DisplaySize()
+{
+    int width = 0;
+    int height = 0;
+    std::sscanf(RunCommand("xdotool getdisplaygeometry").c_str(), "%d %d", &width, &height);
+    return {width, height};
+}
+
+// ---- The command line
+// ---------------------------------------------------------------------------------------
+
+struct RefusedCase
+{
+    std::vector<std::string> args;
+    std::string message; // printed before the usage text; empty for the help switch
+};
+
+TEST(AppProcess, HelpAndRefusedCommandLinesPrintUsageAndOpenNoWindow)
+{
+    const RefusedCase cases[] = {
+        {{"--help"}, ""},
+        {{"-h"}, ""},
+        {{"--bogus"}, "Unknown long option 'bogus'"},
+        {{"-x"}, "Unknown option 'x'"},
+        {{"one.vlm", "two.vlm"}, "Unexpected parameter 'two.vlm'"},
+    };
+    for (const RefusedCase& c : cases)
+    {
+        SCOPED_TRACE(c.args.front());
+        Child child(c.args);
+        ASSERT_GT(child.Pid(), 0);
+        bool sawWindow = false;
+        int status = 0;
+        ASSERT_TRUE(child.WaitExit(kStartTimeoutMs, &status,
+                                   [&]
+                                   {
+                                       if (!VisibleWindows(child.Pid()).empty())
+                                           sawWindow = true;
+                                   }));
+        EXPECT_FALSE(sawWindow);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 255);
+
+        const std::string err = child.Stderr();
+        EXPECT_NE(err.find("Usage: "), std::string::npos) << err;
+        EXPECT_NE(err.find("[model file to open]"), std::string::npos) << err;
+        if (!c.message.empty())
+        {
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        }
+        EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarTemplates"));
+        EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarModels"));
+    }
+}
+
+// ---- The road without a file
+// --------------------------------------------------------------------------------
+
+TEST(AppProcess, WithoutAFileTheCentredWindowSplashAndFoldersAppear)
+{
+    Child child({});
+    ASSERT_GT(child.Pid(), 0);
+
+    XWindow frame;
+    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Velunar", &frame); }, kStartTimeoutMs))
+        << child.Stderr();
+    // Without a window manager the work area is the whole screen.
+    const auto [screenWidth, screenHeight] = DisplaySize();
+    EXPECT_EQ(frame.x, (screenWidth - frame.width) / 2);
+    EXPECT_EQ(frame.y, (screenHeight - frame.height) / 2);
+
+    XWindow splash;
+    ASSERT_TRUE(PollUntil([&] { return FindSplash(child.Pid(), &splash); }, kStartTimeoutMs));
+    EXPECT_EQ(splash.x, (screenWidth - splash.width) / 2);
+    EXPECT_EQ(splash.y, (screenHeight - splash.height) / 2);
+
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            return PathIsDir(child.Home() + "/VelunarTemplates") &&
+                   PathIsDir(child.Home() + "/VelunarModels");
+        },
+        kStartTimeoutMs));
+
+    // The splash ends by itself; the main window stays.
+    EXPECT_TRUE(PollUntil([&] { return !FindSplash(child.Pid()); }, kStartTimeoutMs));
+    EXPECT_TRUE(FindWindow(child.Pid(), "Velunar"));
+    EXPECT_TRUE(child.Running());
+}
+
+TEST(AppProcess, VerboseSwitchIsNoFileName)
+{
+    Child child({"--verbose"});
+    ASSERT_GT(child.Pid(), 0);
+    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Velunar"); }, kStartTimeoutMs))
+        << child.Stderr();
+    EXPECT_TRUE(PollUntil([&] { return PathIsDir(child.Home() + "/VelunarModels"); }, kStartTimeoutMs));
+    EXPECT_FALSE(FindWindow(child.Pid(), "Error"));
+}
+
+TEST(AppProcess, AFolderThatCannotBeCreatedGivesOneBoxAndStartUpGoesOn)
+{
+    const std::string root = testing_support::MakeTempDir("blocked").utf8_string();
+    mkdir((root + "/home").c_str(), 0700);
+    {
+        std::ofstream blocker(root + "/home/VelunarTemplates");
+        blocker << "in the way";
+    }
+    Child child({}, root);
+    ASSERT_GT(child.Pid(), 0);
+
+    XWindow box;
+    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Erreur", &box); }, kStartTimeoutMs))
+        << child.Stderr();
+    // The box is modal: the models folder comes only after it is answered.
+    EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarModels"));
+
+    const bool answered = PollUntil(
+        [&]
+        {
+            RunCommand("xdotool windowfocus " + box.id + " key Return 2>/dev/null");
+            return PollUntil([&] { return !FindWindow(child.Pid(), "Erreur"); }, 1000);
+        },
+        kStartTimeoutMs);
+    ASSERT_TRUE(answered);
+
+    EXPECT_TRUE(PollUntil([&] { return PathIsDir(child.Home() + "/VelunarModels"); }, kStartTimeoutMs));
+    // No second box follows.
+    EXPECT_FALSE(PollUntil([&] { return FindWindow(child.Pid(), "Erreur"); }, 2000));
+    EXPECT_TRUE(FindWindow(child.Pid(), "Velunar"));
+    EXPECT_TRUE(PathIsRegular(child.Home() + "/VelunarTemplates"));
+}
+
+// ---- The road with a file
+// -----------------------------------------------------------------------------------
+
+TEST(AppProcess, WithAFileNoSplashNoFoldersAndTheFileIsOpened)
+{
+    const std::string root = testing_support::MakeTempDir("withfile").utf8_string();
+    const std::string model = root + "/model.vlm";
+    {
+        std::ofstream file(model);
+        file << "<VelunarModel/>";
+    }
+    Child child({model}, root);
+    ASSERT_GT(child.Pid(), 0);
+    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Velunar"); }, kStartTimeoutMs))
+        << child.Stderr();
+
+    // Watch for longer than a splash would stay: nothing but the main window ever shows.
+    bool other = false;
+    PollUntil(
+        [&]
+        {
+            for (const XWindow& window : VisibleWindows(child.Pid()))
+            {
+                if (window.name != "Velunar")
+                    other = true;
+            }
+            return false;
+        },
+        3000);
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarTemplates"));
+    EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarModels"));
+    EXPECT_TRUE(child.Running());
+}
+
+TEST(AppProcess, WithAMissingFileTheReadingErrorIsShown)
+{
+    const std::string root = testing_support::MakeTempDir("missing").utf8_string();
+    Child child({root + "/absent.vlm"}, root);
+    ASSERT_GT(child.Pid(), 0);
+    EXPECT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Error"); }, kStartTimeoutMs))
+        << child.Stderr();
+    EXPECT_TRUE(FindWindow(child.Pid(), "Velunar"));
+    EXPECT_FALSE(FindSplash(child.Pid()));
+    EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarModels"));
+}
+
+// ---- The application object in process
+// ----------------------------------------------------------------------
+
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
+{
+public:
+    ExpectMessageBox(const wxString& message, const wxString& caption)
+        : m_message(message), m_caption(caption)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), m_message);
+        EXPECT_EQ(dialog->GetCaption(), m_caption);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_message;
+    wxString m_caption;
+};
+
+// Points HOME and XDG_CONFIG_HOME at fresh folders for one test and restores them afterwards.
+class AppInProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxGetEnv("HOME", &m_oldHome);
+        wxGetEnv("XDG_CONFIG_HOME", &m_oldConfig);
+        m_root = testing_support::MakeTempDir("app");
+        m_home = m_root + "/home";
+        wxFileName::Mkdir(m_home);
+        wxFileName::Mkdir(m_root + "/config");
+        wxSetEnv("HOME", m_home);
+        wxSetEnv("XDG_CONFIG_HOME", m_root + "/config");
+        wxTheApp->SetVendorName("VelunarSoft");
+        wxTheApp->SetAppName("Velunar");
+        wxGetApp().m_templatesDir.clear();
+        wxGetApp().m_modelsDir.clear();
+        testing_support::Log().Clear();
+    }
+
+    void TearDown() override
+    {
+        wxSetEnv("HOME", m_oldHome);
+        wxSetEnv("XDG_CONFIG_HOME", m_oldConfig);
+        VelunarApp::DeletePrintSetup();
+    }
+
+    wxString m_oldHome;
+    wxString m_oldConfig;
+    wxString m_root;
+    wxString m_home;
+};
+
+TEST_F(AppInProcess, PrintSetUpIsLandscapeA4HighQualityWith15mmMarginsAndExitFreesIt)
+{
+    VelunarApp::CreatePrintSetup();
+    ASSERT_NE(g_printData, nullptr);
+    ASSERT_NE(g_pageSetupData, nullptr);
+    EXPECT_EQ(g_printData->GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(g_printData->GetQuality(), wxPRINT_QUALITY_HIGH);
+    EXPECT_EQ(g_printData->GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(g_pageSetupData->GetMarginTopLeft(), wxPoint(15, 15));
+    EXPECT_EQ(g_pageSetupData->GetMarginBottomRight(), wxPoint(15, 15));
+    EXPECT_EQ(g_pageSetupData->GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(g_pageSetupData->GetPrintData().GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(g_pageSetupData->GetPrintData().GetQuality(), wxPRINT_QUALITY_HIGH);
+
+    wxGetApp().OnExit();
+    EXPECT_EQ(g_printData, nullptr);
+    EXPECT_EQ(g_pageSetupData, nullptr);
+    // A second exit frees nothing twice (the sanitizer build would report it).
+    wxGetApp().OnExit();
+}
+
+TEST_F(AppInProcess, DocumentFoldersAreCreatedUnderTheDocumentsFolder)
+{
+    VelunarApp& app = wxGetApp();
+    wxTEST_DIALOG(
+        {
+            app.CreateTemplatesFolder();
+            app.CreateModelsFolder();
+        },
+        ExpectMessageBox("(no box)", "").Optional());
+    EXPECT_EQ(app.m_templatesDir, m_home + "/VelunarTemplates");
+    EXPECT_EQ(app.m_modelsDir, m_home + "/VelunarModels");
+    EXPECT_TRUE(wxFileName::DirExists(app.m_templatesDir));
+    EXPECT_TRUE(wxFileName::DirExists(app.m_modelsDir));
+
+    // Folders that already exist are no failure.
+    wxTEST_DIALOG(
+        {
+            app.CreateTemplatesFolder();
+            app.CreateModelsFolder();
+        },
+        ExpectMessageBox("(no box)", "").Optional());
+    EXPECT_TRUE(testing_support::Log().Records().empty());
+}
+
+TEST_F(AppInProcess, DocumentFoldersFollowTheUsersDocumentsDirectory)
+{
+    wxFileName::Mkdir(m_home + "/Mes documents");
+    wxFFile dirs(m_root + "/config/user-dirs.dirs", "w");
+    ASSERT_TRUE(dirs.IsOpened());
+    dirs.Write("XDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"\n");
+    dirs.Close();
+
+    VelunarApp& app = wxGetApp();
+    wxTEST_DIALOG(app.CreateModelsFolder(), ExpectMessageBox("(no box)", "").Optional());
+    EXPECT_EQ(app.m_modelsDir, m_home + "/Mes documents/VelunarModels");
+    EXPECT_TRUE(wxFileName::DirExists(app.m_modelsDir));
+}
+
+TEST_F(AppInProcess, MissingParentFoldersAreCreatedToo)
+{
+    const wxString deepHome = m_root + "/not/yet/there";
+    wxSetEnv("HOME", deepHome);
+    VelunarApp& app = wxGetApp();
+    wxTEST_DIALOG(app.CreateTemplatesFolder(), ExpectMessageBox("(no box)", "").Optional());
+    EXPECT_EQ(app.m_templatesDir, deepHome + "/VelunarTemplates");
+    EXPECT_TRUE(wxFileName::DirExists(app.m_templatesDir));
+}
+
+TEST_F(AppInProcess, AFolderBlockedByAFileGivesExactlyOneBoxAndKeepsThePath)
+{
+    const wxString blocked = m_home + "/VelunarTemplates";
+    {
+        wxFFile file(blocked, "w");
+        ASSERT_TRUE(file.IsOpened());
+    }
+    VelunarApp& app = wxGetApp();
+    wxTEST_DIALOG(
+        {
+            app.CreateTemplatesFolder();
+            app.CreateModelsFolder();
+        },
+        ExpectMessageBox(wxString::FromUTF8("Impossible de créer le dossier : ") + blocked, "Erreur"));
+    EXPECT_EQ(app.m_templatesDir, blocked);
+    EXPECT_TRUE(wxFileName::FileExists(blocked));
+    EXPECT_TRUE(wxFileName::DirExists(app.m_modelsDir));
+    // The box is the only report: no toolkit record that would become a second box.
+    EXPECT_TRUE(testing_support::Log().Records().empty());
+}
+
+TEST_F(AppInProcess, CentringUsesTheWorkAreaAndKeepsTheTopLeftOnIt)
+{
+    VelunarApp& app = wxGetApp();
+    app.CenterFrameOnDisplay(nullptr);
+
+    VelunarFrame* frame = new VelunarFrame(nullptr, wxID_ANY);
+    const wxRect area = wxDisplay(frame).GetClientArea();
+
+    app.CenterFrameOnDisplay(frame);
+    const wxSize fitted = frame->GetSize();
+    EXPECT_EQ(frame->GetPosition(),
+              wxPoint(area.x + (area.width - fitted.x) / 2, area.y + (area.height - fitted.y) / 2));
+
+    // Larger than the work area: centring alone would push the caption off the top-left.
+    const wxSize large(area.width + 600, area.height + 400);
+    frame->SetSize(large);
+    app.CenterFrameOnDisplay(frame);
+    EXPECT_EQ(frame->GetSize(), large);
+    EXPECT_EQ(frame->GetPosition(), area.GetTopLeft());
+
+    frame->Destroy();
+    testing_support::Pump(20);
+}
+
+TEST_F(AppInProcess, StartingWithAFileOpensItInASecondPageOnly)
+{
+    const wxString path = m_root + "/chosen.vlm";
+    {
+        wxFFile file(path, "w");
+        ASSERT_TRUE(file.IsOpened());
+        file.Write("<VelunarModel/>");
+    }
+    VelunarApp& app = wxGetApp();
+    app.m_frame = nullptr;
+
+    VelunarFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = app.StartWithFile(path), ExpectMessageBox("(no box)", "").Optional());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(app.m_frame, nullptr);
+    EXPECT_NE(g_printData, nullptr);
+    EXPECT_NE(g_pageSetupData, nullptr);
+
+    ASSERT_EQ(frame->m_notebook->GetPageCount(), 2u);
+    EXPECT_EQ(frame->m_notebook->GetPageText(0), "Velunar Model  1");
+    EXPECT_EQ(frame->m_notebook->GetPageText(1), "chosen");
+    EXPECT_EQ(frame->m_notebook->GetSelection(), 1);
+    VelunarCanvas* canvas = frame->GetCurrentCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->m_fileName, path);
+
+    // No folders, no splash.
+    EXPECT_TRUE(app.m_templatesDir.empty());
+    EXPECT_TRUE(app.m_modelsDir.empty());
+    EXPECT_FALSE(wxFileName::DirExists(m_home + "/VelunarTemplates"));
+    EXPECT_FALSE(wxFileName::DirExists(m_home + "/VelunarModels"));
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxSplashScreen*>(window), nullptr);
+
+    frame->Destroy();
+    testing_support::Pump(20);
+}
+
+TEST_F(AppInProcess, StartingWithAMissingFileShowsTheReadingError)
+{
+    const wxString path = m_root + "/gone.vlm";
+    VelunarFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = wxGetApp().StartWithFile(path),
+                  ExpectMessageBox("Error opening : " + path, "Error"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->m_notebook->GetPageCount(), 2u);
+    EXPECT_EQ(frame->m_notebook->GetPageText(1), "gone");
+    EXPECT_TRUE(frame->GetCurrentCanvas()->m_fileName.empty());
+    frame->Destroy();
+    testing_support::Pump(20);
+}
+
+} // namespace
