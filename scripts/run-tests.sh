@@ -30,6 +30,19 @@ run_suite() {
 }
 run_suite "$root/build"
 run_suite "$root/build-asan"
+# A bounded run of the model reader's fuzz target, built with clang in a tree of its own. New inputs go to a
+# scratch folder so that the seed corpus stays as committed; a crashing input is kept there and named.
+echo "== fuzzing the model reader for 60 s"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DVELUNAR_FUZZ=ON -DVELUNAR_BENCH=OFF >/dev/null
+cmake --build "$root/build-fuzz" -j "${BUILD_JOBS:-$(nproc)}" --target ModelReaderFuzz
+fuzz_scratch=$(mktemp -d "${TMPDIR:-/tmp}/velunar-fuzz.XXXXXX")
+mkdir -p "$fuzz_scratch/new" "$fuzz_scratch/home"
+(cd "$fuzz_scratch" && HOME="$fuzz_scratch/home" xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$root/build-fuzz/tests/fuzz/ModelReaderFuzz" "$fuzz_scratch/new" "$root/tests/fuzz/corpus" \
+  -max_total_time=60 -artifact_prefix="$fuzz_scratch/" -print_final_stats=1) ||
+  { echo "fuzzing failed; the input is in $fuzz_scratch"; exit 1; }
+rm -rf "$fuzz_scratch"
+
 echo "== tests again under LANG=C"
 LANG=C LC_ALL=C dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1440x24" \
   ctest --test-dir "$root/build" --output-on-failure -j 4

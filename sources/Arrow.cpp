@@ -166,6 +166,16 @@ bool Arrow::HitTest(const wxPoint& pt) const
     if (m_arrowStyle == ARROW_CURVE)
     {
         const PointD p = ToPointD(pt);
+        // Every chord lies inside the triangle of the tail, the control point and the head, so a point
+        // farther than the hit distance from that triangle's box meets none of them; the extra pixel covers
+        // rounding in the sampled points.
+        const PointD k = QuadControlPointF(kCurveOffset);
+        const double reach = kCurveHitDistance + 1.0;
+        if (p.x < std::min({double(m_tailPt.x), k.x, double(m_headPt.x)}) - reach ||
+            p.x > std::max({double(m_tailPt.x), k.x, double(m_headPt.x)}) + reach ||
+            p.y < std::min({double(m_tailPt.y), k.y, double(m_headPt.y)}) - reach ||
+            p.y > std::max({double(m_tailPt.y), k.y, double(m_headPt.y)}) + reach)
+            return false;
         PointD previous = ToPointD(m_tailPt);
         for (int i = 1; i <= kCurveHitSamples; ++i)
         {

@@ -1,6 +1,7 @@
 #include "Circle.h"
 
 #include "ElementPaint.h"
+#include "PolygonHit.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -51,6 +52,20 @@ int TruncateToInt(double v)
     return static_cast<int>(v);
 }
 
+// The 32 corners of the region's polygon.
+void RegionCorners(const wxRect& rect, wxPoint (&corners)[REGION_CORNERS])
+{
+    wxRect r = rect;
+    Shape::NormalizeRect(r);
+    r.Inflate(1, 1);
+    const wxPoint half(r.width / 2, r.height / 2);
+    const wxPoint c(r.x + r.width / 2, r.y + r.height / 2);
+    const UnitCircle& unit = GetUnitCircle();
+    for (int k = 0; k < REGION_CORNERS; ++k)
+        corners[k] = wxPoint(c.x + static_cast<int>(unit.cosines[k] * half.x),
+                             c.y + static_cast<int>(unit.sines[k] * half.y));
+}
+
 bool RegionHolds(const wxRegion& region, const wxPoint& p)
 {
     return region.Contains(p) != wxOutRegion;
@@ -84,17 +99,21 @@ bool Circle::AdjustSize(int length)
 
 wxRegion Circle::GetRegion() const
 {
-    wxRect r = m_rect;
-    NormalizeRect(r);
-    r.Inflate(1, 1);
-    const wxPoint half(r.width / 2, r.height / 2);
-    const wxPoint c(r.x + r.width / 2, r.y + r.height / 2);
-    const UnitCircle& unit = GetUnitCircle();
     wxPoint corners[REGION_CORNERS];
-    for (int k = 0; k < REGION_CORNERS; ++k)
-        corners[k] = wxPoint(c.x + static_cast<int>(unit.cosines[k] * half.x),
-                             c.y + static_cast<int>(unit.sines[k] * half.y));
+    RegionCorners(m_rect, corners);
     return wxRegion(REGION_CORNERS, corners, wxODDEVEN_RULE);
+}
+
+bool Circle::HitTest(const wxPoint& pt) const
+{
+    if (!m_isVisible || !PolygonHit::InRect(m_rect, pt))
+        return false;
+    // Answers as the region would, without rasterising the bounding box on every pointer move.
+    wxPoint corners[REGION_CORNERS];
+    RegionCorners(m_rect, corners);
+    if (!PolygonHit::Answers(corners, REGION_CORNERS))
+        return Shape::HitTest(pt);
+    return PolygonHit::Contains(corners, REGION_CORNERS, pt);
 }
 
 int Circle::GetRadius() const

@@ -13,6 +13,7 @@ public:
     Shape* Clone() const override;
     bool AdjustSize(int length) override;
     wxRegion GetRegion() const override;
+    bool HitTest(const wxPoint& pt) const override;
     int GetRadius() const override;
     bool FindIntersection(const Segment& segment, wxPoint& pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;

@@ -1,6 +1,7 @@
 #include "Cluster.h"
 
 #include "Arrow.h"
+#include "PolygonHit.h"
 #include "VelunarCanvas.h"
 
 #include <wx/dc.h>
@@ -63,27 +64,50 @@ void Cluster::Init()
     }
 }
 
-wxRegion Cluster::GetRegion() const
+namespace
 {
-    if (m_style != CLUSTER_ELLIPSE)
-        return Shape::GetRegion();
 
-    wxRect r = m_rect;
-    NormalizeRect(r);
+constexpr int kEllipseCorners = 32;
+
+// The corners of an ellipse cluster's region.
+void EllipseCorners(const wxRect& rect, wxPoint (&points)[kEllipseCorners])
+{
+    wxRect r = rect;
+    Shape::NormalizeRect(r);
     r.Inflate(1, 1);
     const wxPoint c(r.x + r.width / 2, r.y + r.height / 2);
     const int rx = r.width / 2;
     const int ry = r.height / 2;
-    constexpr int count = 32;
-    wxPoint points[count];
     points[0] = wxPoint(c.x + rx, c.y);
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; i < kEllipseCorners; ++i)
     {
-        const double theta = i * 2 * M_PI * (1.0 / count);
+        const double theta = i * 2 * M_PI * (1.0 / kEllipseCorners);
         points[i] = wxPoint(c.x + static_cast<int>(std::cos(theta) * rx),
                             c.y + static_cast<int>(std::sin(theta) * ry));
     }
-    return wxRegion(count, points, wxODDEVEN_RULE);
+}
+
+} // namespace
+
+wxRegion Cluster::GetRegion() const
+{
+    if (m_style != CLUSTER_ELLIPSE)
+        return Shape::GetRegion();
+    wxPoint points[kEllipseCorners];
+    EllipseCorners(m_rect, points);
+    return wxRegion(kEllipseCorners, points, wxODDEVEN_RULE);
+}
+
+bool Cluster::HitTest(const wxPoint& pt) const
+{
+    if (m_style != CLUSTER_ELLIPSE || !m_isVisible || !PolygonHit::InRect(m_rect, pt))
+        return Shape::HitTest(pt);
+    // Answers as the region would, without rasterising a large ellipse's bounding box on every pointer move.
+    wxPoint points[kEllipseCorners];
+    EllipseCorners(m_rect, points);
+    if (!PolygonHit::Answers(points, kEllipseCorners))
+        return Shape::HitTest(pt);
+    return PolygonHit::Contains(points, kEllipseCorners, pt);
 }
 
 void Cluster::CalcTextRect()

@@ -21,6 +21,7 @@ public:
 
     Shape* Clone() const override;
     wxRegion GetRegion() const override;
+    bool HitTest(const wxPoint& pt) const override;
     void SaveXml(wxXmlNode* node) override;
     void LoadXml(wxXmlNode* node) override;
     void CalcTextRect() override;

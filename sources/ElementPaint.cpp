@@ -6,22 +6,88 @@
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
-void ElementPaint::ApplyOutline(const Shape& shape, wxGraphicsContext* gc)
+namespace
+{
+
+bool g_cachesEnabled = true;
+
+} // namespace
+
+void ElementPaint::SetCachesEnabled(bool enabled)
+{
+    g_cachesEnabled = enabled;
+}
+
+bool ElementPaint::CachesEnabled()
+{
+    return g_cachesEnabled;
+}
+
+void ElementPaint::ApplyFill(Shape& shape, wxGraphicsContext* gc, const wxRect& rect, bool solid,
+                             const wxColour& light, const wxColour& dark)
+{
+    if (!gc)
+        return;
+    const wxRect& r = rect;
+    if (!g_cachesEnabled)
+    {
+        if (solid)
+            gc->SetBrush(wxBrush(shape.m_fillColor, wxBRUSHSTYLE_SOLID));
+        else
+            gc->SetBrush(
+                gc->CreateLinearGradientBrush(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, light, dark));
+        return;
+    }
+    ShapeTextCache& c = shape.m_textCache;
+    // The gradient's two colours both follow from the fill colour, so it stands for them in the key.
+    if (c.fillRenderer != gc->GetRenderer() || c.fillSolid != solid || c.fillRect != r ||
+        c.fillColour != shape.m_fillColor || c.fill.IsNull())
+    {
+        if (solid)
+            c.fill = gc->CreateBrush(wxBrush(shape.m_fillColor, wxBRUSHSTYLE_SOLID));
+        else
+            c.fill =
+                gc->CreateLinearGradientBrush(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, light, dark);
+        c.fillRenderer = gc->GetRenderer();
+        c.fillSolid = solid;
+        c.fillRect = r;
+        c.fillColour = shape.m_fillColor;
+    }
+    gc->SetBrush(c.fill);
+}
+
+void ElementPaint::ApplyFrame(Shape& shape, wxGraphicsContext* gc, const wxColour& colour, int width)
+{
+    if (!gc)
+        return;
+    if (!g_cachesEnabled)
+    {
+        gc->SetPen(wxPen(colour, width, wxPENSTYLE_SOLID));
+        return;
+    }
+    ShapeTextCache& c = shape.m_textCache;
+    if (c.frameRenderer != gc->GetRenderer() || c.frameWidth != width || c.frameColour != colour ||
+        c.frame.IsNull())
+    {
+        c.frame = gc->CreatePen(wxPen(colour, width, wxPENSTYLE_SOLID));
+        c.frameRenderer = gc->GetRenderer();
+        c.frameWidth = width;
+        c.frameColour = colour;
+    }
+    gc->SetPen(c.frame);
+}
+
+void ElementPaint::ApplyOutline(Shape& shape, wxGraphicsContext* gc)
 {
     if (!gc)
         return;
     const bool solid = shape.m_canvas && shape.m_canvas->m_solidColor;
-    const wxRect& r = shape.m_rect;
     wxColour frame = *wxBLACK;
     if (shape.m_fillColor.IsOk())
     {
-        const wxColour light = shape.m_fillColor.ChangeLightness(200);
         const wxColour dark = shape.m_fillColor.ChangeLightness(90);
-        if (solid)
-            gc->SetBrush(wxBrush(shape.m_fillColor));
-        else
-            gc->SetBrush(
-                gc->CreateLinearGradientBrush(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, light, dark));
+        ApplyFill(shape, gc, shape.m_rect, solid, solid ? dark : shape.m_fillColor.ChangeLightness(200),
+                  dark);
         if (!solid)
             frame = dark;
     }
@@ -31,9 +97,9 @@ void ElementPaint::ApplyOutline(const Shape& shape, wxGraphicsContext* gc)
         gc->SetBrush(wxNullGraphicsBrush);
     }
     if (shape.m_isSelected)
-        gc->SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));
+        ApplyFrame(shape, gc, *wxRED, 2);
     else
-        gc->SetPen(wxPen(frame, 1, wxPENSTYLE_SOLID));
+        ApplyFrame(shape, gc, frame, 1);
 }
 
 void ElementPaint::ApplyPlainOutline(const Shape& shape, wxDC& dc)

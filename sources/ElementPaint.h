@@ -1,9 +1,12 @@
-// Fill, frame and decorations shared by the elements whose outline is not a rectangle (hexagon, circle).
+// Fill, frame and decorations shared by the elements whose outline is not a rectangle (hexagon, circle), and
+// the brushes and pens every element keeps between paints.
 #pragma once
 
 class Shape;
+class wxColour;
 class wxDC;
 class wxGraphicsContext;
+class wxRect;
 
 class ElementPaint
 {
@@ -11,7 +14,15 @@ public:
     // The on-screen brush and pen of the element on gc: a gradient from white to the fill colour darkened a
     // tenth (a solid fill when the canvas asks for one), framed in the dark colour, black with a solid fill,
     // red when selected. A fill colour that is not set gives no fill and a black frame.
-    static void ApplyOutline(const Shape& shape, wxGraphicsContext* gc);
+    static void ApplyOutline(Shape& shape, wxGraphicsContext* gc);
+
+    // The element's fill on gc over rect: solid in its fill colour, or the gradient from light at the
+    // top-left to dark at the bottom-right pixel. Kept in the element while nothing it depends on changes.
+    static void ApplyFill(Shape& shape, wxGraphicsContext* gc, const wxRect& rect, bool solid,
+                          const wxColour& light, const wxColour& dark);
+
+    // A solid pen of the colour and width on gc, kept in the element likewise.
+    static void ApplyFrame(Shape& shape, wxGraphicsContext* gc, const wxColour& colour, int width);
 
     // The printed brush and pen: solid fill colour (none when it is not set), black 1 px frame.
     static void ApplyPlainOutline(const Shape& shape, wxDC& dc);
@@ -21,4 +32,10 @@ public:
 
     // Leaves gc with neither pen nor brush, so later drawing on the shared context starts clean.
     static void ResetGraphics(wxGraphicsContext* gc);
+
+    // Whether painting keeps brushes, pens and text measurements between paints (the default). Without, every
+    // paint builds them afresh through the toolkit's plain calls: the picture is the same either way, which
+    // the tests check by painting both ways.
+    static void SetCachesEnabled(bool enabled);
+    static bool CachesEnabled();
 };

@@ -1,6 +1,7 @@
 #include "Hex.h"
 
 #include "ElementPaint.h"
+#include "PolygonHit.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -78,6 +79,16 @@ wxRegion Hex::GetRegion() const
     if (m_points.size() < 3)
         return wxRegion(wxRect());
     return wxRegion(m_points.size(), m_points.data(), wxODDEVEN_RULE);
+}
+
+bool Hex::HitTest(const wxPoint& pt) const
+{
+    if (!m_isVisible || !PolygonHit::InRect(m_rect, pt))
+        return false;
+    // Answers as the region would, without rasterising the bounding box on every pointer move.
+    if (!PolygonHit::Answers(m_points.data(), m_points.size()))
+        return Shape::HitTest(pt);
+    return PolygonHit::Contains(m_points.data(), m_points.size(), pt);
 }
 
 wxPoint Hex::GetCenter() const

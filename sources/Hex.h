@@ -21,6 +21,7 @@ public:
     wxRect* GetBoundingRect() override;
     bool AdjustSize(int length) override;
     wxRegion GetRegion() const override;
+    bool HitTest(const wxPoint& pt) const override;
     wxPoint GetCenter() const override;
     int GetRadius() const override;
     void SaveXml(wxXmlNode* node) override;

@@ -4,21 +4,63 @@
 #include "Cluster.h"
 #include "Shape.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
 #include <utility>
 
 namespace
 {
 
+// Original element to copy, in one flat table: a node per entry would cost as much as the copies themselves.
+class CopyTable
+{
+public:
+    explicit CopyTable(std::size_t count)
+    {
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+    }
+
+    // Enters original once; returns false when it was there already.
+    bool Insert(const Shape* original, Shape* copy)
+    {
+        Slot& slot = Find(original);
+        if (slot.original)
+            return false;
+        slot = {original, copy};
+        return true;
+    }
+
+    Shape* Lookup(const Shape* original) { return original ? Find(original).copy : nullptr; }
+
+private:
+    struct Slot
+    {
+        const Shape* original = nullptr;
+        Shape* copy = nullptr;
+    };
+
+    Slot& Find(const Shape* original)
+    {
+        std::size_t i = std::size_t((std::uintptr_t(original) >> 4) * 0x9E3779B97F4A7C15ull) & m_mask;
+        while (m_slots[i].original && m_slots[i].original != original)
+            i = (i + 1) & m_mask;
+        return m_slots[i];
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
+
 template <typename T> void DropRepeats(std::vector<T*>& list)
 {
-    std::unordered_set<const T*> seen;
-    seen.reserve(list.size());
+    CopyTable seen(list.size());
     std::vector<T*> kept;
     kept.reserve(list.size());
     for (T* each : list)
-        if (each && seen.insert(each).second)
+        if (each && seen.Insert(each, nullptr))
             kept.push_back(each);
     list.swap(kept);
 }
@@ -116,25 +158,19 @@ ModelSnapshot ModelSnapshot::CopyOf(const std::vector<Shape*>& shapes, const std
     if (arrowsToCopy.empty())
         return snapshot;
 
-    std::unordered_map<const Shape*, Shape*> copyOf;
-    copyOf.reserve(copies.size() + arrowsToCopy.size());
+    CopyTable copyOf(copies.size() + arrowsToCopy.size());
     for (const auto& pair : copies)
-        copyOf.emplace(pair.first, pair.second);
-    const auto findCopy = [&copyOf](const Shape* original) -> Shape*
-    {
-        const auto it = copyOf.find(original);
-        return it == copyOf.end() ? nullptr : it->second;
-    };
+        copyOf.Insert(pair.first, pair.second);
 
     snapshot.m_arrows.reserve(arrowsToCopy.size());
     for (const Arrow* arrow : arrowsToCopy)
     {
         // Entered once, mapped to nothing: an arrow listed twice is copied once, and an arrow is never an
         // end.
-        if (!arrow || !copyOf.emplace(arrow, nullptr).second)
+        if (!arrow || !copyOf.Insert(arrow, nullptr))
             continue;
-        Shape* from = findCopy(arrow->m_from);
-        Shape* to = findCopy(arrow->m_to);
+        Shape* from = copyOf.Lookup(arrow->m_from);
+        Shape* to = copyOf.Lookup(arrow->m_to);
         if (!from || !to)
             continue;
         // Every field of the arrow (label, colours, style, selected mark, head) but its ends, which are
@@ -184,9 +220,10 @@ void ModelSnapshot::Release(std::vector<Shape*>& shapes, std::vector<Cluster*>& 
         CloseNote(cluster);
     for (Arrow* arrow : m_arrows)
         arrow->m_isNoteShown = false;
-    shapes.swap(m_shapes);
-    clusters.swap(m_clusters);
-    arrows.swap(m_arrows);
+    // Appended, so that nothing already in the caller's lists is lost.
+    shapes.insert(shapes.end(), m_shapes.begin(), m_shapes.end());
+    clusters.insert(clusters.end(), m_clusters.begin(), m_clusters.end());
+    arrows.insert(arrows.end(), m_arrows.begin(), m_arrows.end());
     m_shapes.clear();
     m_clusters.clear();
     m_arrows.clear();

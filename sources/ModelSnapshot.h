@@ -27,7 +27,7 @@ public:
     static ModelSnapshot Adopt(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                                std::vector<Arrow*>& arrows);
 
-    // Hands every element over to the caller's (empty) lists and leaves the snapshot empty. No element
+    // Hands every element over, appended to the caller's lists, and leaves the snapshot empty. No element
     // handed over has a note window open.
     void Release(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows);
 

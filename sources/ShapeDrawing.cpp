@@ -1,7 +1,9 @@
 // Drawing of elements on screen and in print, and the layout of their texts.
 #include "Shape.h"
 
+#include "ElementPaint.h"
 #include "ShapeIcons.h"
+#include "TextLabel.h"
 #include "VelunarCanvas.h"
 
 #include <wx/dc.h>
@@ -54,23 +56,52 @@ wxColour TextColour(const Shape& shape)
     return shape.m_textColor.IsOk() ? shape.m_textColor : *wxBLACK;
 }
 
+// Kind names compared as wxStrings: comparing with a C string builds a wxString on every call.
+const wxString& TitleKind()
+{
+    static const wxString name("TITLE");
+    return name;
+}
+
 void SelectSizedFont(Shape& shape, wxDC& dc, int size)
 {
     if (!shape.m_font.IsOk())
         shape.m_font = *wxSWISS_FONT;
-    shape.m_font.SetPointSize(Shape::FontPointSize(size));
-    dc.SetFont(shape.m_font);
+    // A font that already has the size is left alone: changing a font that a DC also holds copies it, and a
+    // font kept as it is lets the DC and the layouts keyed on it recognise it.
+    const int points = Shape::FontPointSize(size);
+    if (!ElementPaint::CachesEnabled() || shape.m_font.GetFractionalPointSize() != double(points))
+        shape.m_font.SetPointSize(points);
+    TextLabel::SelectFont(dc, shape.m_font);
+}
+
+// WrapText's result on dc, kept in the element until the text, the width, the zoom or the DC's text state
+// changes.
+const wxString& WrappedFor(Shape& shape, wxDC& dc, const wxString& text, int width)
+{
+    ShapeTextCache& c = shape.m_textCache;
+    const double zoom = shape.GetDrawingZoom();
+    if (c.wrapValid && c.wrapWidth == width && c.wrapZoom == zoom && c.wrapText == text &&
+        TextLabel::Matches(c.wrapKey, dc))
+        return c.wrapped;
+    c.wrapped = shape.WrapText(dc, text, width);
+    c.wrapText = text;
+    c.wrapWidth = width;
+    c.wrapZoom = zoom;
+    TextLabel::Take(c.wrapKey, dc);
+    c.wrapValid = true;
+    return c.wrapped;
 }
 
 // The common body of DrawText and DrawTextPlain, which are separate slots so that kinds can vary either one.
 void LayOutAndDrawText(Shape& shape, wxDC& dc)
 {
     SelectSizedFont(shape, dc, shape.m_fontSize);
-    dc.SetTextForeground(TextColour(shape));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    TextLabel::SelectTextColour(dc, TextColour(shape));
+    TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     shape.CalcTextRect();
-    const wxString wrapped = shape.WrapTextCached(dc, shape.m_text, shape.m_textRect.width);
-    dc.DrawLabel(wrapped, wxNullBitmap, shape.m_textRect, wxALIGN_CENTRE, -1);
+    const wxString& wrapped = WrappedFor(shape, dc, shape.m_text, shape.m_textRect.width);
+    TextLabel::DrawCentred(dc, wrapped, shape.m_textRect, shape.m_textCache.label);
 }
 
 } // namespace
@@ -118,17 +149,15 @@ void Shape::Draw(wxDC& dc, wxGraphicsContext* gc)
         const wxRect& r = m_rect;
         if (!hasFill)
             gc->SetBrush(*wxTRANSPARENT_BRUSH);
-        else if (solid)
-            gc->SetBrush(wxBrush(m_fillColor, wxBRUSHSTYLE_SOLID));
         else
-            gc->SetBrush(gc->CreateLinearGradientBrush(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1,
-                                                       m_fillColor.ChangeLightness(200), dark));
+            ElementPaint::ApplyFill(*this, gc, r, solid, solid ? dark : m_fillColor.ChangeLightness(200),
+                                    dark);
         if (m_isSelected)
-            gc->SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));
+            ElementPaint::ApplyFrame(*this, gc, *wxRED, 2);
         else if (solid)
-            gc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+            ElementPaint::ApplyFrame(*this, gc, *wxBLACK, 1);
         else
-            gc->SetPen(wxPen(dark, 1, wxPENSTYLE_SOLID));
+            ElementPaint::ApplyFrame(*this, gc, dark, 1);
         if (m_style == 0)
             gc->DrawRectangle(r.x, r.y, r.width, r.height);
         else if (m_style == 2)
@@ -185,12 +214,27 @@ void Shape::DrawNumber(wxDC& dc)
     if (m_number <= 0)
         return;
     SelectSizedFont(*this, dc, m_numberFontSize);
-    dc.SetTextForeground(*wxBLACK);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    TextLabel::SelectTextColour(dc, *wxBLACK);
+    TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     const int x = m_rect.x + m_rect.width / 2 - (m_number > 9 ? 10 : 0);
     // Below the link picture when one is shown there.
     const int y = m_rect.y + (HasLink(*this) && m_showIcons ? 40 : 20);
-    dc.DrawText(wxString::Format("%d", m_number), x, y);
+    if (!TextLabel::DrawsDirectly(dc))
+    {
+        dc.DrawText(wxString::Format("%d", m_number), x, y);
+        return;
+    }
+    ShapeTextCache& c = m_textCache;
+    if (c.numberText.empty() || c.numberValue != m_number || !TextLabel::Matches(c.numberKey, dc))
+    {
+        c.numberText = wxString::Format("%d", m_number);
+        c.numberValue = m_number;
+        wxCoord width = 0, height = 0;
+        dc.GetTextExtent(c.numberText, &width, &height);
+        c.numberSize = wxSize(width, height);
+        TextLabel::Take(c.numberKey, dc);
+    }
+    TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize);
 }
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
@@ -225,44 +269,7 @@ wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
 
 wxString Shape::WrapTextCached(wxDC& dc, const wxString& text, int width)
 {
-    const wxFont& font = dc.GetFont();
-    const double pointSize = font.IsOk() ? font.GetFractionalPointSize() : 0.0;
-    const int family = font.IsOk() ? font.GetFamily() : 0;
-    const int style = font.IsOk() ? font.GetStyle() : 0;
-    const int weight = font.IsOk() ? font.GetNumericWeight() : 0;
-    const bool underlined = font.IsOk() && font.GetUnderlined();
-    const wxString faceName = font.IsOk() ? font.GetFaceName() : wxString();
-    double userX = 0.0, userY = 0.0, logicalX = 0.0, logicalY = 0.0;
-    dc.GetUserScale(&userX, &userY);
-    dc.GetLogicalScale(&logicalX, &logicalY);
-    const double zoom = GetDrawingZoom();
-    const std::type_info* dcType = dc.GetImpl() ? &typeid(*dc.GetImpl()) : nullptr;
-
-    ShapeTextCache& c = m_textCache;
-    if (c.wrapValid && c.wrapWidth == width && c.wrapPointSize == pointSize && c.wrapFamily == family &&
-        c.wrapStyle == style && c.wrapWeight == weight && c.wrapUnderlined == underlined &&
-        c.wrapUserScaleX == userX && c.wrapUserScaleY == userY && c.wrapLogicalScaleX == logicalX &&
-        c.wrapLogicalScaleY == logicalY && c.wrapZoom == zoom && c.wrapDcType == dcType &&
-        c.wrapFaceName == faceName && c.wrapText == text)
-        return c.wrapped;
-
-    c.wrapped = WrapText(dc, text, width);
-    c.wrapText = text;
-    c.wrapWidth = width;
-    c.wrapPointSize = pointSize;
-    c.wrapFamily = family;
-    c.wrapStyle = style;
-    c.wrapWeight = weight;
-    c.wrapUnderlined = underlined;
-    c.wrapFaceName = faceName;
-    c.wrapUserScaleX = userX;
-    c.wrapUserScaleY = userY;
-    c.wrapLogicalScaleX = logicalX;
-    c.wrapLogicalScaleY = logicalY;
-    c.wrapZoom = zoom;
-    c.wrapDcType = dcType;
-    c.wrapValid = true;
-    return c.wrapped;
+    return WrappedFor(*this, dc, text, width);
 }
 
 void Shape::DrawLinkIcon(wxDC& dc)
@@ -286,7 +293,7 @@ void Shape::DrawNoteIcon(wxDC& dc)
 wxSize Shape::MeasureText(const wxString& text, int pointSize)
 {
     const int size = FontPointSize(pointSize);
-    const bool bold = m_objName == "TITLE";
+    const bool bold = m_objName == TitleKind();
     ShapeTextCache& c = m_textCache;
     if (c.measureValid && c.measureWidth == m_rect.width && c.measurePointSize == size &&
         c.measureBold == bold && c.measureText == text)

@@ -1,30 +1,62 @@
-// What an element keeps of its text layout between two drawings, with everything the layout depends on.
+// What an element keeps of its drawing between two paints, with everything each piece depends on: text
+// layouts, and the brush and pen of its outline.
 #pragma once
 
+#include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/string.h>
 
 #include <typeinfo>
+#include <vector>
+
+// Everything a text measured on a DC depends on besides the text: the DC's font, its scales and its kind
+// (screen, memory and printer DCs measure differently).
+struct TextDcKey
+{
+    bool valid = false;
+    // The font object itself: held here, it cannot change under us, so the same object means the same font
+    // and the description below need not be read again.
+    wxFont font;
+    double pointSize = 0.0;
+    int family = 0;
+    int style = 0;
+    int weight = 0;
+    bool underlined = false;
+    bool strikethrough = false;
+    wxString faceName;
+    double userScaleX = 0.0;
+    double userScaleY = 0.0;
+    double logicalScaleX = 0.0;
+    double logicalScaleY = 0.0;
+    const std::type_info* dcType = nullptr;
+};
+
+// A label as the toolkit's centred label drawing lays it out: its lines and their extents.
+struct LabelLayout
+{
+    bool valid = false;
+    wxString text;
+    TextDcKey key;
+    // False when a line is empty: such a label is left to the toolkit, which measures empty lines its own
+    // way.
+    bool simple = false;
+    std::vector<wxString> lines;
+    std::vector<wxSize> sizes;
+    int widest = 0;
+    int totalHeight = 0;
+    int lineStep = 0; // the toolkit steps every line by the last line's height
+};
 
 struct ShapeTextCache
 {
-    // The text broken into lines on a drawing DC. Line breaks depend on the DC's font and scale and on the
-    // kind of DC (screen, memory, printer measure differently), so all of them are part of the key.
+    // The text broken into lines on a drawing DC, for one width and zoom.
     bool wrapValid = false;
     wxString wrapText;
     int wrapWidth = 0;
-    double wrapPointSize = 0.0;
-    int wrapFamily = 0;
-    int wrapStyle = 0;
-    int wrapWeight = 0;
-    bool wrapUnderlined = false;
-    wxString wrapFaceName;
-    double wrapUserScaleX = 0.0;
-    double wrapUserScaleY = 0.0;
-    double wrapLogicalScaleX = 0.0;
-    double wrapLogicalScaleY = 0.0;
     double wrapZoom = 0.0;
-    const std::type_info* wrapDcType = nullptr;
+    TextDcKey wrapKey;
     wxString wrapped;
 
     // The measured size of the text at the element's width, for one point size and weight.
@@ -34,4 +66,24 @@ struct ShapeTextCache
     int measurePointSize = 0;
     bool measureBold = false;
     wxSize measured;
+
+    // The element's text as drawn in its text rectangle.
+    LabelLayout label;
+
+    // The element's number as drawn, with its extent.
+    int numberValue = 0;
+    wxString numberText;
+    TextDcKey numberKey;
+    wxSize numberSize;
+
+    // The outline's brush and pen on one renderer; graphics brushes and pens do not depend on the context.
+    wxGraphicsRenderer* fillRenderer = nullptr;
+    bool fillSolid = false;
+    wxRect fillRect;
+    wxColour fillColour;
+    wxGraphicsBrush fill;
+    wxGraphicsRenderer* frameRenderer = nullptr;
+    wxColour frameColour;
+    int frameWidth = 0;
+    wxGraphicsPen frame;
 };

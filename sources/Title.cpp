@@ -1,5 +1,7 @@
 #include "Title.h"
 
+#include "ElementPaint.h"
+#include "TextLabel.h"
 #include "VelunarCanvas.h"
 
 #include <wx/dc.h>
@@ -51,13 +53,16 @@ void Title::Draw(wxDC& dc, wxGraphicsContext*)
 
 void Title::DrawText(wxDC& dc)
 {
-    m_font.SetPointSize(FontPointSize(m_fontSize));
-    dc.SetFont(m_font);
-    dc.SetTextForeground(m_textColor.IsOk() ? m_textColor : *wxBLACK);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    // A font that already has the size is left alone, so that the DC and the kept layout recognise it.
+    const int points = FontPointSize(m_fontSize);
+    if (!ElementPaint::CachesEnabled() || !m_font.IsOk() || m_font.GetFractionalPointSize() != double(points))
+        m_font.SetPointSize(points);
+    TextLabel::SelectFont(dc, m_font);
+    TextLabel::SelectTextColour(dc, m_textColor.IsOk() ? m_textColor : *wxBLACK);
+    TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     CalcTextRect();
     // Unwrapped: the rectangle was measured for this text, and explicit line breaks still start new lines.
-    dc.DrawLabel(m_text, wxNullBitmap, m_textRect, wxALIGN_CENTRE, -1);
+    TextLabel::DrawCentred(dc, m_text, m_textRect, m_textCache.label);
     if (m_isSelected)
     {
         dc.SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));

@@ -8,6 +8,7 @@
 #include "Geometry.h"
 #include "Hex.h"
 #include "Line.h"
+#include "NoteFrame.h"
 #include "Shape.h"
 #include "VelunarMain.h"
 
@@ -95,6 +96,8 @@ VelunarCanvas::VelunarCanvas(wxWindow* parent)
              event.Skip();
          });
     Bind(wxEVT_TIMER, &VelunarCanvas::OnTimer, this);
+    // A window holding the mouse capture must handle losing it, or the toolkit asserts.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &VelunarCanvas::OnMouseCaptureLost, this);
 }
 
 VelunarCanvas::~VelunarCanvas()
@@ -557,7 +560,16 @@ void VelunarCanvas::ForgetElement(Shape* shape)
 
 void VelunarCanvas::CloseNoteWindow(Shape* shape)
 {
+    if (!shape)
+        return;
     // A note window keeps a plain pointer to its element: the window showing this element's note must be
-    // closed here, before the element is freed.
-    wxUnusedVar(shape);
+    // closed here, before the element is freed. Collected first: a window whose parent is being destroyed
+    // leaves the list of children at once.
+    std::vector<NoteFrame*> windows;
+    for (wxWindow* child : GetChildren())
+        if (auto* note = dynamic_cast<NoteFrame*>(child); note && note->m_shape == shape)
+            windows.push_back(note);
+    for (NoteFrame* note : windows)
+        note->Dismiss();
+    shape->m_isNoteShown = false;
 }

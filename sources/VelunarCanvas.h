@@ -62,6 +62,26 @@ public:
     // Tools and cursors.
     void LoadCursors();
     void SetTool(int tool);
+    // Sets the window cursor that belongs to m_tool.
+    void UpdateCursor();
+    void SetPanTool();
+    // Shows an entry of m_cursors, or a stock cursor, and records which one the window shows.
+    void ShowCursor(int entry);
+    void ShowStockCursor(wxStockCursor id);
+
+    // Mouse input: a left press on an element, or on the empty canvas, at a model point.
+    void ClickOnShape(const wxPoint& pt, Shape* shape);
+    void CreateShapeAt(const wxPoint& pt);
+    // Ends a press-drag-release gesture without finishing it (the pointer left, or the capture was lost).
+    void CancelGesture();
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+
+    // Hexagon magnet: the side picked by a drag step, and the pull of a dragged hexagon against a
+    // neighbour of its own kind.
+    static int HexSide(const wxPoint& step);
+    static int FlatHexSide(const wxPoint& step);
+    bool SnapToHex(Shape* hex, int side, double distance);
+    bool SnapToFlatHex(Shape* hex, int side, double distance);
 
     // Painting, zoom and status.
     void UpdateZoomStatus();
@@ -147,6 +167,34 @@ public:
     void Paste();
     void Cut();
 
+    // In-place text editor.
+    bool CreateTextCtrl(int pointSize, bool multiLine, bool bold);
+    void EditShapeText(Shape* shape);
+    // The title tool on the empty canvas: opens the editor at the pointer for a new free title, made at
+    // modelPoint when editing ends.
+    void EditNewTitle(const wxPoint& modelPoint);
+    // Stores the text and closes the editor; does nothing when no editor is open. Every command, save and
+    // prompt calls it first, so that no snapshot or file ever sees the element emptied for editing.
+    void EndTextEdit();
+    // While an element is edited its own text is empty. A snapshot or save that cannot end editing puts the
+    // text being typed back around its copy: true puts it in, false empties the element again.
+    void PutBackEditedText(bool back);
+    void OnEditorText(wxCommandEvent& event);
+    void OnEditorKey(wxKeyEvent& event);
+    void OnEditorKillFocus(wxFocusEvent& event);
+    wxSize MeasureText(const wxString& text, int pointSize);
+
+    // Links and notes of the last selected element.
+    void EditLink();
+    void BreakLink();
+    void EditNote();
+    void EraseNote();
+    // Opens a file with the desktop's opener; false when the file or the opener is missing.
+    bool OpenWithDesktop(const wxString& path);
+    // Follows the element's link: a web site in the browser, a model file in a new page, another file with
+    // the desktop's opener.
+    void OpenLink(Shape* shape);
+
     // Event handlers bound in the constructor.
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -204,6 +252,9 @@ public:
     wxRealPoint m_zoomAnchorModel; // the model point under m_zoomAnchor when the animation began
     wxTimer m_timer;
     wxCursor m_cursors[15];
+    // The cursor last set: an entry of m_cursors, or -1 with m_shownStockCursor for a stock cursor.
+    int m_shownCursorEntry = -1;
+    wxStockCursor m_shownStockCursor = wxCURSOR_NONE;
     VelunarFrame* m_frame = nullptr;
     wxTextCtrl* m_textCtrl = nullptr;
     Shape* m_editedShape = nullptr;

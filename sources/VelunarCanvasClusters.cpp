@@ -495,8 +495,9 @@ void VelunarCanvas::DeleteCluster(Cluster* cluster)
 {
     if (!cluster)
         return;
-    wxCHECK_RET(std::find(m_clusters.begin(), m_clusters.end(), cluster) != m_clusters.end(),
-                "only a cluster of this canvas can be deleted here");
+    // Deleting an element takes a cluster out of the list before handing it over, so ownership is told by
+    // the canvas it belongs to.
+    wxCHECK_RET(cluster->m_canvas == this, "only a cluster of this canvas can be deleted here");
     SaveUndoState();
     // Members die first, each forgotten by the canvas and taking its arrows along, while the cluster is
     // still unmarked so that an arrow between a member and the cluster leaves the cluster's list too.

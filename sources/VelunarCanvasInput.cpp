@@ -1,25 +1,135 @@
 // Tools, cursors, mouse and keyboard input of the canvas.
 #include "VelunarCanvas.h"
 
+#include "Arrow.h"
+#include "Cluster.h"
+#include "CommandIds.h"
+#include "CursorPictures.h"
+#include "Hex.h"
+#include "InputState.h"
+#include "Line.h"
+#include "NoteFrame.h"
 #include "Shape.h"
 #include "VelunarMain.h"
 
+#include <wx/image.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+
+// Every tool that owns a toggle on one of the two tool bars; a bar ignores the identifiers it does not hold.
+const int kToolButtons[] = {
+    ID_SELECTION,  ID_CIRCLE,  ID_RECTANGLE, ID_HEXAGON, ID_FLATHEXAGON, ID_ROUNDEDRECT, ID_TITLE,
+    ID_LINE,       ID_CLUSTER, ID_UNCLUSTER, ID_LINK,    ID_BREAKLINK,   ID_DELETE,      ID_SHAPECOLOUR,
+    ID_TEXTCOLOUR, ID_ADDNOTE, ID_ERASENOTE, ID_PANNING, ID_STAIRSARROW, ID_CURVEDARROW, ID_STRAIGHTARROW,
+};
+
+// The magnet's reach from the dragged hexagon, in model units.
+constexpr double kMagnetReach = 50.0;
+// How far an arrow key moves the selection, in model units.
+constexpr int kKeyStep = 2;
+
+void ShowStatus(const VelunarCanvas& canvas, const wxString& text)
+{
+    if (canvas.m_frame && canvas.m_frame->m_statusBar)
+        canvas.m_frame->m_statusBar->SetStatusText(text, 0);
+}
+
+void CaptureUnlessHeld(VelunarCanvas& canvas)
+{
+    if (!canvas.HasCapture())
+        canvas.CaptureMouse();
+}
+
+void ReleaseIfHeld(VelunarCanvas& canvas)
+{
+    if (canvas.HasCapture())
+        canvas.ReleaseMouse();
+}
+
+bool IsConnectorTool(int tool)
+{
+    return tool == ID_STAIRSARROW || tool == ID_CURVEDARROW || tool == ID_STRAIGHTARROW;
+}
+
+bool InList(const ShapeList& list, const Shape* shape)
+{
+    return std::find(list.begin(), list.end(), shape) != list.end();
+}
+
+// The link and note tools act on the last entry of the selection; the element goes there exactly once.
+void MakeLastSelected(VelunarCanvas& canvas, Shape* shape)
+{
+    ShapeList& selection = canvas.m_selection;
+    selection.erase(std::remove(selection.begin(), selection.end(), shape), selection.end());
+    selection.push_back(shape);
+}
+
+// An element that only the shape list owns: it may change owner by being dropped onto a cluster.
+bool IsFreeShape(const VelunarCanvas& canvas, const Shape* shape)
+{
+    return shape && !shape->m_isClustered && shape->m_objName != "ARROW" && shape->m_objName != "CLUSTER" &&
+           InList(canvas.m_shapes, shape);
+}
+
+// The end of a free line drawn with Shift held: horizontal or vertical from the start, whichever is nearer.
+wxPoint ConstrainedEnd(const wxPoint& start, const wxPoint& end)
+{
+    wxPoint result = end;
+    if (std::abs(end.x - start.x) > std::abs(end.y - start.y))
+        result.y = start.y;
+    else
+        result.x = start.x;
+    return result;
+}
+
+wxPoint ModelPoint(VelunarCanvas& canvas, const wxMouseEvent& event)
+{
+    wxPoint p = event.GetPosition();
+    canvas.DeviceToLogical(p);
+    return p;
+}
+
+// The note window closes itself after a while and clears the element's flag.
+void OpenNoteWindow(VelunarCanvas& canvas, Shape* shape, const wxPoint& screenPoint)
+{
+    NoteFrame* note = new NoteFrame(&canvas, shape, screenPoint);
+    note->Show();
+}
+
+// Drops the state of a press-drag-release gesture; the capture is the caller's business.
+void ForgetGesture(VelunarCanvas& canvas)
+{
+    canvas.m_isDragging = false;
+    canvas.m_isRubberBanding = false;
+    canvas.m_isPanning = false;
+    canvas.m_draggedShape = nullptr;
+    canvas.m_dragLineEnd = 0;
+    canvas.m_dragOffset = wxPoint(0, 0);
+    canvas.Refresh();
+}
+
+} // namespace
+
 void VelunarCanvas::LoadCursors()
 {
-    // Built in the order 5, 7, 9, 0, 8, 11, 12, 13, 1, 3, 4, 2, 10, 14; entry 6 is never used.
-    struct Stock
+    for (const int entry : cursor_pictures::kBuildOrder)
     {
-        int entry;
-        wxStockCursor id;
-    };
-    static const Stock stock[] = {
-        {5, wxCURSOR_HAND},     {7, wxCURSOR_NO_ENTRY}, {9, wxCURSOR_PAINT_BRUSH}, {0, wxCURSOR_CROSS},
-        {8, wxCURSOR_NO_ENTRY}, {11, wxCURSOR_HAND},    {12, wxCURSOR_PENCIL},     {13, wxCURSOR_NO_ENTRY},
-        {1, wxCURSOR_CROSS},    {3, wxCURSOR_CROSS},    {4, wxCURSOR_CROSS},       {2, wxCURSOR_CROSS},
-        {10, wxCURSOR_HAND},    {14, wxCURSOR_SIZING},
-    };
-    for (const Stock& each : stock)
-        m_cursors[each.entry] = wxCursor(each.id);
+        const cursor_pictures::Picture* picture = cursor_pictures::PictureOf(entry);
+        wxCHECK2_MSG(picture, continue, "every built cursor has a picture");
+        wxImage image(picture->xpm);
+        if (picture->hasHotSpot)
+        {
+            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, picture->hotSpot.x);
+            image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, picture->hotSpot.y);
+        }
+        m_cursors[entry] = wxCursor(image);
+    }
 }
 
 void VelunarCanvas::SetTool(int tool)
@@ -28,57 +138,589 @@ void VelunarCanvas::SetTool(int tool)
     if (!m_frame)
         return;
     m_frame->m_tool = tool;
+    // Every tool toggle is released, not only those of a fixed list, so that exactly one stays pressed.
+    for (wxRibbonButtonBar* bar : {m_frame->m_shapesBar, m_frame->m_actionsBar})
+        if (bar)
+            for (const int id : kToolButtons)
+                bar->ToggleButton(id, false);
+    for (wxRibbonButtonBar* bar : {m_frame->m_actionsBar, m_frame->m_shapesBar})
+        if (bar)
+            bar->ToggleButton(tool, true);
+    UpdateCursor();
+}
+
+void VelunarCanvas::SetPanTool()
+{
+    SetTool(ID_PANNING);
+}
+
+void VelunarCanvas::ShowCursor(int entry)
+{
+    wxCHECK_RET(cursor_pictures::PictureOf(entry), "no cursor picture for this entry");
+    m_shownCursorEntry = entry;
+    m_shownStockCursor = wxCURSOR_NONE;
+    SetCursor(m_cursors[entry]);
+}
+
+void VelunarCanvas::ShowStockCursor(wxStockCursor id)
+{
+    m_shownCursorEntry = -1;
+    m_shownStockCursor = id;
+    SetCursor(wxCursor(id));
+}
+
+void VelunarCanvas::UpdateCursor()
+{
+    using namespace cursor_pictures;
+    switch (m_tool)
+    {
+    case ID_CIRCLE:
+        ShowCursor(CIRCLE);
+        break;
+    case ID_RECTANGLE:
+        ShowCursor(RECTANGLE);
+        break;
+    case ID_HEXAGON:
+        ShowCursor(HEXAGON);
+        break;
+    case ID_FLATHEXAGON:
+        ShowCursor(FLAT_HEXAGON);
+        break;
+    case ID_ROUNDEDRECT:
+        ShowCursor(ROUNDED_RECT);
+        break;
+    case ID_TITLE:
+        ShowStockCursor(wxCURSOR_IBEAM);
+        break;
+    case ID_DELETE:
+        ShowCursor(DELETE_MARK);
+        break;
+    case ID_PANNING:
+        ShowCursor(OPEN_HAND);
+        break;
+    case ID_LINK:
+        ShowCursor(LINK);
+        break;
+    case ID_BREAKLINK:
+        ShowCursor(BREAK_LINK);
+        break;
+    case ID_ADDNOTE:
+        ShowCursor(NOTE);
+        break;
+    case ID_ERASENOTE:
+        ShowCursor(ERASE_NOTE);
+        break;
+    case ID_SHAPECOLOUR:
+    case ID_TEXTCOLOUR:
+        ShowCursor(PAINT_POT);
+        break;
+    case ID_STAIRSARROW:
+    case ID_CURVEDARROW:
+    case ID_STRAIGHTARROW:
+    case ID_LINE:
+        ShowStockCursor(wxCURSOR_CROSS);
+        break;
+    default:
+        ShowStockCursor(wxCURSOR_ARROW);
+        break;
+    }
 }
 
 void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
 {
-    event.Skip();
+    SetFocus();
+    if (m_isEditingText || m_editedShape)
+        EndTextEdit();
+    const wxPoint p = ModelPoint(*this, event);
+    m_startPoint = p;
+    // A line end picked by an earlier press must not steer this gesture.
+    m_dragLineEnd = 0;
+    if (Shape* shape = HitTest(p))
+        ClickOnShape(p, shape);
+    else
+        CreateShapeAt(p);
+    Refresh();
 }
-void VelunarCanvas::OnRightDown(wxMouseEvent& event)
+
+void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
 {
-    event.Skip();
+    wxCHECK_RET(shape, "a click on nothing goes to CreateShapeAt");
+    if (InputState::GetMouseState().AltDown())
+    {
+        if (!InList(m_selection, shape))
+            m_selection.push_back(shape);
+        shape->SetSelected(true);
+        m_shapesOnTop = true;
+    }
+    else
+    {
+        Deselect(nullptr);
+    }
+
+    switch (m_tool)
+    {
+    case ID_TITLE:
+        EditShapeText(shape);
+        m_editedShape = shape;
+        break;
+    case ID_SELECTION:
+        Select(shape);
+        BringToFront(shape);
+        m_draggedShape = shape;
+        CaptureUnlessHeld(*this);
+        if (shape->m_objName == "LINE")
+        {
+            if (const Line* line = dynamic_cast<const Line*>(shape))
+            {
+                if (line->HitTestStart(pt))
+                    m_dragLineEnd = 1;
+                else if (line->HitTestEnd(pt))
+                    m_dragLineEnd = 2;
+            }
+        }
+        m_isDragging = true;
+        m_lastPoint = pt;
+        m_dragOffset = pt - shape->m_anchor;
+        break;
+    case ID_DELETE:
+        DeleteShape(shape);
+        m_isModified = true;
+        break;
+    case ID_LINK:
+        MakeLastSelected(*this, shape);
+        EditLink();
+        break;
+    case ID_BREAKLINK:
+        MakeLastSelected(*this, shape);
+        BreakLink();
+        break;
+    case ID_ADDNOTE:
+        if (shape->m_objName == "TITLE")
+            break;
+        MakeLastSelected(*this, shape);
+        EditNote();
+        break;
+    case ID_ERASENOTE:
+        MakeLastSelected(*this, shape);
+        EraseNote();
+        break;
+    case ID_UNCLUSTER:
+        if (shape->m_objName == "CLUSTER")
+            if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
+                DeleteCluster(cluster);
+        break;
+    case ID_SHAPECOLOUR:
+    case ID_TEXTCOLOUR:
+        if (!InList(m_selection, shape))
+            Select(shape);
+        SaveUndoState();
+        for (Shape* each : m_selection)
+        {
+            if (!each)
+                continue;
+            if (m_tool == ID_SHAPECOLOUR)
+                each->m_fillColor = m_shapeFillColor;
+            else
+                each->m_textColor = m_textColor;
+        }
+        m_isModified = true;
+        Refresh();
+        break;
+    case ID_STAIRSARROW:
+    case ID_CURVEDARROW:
+    case ID_STRAIGHTARROW:
+    case ID_LINE:
+        m_draggedShape = shape;
+        m_startPoint = pt;
+        // The preview line starts from here, not from wherever an earlier gesture left off.
+        m_lastPoint = pt;
+        CaptureUnlessHeld(*this);
+        m_isDragging = true;
+        break;
+    default:
+        Select(shape);
+        break;
+    }
 }
-void VelunarCanvas::OnContextMenu(wxContextMenuEvent& event)
+
+void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
 {
-    event.Skip();
+    Deselect(nullptr);
+    switch (m_tool)
+    {
+    case ID_CIRCLE:
+        SaveUndoState();
+        AddCircle(pt.x, pt.y);
+        break;
+    case ID_RECTANGLE:
+        SaveUndoState();
+        AddShape(pt.x, pt.y, STYLE_RECTANGLE);
+        break;
+    case ID_HEXAGON:
+        SaveUndoState();
+        AddHexagon(pt.x, pt.y);
+        break;
+    case ID_FLATHEXAGON:
+        SaveUndoState();
+        AddFlatHexagon(pt.x, pt.y);
+        break;
+    case ID_ROUNDEDRECT:
+        SaveUndoState();
+        AddShape(pt.x, pt.y, STYLE_ROUNDEDRECT);
+        break;
+    case ID_TITLE:
+        SaveUndoState();
+        EditNewTitle(pt);
+        break;
+    case ID_SELECTION:
+        Deselect(nullptr);
+        ShowStockCursor(wxCURSOR_CROSS);
+        CaptureUnlessHeld(*this);
+        m_isRubberBanding = true;
+        m_lastPoint = pt;
+        break;
+    case ID_PANNING:
+        m_isPanning = true;
+        m_panStartMouse = pt;
+        LogicalToDevice(m_panStartMouse);
+        m_panStartScroll = GetViewStart();
+        CaptureUnlessHeld(*this);
+        break;
+    case ID_LINE:
+        CaptureUnlessHeld(*this);
+        ShowStatus(*this, "Press SHIFT and drag mouse to get Horizontal or vertical line");
+        m_draggedShape = nullptr;
+        m_lastPoint = pt;
+        m_isDragging = true;
+        break;
+    default:
+        break;
+    }
+    Refresh();
 }
+
 void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
 {
-    event.Skip();
+    const wxPoint p = ModelPoint(*this, event);
+    if (HasCapture() || m_tool != ID_SELECTION)
+    {
+        if (m_isDragging && event.LeftIsDown())
+        {
+            m_dragOffset = p - m_lastPoint;
+            Line* line = m_draggedShape && m_draggedShape->m_objName == "LINE"
+                             ? dynamic_cast<Line*>(m_draggedShape)
+                             : nullptr;
+            if (m_selection.size() == 1 && m_draggedShape)
+            {
+                if (line && m_dragLineEnd == 1)
+                    line->m_start = p;
+                else if (line && m_dragLineEnd == 2)
+                    line->m_end = p;
+                else
+                    m_draggedShape->MoveBy(m_dragOffset);
+                if (m_snap && m_dragLineEnd != 1 && m_dragLineEnd != 2)
+                {
+                    if (m_draggedShape->m_objName == "HEX")
+                        SnapToHex(m_draggedShape, HexSide(m_dragOffset), kMagnetReach);
+                    else if (m_draggedShape->m_objName == "FLATHEX")
+                        SnapToFlatHex(m_draggedShape, FlatHexSide(m_dragOffset), kMagnetReach);
+                }
+            }
+            else
+            {
+                // A line drawn from the empty canvas has no dragged element: the selection moves as a whole.
+                for (Shape* shape : m_selection)
+                    if (shape)
+                        shape->MoveBy(m_dragOffset);
+            }
+            m_isModified = true;
+        }
+        if (m_isPanning && event.LeftIsDown())
+            PanView(event.GetPosition());
+        UpdateCursor();
+        m_lastPoint = p;
+        Refresh();
+        event.Skip();
+        return;
+    }
+
+    Shape* shape = HitTest(p);
+    if (!shape)
+    {
+        if (m_isEditingText)
+            return;
+        UpdateCursor();
+        ShowStatus(*this, wxEmptyString);
+        return;
+    }
+    if (shape->IsOnLinkIcon(p))
+    {
+        ShowCursor(cursor_pictures::POINTING_HAND);
+        ShowStatus(*this, shape->m_fileName.empty() ? shape->m_url : shape->m_fileName);
+        return;
+    }
+    if (shape->IsOnNoteIcon(p))
+    {
+        ShowCursor(cursor_pictures::POINTING_HAND);
+        if (!shape->m_isNoteShown)
+        {
+            shape->m_isNoteShown = true;
+            OpenNoteWindow(*this, shape, ClientToScreen(event.GetPosition()));
+        }
+        return;
+    }
+    if (shape->m_objName == "LINE")
+    {
+        const Line* line = dynamic_cast<const Line*>(shape);
+        if (line && (line->IsOverStart(p) || line->IsOverEnd(p)))
+        {
+            ShowCursor(cursor_pictures::POINTING_HAND);
+            ShowStatus(*this, "Click and drag to move the end or start of the line");
+        }
+        else
+        {
+            ShowCursor(cursor_pictures::OPEN_HAND_CUFF);
+            ShowStatus(*this, "You can Click and drag the start or the end of the line");
+        }
+        return;
+    }
+    ShowCursor(cursor_pictures::OPEN_HAND_CUFF);
+    ShowStatus(*this, shape->m_text);
 }
+
 void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
 {
+    SaveUndoState();
+    const wxPoint p = ModelPoint(*this, event);
+
+    if (m_isPanning)
+    {
+        m_isDragging = false;
+        m_isPanning = false;
+        ReleaseIfHeld(*this);
+    }
+
+    if (m_isDragging)
+    {
+        if (m_tool == ID_LINE)
+        {
+            // Decided here from the two ends: the preview's own correction depends on when it was painted.
+            const wxPoint end = event.ShiftDown() ? ConstrainedEnd(m_startPoint, p) : p;
+            ReleaseIfHeld(*this);
+            m_isDragging = false;
+            m_isRubberBanding = false;
+            m_shapes.push_back(new Line(m_startPoint, end, this));
+            m_isModified = true;
+            Refresh();
+            m_draggedShape = nullptr;
+        }
+        else if (IsConnectorTool(m_tool))
+        {
+            ReleaseIfHeld(*this);
+            m_isDragging = false;
+            m_isRubberBanding = false;
+            Shape* source = m_draggedShape;
+            // The source is still the dragged element here, so the search passes over it.
+            Shape* target = HitTest(p);
+            if (target && source)
+            {
+                const int style = m_tool == ID_STAIRSARROW   ? ARROW_STAIRS
+                                  : m_tool == ID_CURVEDARROW ? ARROW_CURVE
+                                                             : ARROW_STRAIGHT;
+                SaveUndoState();
+                Arrow* arrow = new Arrow(source, target, style);
+                arrow->m_canvas = this;
+                m_arrows.push_back(arrow);
+                m_isModified = true;
+                Refresh();
+            }
+            m_draggedShape = nullptr;
+            return;
+        }
+
+        ShowStockCursor(wxCURSOR_ARROW);
+        ReleaseIfHeld(*this);
+        m_dragLineEnd = 0;
+        Shape* dragged = m_draggedShape;
+        if (!dragged)
+        {
+            m_isDragging = false;
+            UpdateCursor();
+            event.Skip();
+            return;
+        }
+        if (dragged->m_objName == "CLUSTER")
+        {
+            m_isDragging = false;
+            m_isRubberBanding = false;
+            m_draggedShape = nullptr;
+            m_dragOffset = wxPoint(0, 0);
+            return;
+        }
+        if (dragged->m_isClustered)
+        {
+            RemoveShapeFromCluster(dragged);
+            // Refitting the cluster lets go of the dragged element; the drop below must still pass over it.
+            m_draggedShape = dragged;
+        }
+        Shape* target = HitTest(p);
+        if (target && target != dragged)
+        {
+            Cluster* receiver = nullptr;
+            if (target->m_objName == "CLUSTER")
+                receiver = dynamic_cast<Cluster*>(target);
+            else if (target->m_isClustered)
+                receiver = target->m_parentCluster;
+            // Only an element that the shape list alone owns may move into a cluster: an arrow, a cluster or
+            // a member still inside its own cluster would end up with two owners.
+            if (receiver && receiver != dragged && IsFreeShape(*this, dragged))
+            {
+                receiver->AddShape(dragged);
+                m_shapes.erase(std::remove(m_shapes.begin(), m_shapes.end(), dragged), m_shapes.end());
+                FitClusterToMembers(receiver);
+            }
+            Deselect(nullptr);
+        }
+        m_isDragging = false;
+        m_dragOffset = wxPoint(0, 0);
+        m_draggedShape = nullptr;
+    }
+    else if (m_isRubberBanding)
+    {
+        ReleaseIfHeld(*this);
+        SelectInRect(wxRect(
+            wxPoint(std::min(m_startPoint.x, m_lastPoint.x), std::min(m_startPoint.y, m_lastPoint.y)),
+            wxPoint(std::max(m_startPoint.x, m_lastPoint.x), std::max(m_startPoint.y, m_lastPoint.y))));
+        m_isRubberBanding = false;
+        m_draggedShape = nullptr;
+        m_startPoint = wxPoint(0, 0);
+        m_lastPoint = wxPoint(0, 0);
+        Refresh();
+    }
+
+    UpdateCursor();
     event.Skip();
 }
-void VelunarCanvas::OnLeftDoubleClick(wxMouseEvent& event)
+
+void VelunarCanvas::CancelGesture()
 {
-    event.Skip();
+    ReleaseIfHeld(*this);
+    ForgetGesture(*this);
 }
-void VelunarCanvas::OnTextEnter(wxCommandEvent& event)
+
+void VelunarCanvas::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
+    // The toolkit is still unwinding its capture record: releasing here would change it under its feet.
+    ForgetGesture(*this);
+}
+
+void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    wxPoint step;
+    switch (key)
+    {
+    case WXK_LEFT:
+        step = wxPoint(-kKeyStep, 0);
+        break;
+    case WXK_UP:
+        step = wxPoint(0, -kKeyStep);
+        break;
+    case WXK_RIGHT:
+        step = wxPoint(kKeyStep, 0);
+        break;
+    case WXK_DOWN:
+        step = wxPoint(0, kKeyStep);
+        break;
+    default:
+        break;
+    }
+    if (step != wxPoint(0, 0))
+    {
+        for (Shape* shape : m_selection)
+            if (shape)
+                shape->MoveBy(step);
+        if (!m_selection.empty())
+            m_isModified = true;
+    }
+
+    if (event.ControlDown())
+    {
+        const int letter = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+        if (letter == 'A' || letter == 'C' || letter == 'V')
+        {
+            if (letter == 'A')
+                Select(nullptr);
+            else if (letter == 'C')
+                Copy();
+            else
+                Paste();
+            Refresh();
+            event.Skip();
+            return;
+        }
+    }
+
+    switch (key)
+    {
+    case WXK_DELETE:
+        DeleteShape(nullptr);
+        m_isModified = true;
+        break;
+    case WXK_ADD:
+    case WXK_NUMPAD_ADD:
+        ZoomInAtMouse();
+        break;
+    case WXK_SUBTRACT:
+    case WXK_NUMPAD_SUBTRACT:
+        ZoomOutAtMouse();
+        break;
+    default:
+        break;
+    }
+    Refresh();
     event.Skip();
 }
+
+void VelunarCanvas::OnRightDown(wxMouseEvent& event)
+{
+    SetFocus();
+    if (m_isEditingText || m_editedShape)
+        EndTextEdit();
+    const wxPoint p = ModelPoint(*this, event);
+    m_startPoint = p;
+    if (Shape* shape = HitTest(p))
+        ShowShapeMenu(shape, event.GetPosition());
+    else
+        ShowCanvasMenu(event);
+}
+
+void VelunarCanvas::OnContextMenu(wxContextMenuEvent&) {}
+
 void VelunarCanvas::OnSize(wxSizeEvent& event)
 {
+    Refresh();
     event.Skip();
 }
+
 void VelunarCanvas::OnMouseWheel(wxMouseEvent& event)
 {
     event.Skip();
 }
+
 void VelunarCanvas::OnEnterWindow(wxMouseEvent& event)
 {
     event.Skip();
 }
+
 void VelunarCanvas::OnLeaveWindow(wxMouseEvent& event)
 {
+    if (m_isDragging || m_isRubberBanding || m_isPanning)
+        CancelGesture();
     event.Skip();
 }
+
 void VelunarCanvas::OnKillFocus(wxFocusEvent& event)
-{
-    event.Skip();
-}
-void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
 {
     event.Skip();
 }

@@ -1,0 +1,33 @@
+// Text drawn on a DC exactly as the toolkit draws it, with the measurements kept between paints: the
+// toolkit's label drawing measures every line twice and its text drawing once more, on every paint.
+#pragma once
+
+#include "ShapeTextCache.h"
+
+class wxBrush;
+class wxDC;
+
+class TextLabel
+{
+public:
+    // Whether the cached drawing is used on dc: it needs the DC's graphics context and a DC that draws text
+    // with a transparent background in the plain copy mode. Otherwise every call below does what the plain
+    // toolkit calls do.
+    static bool DrawsDirectly(wxDC& dc);
+
+    // Whether key describes dc's current text state, and taking dc's text state into key.
+    static bool Matches(TextDcKey& key, wxDC& dc);
+    static void Take(TextDcKey& key, wxDC& dc);
+
+    // dc.SetFont, dc.SetTextForeground and dc.SetBrush, passed over when the DC already has what they would
+    // set: each of them makes the DC's graphics context build its font or brush again.
+    static void SelectFont(wxDC& dc, const wxFont& font);
+    static void SelectTextColour(wxDC& dc, const wxColour& colour);
+    static void SelectBrush(wxDC& dc, const wxBrush& brush);
+
+    // dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1), with the lines' extents kept in layout.
+    static void DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout);
+
+    // dc.DrawText of a single line whose extent on dc is known.
+    static void DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent);
+};

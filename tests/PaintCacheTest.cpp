@@ -1,0 +1,256 @@
+// Painting with the brushes, pens and text measurements kept between paints gives the very same picture as
+// building all of them afresh: whole canvases are painted both ways and compared pixel for pixel, cold and
+// warm, at several zooms and scroll positions, and after the model changes.
+#include "Arrow.h"
+#include "Circle.h"
+#include "Cluster.h"
+#include "ElementPaint.h"
+#include "Hex.h"
+#include "Line.h"
+#include "Shape.h"
+#include "Title.h"
+#include "VelunarCanvas.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include <vector>
+
+namespace
+{
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 700;
+
+class PaintCache : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "paint", wxPoint(0, 0), wxSize(1000, 800));
+        m_canvas = new VelunarCanvas(m_frame);
+        m_canvas->ApplyPreferences();
+        m_canvas->SetSize(0, 0, kWidth, kHeight);
+        m_canvas->m_showNumbers = true;
+        BuildModel();
+    }
+    void TearDown() override
+    {
+        ElementPaint::SetCachesEnabled(true);
+        delete m_frame;
+    }
+
+    Shape* Add(Shape* shape, const wxString& text, int number)
+    {
+        shape->m_text = text;
+        shape->m_number = number;
+        m_canvas->m_shapes.push_back(shape);
+        return shape;
+    }
+
+    // Every kind, texts that wrap, texts with empty lines and explicit breaks, numbers of one and more
+    // digits, links and notes, selected elements, a text size different from the number size, arrows of
+    // every style with labels, and clusters of every style.
+    void BuildModel()
+    {
+        const wxString texts[] = {"Idea 1\nsecond line",
+                                  "a longer text that has to wrap over several lines of the element",
+                                  "first\n\nthird after an empty line",
+                                  "\nstarts with a break",
+                                  "ends with a break\n",
+                                  "x",
+                                  "unbreakablewordwiderthantheelementitself"};
+        std::vector<Shape*> made;
+        for (int i = 0; i < 28; ++i)
+        {
+            const wxPoint centre(130 + (i % 7) * 230, 120 + (i / 7) * 220);
+            Shape* shape = nullptr;
+            switch (i % 5)
+            {
+            case 0:
+                shape = new Shape(centre, 0, m_canvas);
+                break;
+            case 1:
+                shape = new Shape(centre, 2, m_canvas);
+                break;
+            case 2:
+                shape = new Hex(centre, HEX_POINTY, m_canvas);
+                break;
+            case 3:
+                shape = new Hex(centre, HEX_FLAT, m_canvas);
+                break;
+            default:
+                shape = new Circle(centre, m_canvas);
+                break;
+            }
+            Add(shape, texts[i % 7], i * 7 + 1);
+            if (i % 6 == 1)
+                shape->m_url = "https://example.org";
+            if (i % 4 == 2)
+                shape->m_note = "a note";
+            if (i % 9 == 4)
+                shape->m_isSelected = true;
+            if (i % 8 == 5)
+                shape->m_fontSize = 15; // drawn in a size other than its number's
+            if (i % 10 == 7)
+                shape->m_fillColor = wxColour(250, 120, 30);
+            made.push_back(shape);
+        }
+        Add(new Title("A title\nover two lines", wxPoint(40, 900), m_canvas), "A title\nover two lines", 0);
+        Title* selected = new Title("Selected title", wxPoint(400, 900), m_canvas);
+        selected->m_isSelected = true;
+        Add(selected, "Selected title", 0);
+        Line* line = new Line(wxPoint(30, 980), wxPoint(600, 1040), m_canvas);
+        Add(line, "a line", 0);
+        const int styles[] = {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE, ARROW_CURVE_CHORD};
+        for (int i = 0; i < 8; ++i)
+        {
+            Arrow* arrow = new Arrow(made[i], made[i + 8], styles[i % 4]);
+            arrow->m_canvas = m_canvas;
+            arrow->m_text = i % 2 ? "label" : "";
+            m_canvas->m_arrows.push_back(arrow);
+        }
+        const int clusterStyles[] = {CLUSTER_ROUNDEDRECT, CLUSTER_RECTANGLE, CLUSTER_ELLIPSE};
+        for (int k = 0; k < 3; ++k)
+        {
+            Shape* member = made[20 + k * 2];
+            Cluster* cluster = new Cluster(member->GetCenter(), clusterStyles[k], m_canvas);
+            cluster->Init();
+            cluster->m_text = wxString::Format("Cluster %d", k);
+            cluster->AddShape(member);
+            cluster->m_rect = wxRect(member->m_rect).Inflate(15, 40);
+            m_canvas->m_clusters.push_back(cluster);
+        }
+    }
+
+    wxImage Paint()
+    {
+        wxBitmap bitmap(kWidth, kHeight, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            m_canvas->PaintTo(dc);
+            dc.SelectObject(wxNullBitmap);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // The picture with nothing kept, then with the caches cold (a copy of every element has empty caches) and
+    // warm.
+    void ExpectSameBothWays(const char* what)
+    {
+        ElementPaint::SetCachesEnabled(false);
+        const wxImage reference = Paint();
+        ElementPaint::SetCachesEnabled(true);
+        const wxImage first = Paint();
+        const wxImage second = Paint();
+        ExpectSame(reference, first, what, "first cached paint");
+        ExpectSame(reference, second, what, "warm paint");
+    }
+
+    static void ExpectSame(const wxImage& expected, const wxImage& actual, const char* what,
+                           const char* which)
+    {
+        ASSERT_EQ(expected.GetSize(), actual.GetSize());
+        const unsigned char* a = expected.GetData();
+        const unsigned char* b = actual.GetData();
+        const int pixels = expected.GetWidth() * expected.GetHeight();
+        int differing = 0, firstAt = -1;
+        for (int i = 0; i < pixels; ++i)
+            if (a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2])
+            {
+                if (firstAt < 0)
+                    firstAt = i;
+                ++differing;
+            }
+        EXPECT_EQ(differing, 0) << what << ", " << which << ": first at " << firstAt % expected.GetWidth()
+                                << "," << firstAt / expected.GetWidth();
+    }
+
+    wxFrame* m_frame = nullptr;
+    VelunarCanvas* m_canvas = nullptr;
+};
+
+TEST_F(PaintCache, SamePictureAtEveryZoomAndScroll)
+{
+    // The whole model is painted: the frame is smaller than the model only at the larger zooms.
+    const struct
+    {
+        double zoom;
+        int scrollX, scrollY;
+    } views[] = {{1.0, 0, 0},    {1.0, 7, 3}, {0.5, 0, 0},   {0.3, 1, 2}, {0.0464, 0, 0},
+                 {0.1447, 0, 0}, {1.7, 5, 9}, {2.5, 21, 13}, {0.83, 2, 0}};
+    for (const auto& view : views)
+    {
+        m_canvas->SetZoom(view.zoom);
+        m_canvas->Scroll(view.scrollX, view.scrollY);
+        const std::string what = "zoom " + std::to_string(view.zoom) + " scroll " +
+                                 std::to_string(view.scrollX) + "," + std::to_string(view.scrollY);
+        ExpectSameBothWays(what.c_str());
+    }
+}
+
+TEST_F(PaintCache, SamePictureAfterTheModelChanges)
+{
+    m_canvas->SetZoom(0.7);
+    ExpectSameBothWays("before the changes");
+    // Each change touches something a kept brush, pen or layout depends on.
+    Shape* first = m_canvas->m_shapes[0];
+    first->MoveBy(wxPoint(13, -7));
+    m_canvas->m_shapes[2]->MoveBy(wxPoint(-31, 17));
+    m_canvas->m_shapes[3]->m_fillColor = wxColour(10, 200, 90);
+    m_canvas->m_shapes[4]->m_isSelected = !m_canvas->m_shapes[4]->m_isSelected;
+    m_canvas->m_shapes[5]->m_text = "a new text\nof two lines";
+    m_canvas->m_shapes[6]->m_number = 12345;
+    m_canvas->m_shapes[7]->m_fontSize = 21;
+    m_canvas->m_shapes[8]->m_textColor = *wxRED;
+    m_canvas->m_shapes[9]->SetRect(m_canvas->m_shapes[9]->m_rect.x, m_canvas->m_shapes[9]->m_rect.y, 90, 250);
+    ElementPaint::SetCachesEnabled(true);
+    const wxImage warm = Paint(); // the kept state of before the changes is looked at here
+    ElementPaint::SetCachesEnabled(false);
+    const wxImage reference = Paint();
+    ElementPaint::SetCachesEnabled(true);
+    ExpectSame(reference, warm, "after the changes", "paint with the caches of before");
+
+    m_canvas->m_solidColor = true;
+    ExpectSameBothWays("solid fill");
+    m_canvas->m_solidColor = false;
+    m_canvas->SetShowIcons(false);
+    m_canvas->m_showNumbers = false;
+    ExpectSameBothWays("no icons, no numbers");
+}
+
+TEST_F(PaintCache, SamePictureOnAPartOfTheWindowAndOnAnotherDc)
+{
+    // A repaint of a part of the window meets the kept state made by a whole paint, and a second canvas of
+    // another size paints the same elements' caches on another DC.
+    m_canvas->SetZoom(1.0);
+    Paint();
+    for (bool cached : {false, true})
+    {
+        ElementPaint::SetCachesEnabled(cached);
+        wxBitmap bitmap(kWidth, kHeight, 24);
+        wxMemoryDC dc(bitmap);
+        m_canvas->PaintTo(dc, wxRect(100, 50, 300, 200));
+        dc.SelectObject(wxNullBitmap);
+        static wxImage reference;
+        if (!cached)
+            reference = bitmap.ConvertToImage();
+        else
+            ExpectSame(reference, bitmap.ConvertToImage(), "part of the window", "cached");
+    }
+    ElementPaint::SetCachesEnabled(true);
+    wxBitmap small(300, 200, 24);
+    wxImage images[2];
+    for (bool cached : {false, true})
+    {
+        ElementPaint::SetCachesEnabled(cached);
+        wxMemoryDC dc(small);
+        m_canvas->PaintTo(dc);
+        dc.SelectObject(wxNullBitmap);
+        images[cached] = small.ConvertToImage();
+    }
+    ExpectSame(images[0], images[1], "small bitmap", "cached");
+}
+
+} // namespace

@@ -1,0 +1,574 @@
+// Undo and redo on a real canvas inside a real frame: whole-model moments, arrows kept attached among the
+// restored elements, the history's limit and what undo and redo leave alone.
+#include "Arrow.h"
+#include "Cluster.h"
+#include "CommandIds.h"
+#include "Hex.h"
+#include "ModelFixtures.h"
+#include "Shape.h"
+#include "TestSupport.h"
+#include "VelunarCanvas.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using model_fixtures::AddFree;
+using model_fixtures::Describe;
+using model_fixtures::Join;
+using model_fixtures::MakeCluster;
+
+namespace
+{
+
+bool Holds(const std::vector<Arrow*>& arrows, const Arrow* arrow)
+{
+    return std::find(arrows.begin(), arrows.end(), arrow) != arrows.end();
+}
+
+// Every element the canvas shows, members included.
+std::vector<Shape*> AllElements(const VelunarCanvas& canvas)
+{
+    std::vector<Shape*> all(canvas.m_shapes.begin(), canvas.m_shapes.end());
+    for (Cluster* cluster : canvas.m_clusters)
+    {
+        all.push_back(cluster);
+        all.insert(all.end(), cluster->m_shapes.begin(), cluster->m_shapes.end());
+    }
+    return all;
+}
+
+// The model as described for the file, plus where every arrow is drawn.
+std::vector<std::string> DescribeWithRoutes(const VelunarCanvas& canvas)
+{
+    std::vector<std::string> out = Describe(canvas);
+    for (const Arrow* arrow : canvas.m_arrows)
+    {
+        out.push_back(wxString::Format("route %d,%d -> %d,%d %s", arrow->m_tailPt.x, arrow->m_tailPt.y,
+                                       arrow->m_headPt.x, arrow->m_headPt.y,
+                                       arrow->m_isHidden ? "hidden" : "shown")
+                          .utf8_string());
+    }
+    return out;
+}
+
+// Each arrow of the canvas is in both of its ends' lists, its ends are shown by this canvas, and no element
+// lists an arrow the canvas does not hold.
+void ExpectWired(const VelunarCanvas& canvas)
+{
+    const std::vector<Shape*> all = AllElements(canvas);
+    const auto shown = [&all](const Shape* s) { return std::find(all.begin(), all.end(), s) != all.end(); };
+    for (const Arrow* arrow : canvas.m_arrows)
+    {
+        ASSERT_TRUE(arrow->m_from && arrow->m_to);
+        EXPECT_TRUE(shown(arrow->m_from));
+        EXPECT_TRUE(shown(arrow->m_to));
+        EXPECT_TRUE(Holds(arrow->m_from->m_arrows, arrow));
+        EXPECT_TRUE(Holds(arrow->m_to->m_arrows, arrow));
+        EXPECT_EQ(arrow->m_canvas, &canvas);
+    }
+    for (const Shape* element : all)
+    {
+        EXPECT_EQ(element->m_canvas, &canvas);
+        EXPECT_FALSE(element->m_isDeleted);
+        for (const Arrow* arrow : element->m_arrows)
+            EXPECT_TRUE(Holds(canvas.m_arrows, arrow)) << element->m_objName;
+    }
+    for (const Cluster* cluster : canvas.m_clusters)
+        for (const Shape* member : cluster->m_shapes)
+            EXPECT_EQ(member->m_parentCluster, cluster);
+}
+
+class UndoTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        m_window = new wxFrame(nullptr, wxID_ANY, "undo test", wxDefaultPosition, wxSize(800, 600));
+        m_canvas = new VelunarCanvas(m_window);
+        m_canvas->ApplyPreferences();
+        m_window->Show();
+        testing_support::Pump(20);
+    }
+
+    void TearDown() override
+    {
+        // Deleting the canvas with its histories full is part of every test: the sanitizer build reports a
+        // double free or a leak here.
+        delete m_canvas;
+        m_window->Destroy();
+        testing_support::Pump(20);
+    }
+
+    Shape* Free(const wxPoint& pos, const wxString& text)
+    {
+        Shape* shape = AddFree(m_canvas, new Shape(pos, STYLE_RECTANGLE, m_canvas), 0);
+        shape->m_text = text;
+        return shape;
+    }
+
+    Cluster* Group(const wxRect& rect, const std::vector<Shape*>& members, const wxString& title)
+    {
+        Cluster* cluster = MakeCluster(m_canvas, CLUSTER_RECTANGLE, rect, members);
+        cluster->m_text = title;
+        return cluster;
+    }
+
+    wxFrame* m_window = nullptr;
+    VelunarCanvas* m_canvas = nullptr;
+};
+
+// ----------------------------------------------------------------------------------------------------------
+// Arrows survive undo and redo, whatever their ends are.
+
+struct ArrowCase
+{
+    const char* name;
+    // Builds the model and returns the arrow's two ends.
+    std::function<std::pair<Shape*, Shape*>(UndoTest&)> build;
+};
+
+class UndoArrowTest : public UndoTest, public ::testing::WithParamInterface<ArrowCase>
+{
+};
+
+TEST_P(UndoArrowTest, ArrowComesBackAttachedToTheRestoredEnds)
+{
+    const auto ends = GetParam().build(*this);
+    Arrow* arrow = Join(m_canvas, ends.first, ends.second, ARROW_STRAIGHT, "label");
+    arrow->m_fillColor = wxColour(12, 34, 56);
+    arrow->m_textColor = wxColour(65, 43, 21);
+    const std::vector<std::string> before = DescribeWithRoutes(*m_canvas);
+    const wxString fromText = ends.first->m_text;
+
+    m_canvas->SaveUndoState();
+    // The step being undone: the arrow deleted and its source renamed.
+    m_canvas->DetachAndDeleteArrow(arrow);
+    ends.first->m_text = "renamed";
+    const std::vector<std::string> after = DescribeWithRoutes(*m_canvas);
+    ASSERT_TRUE(m_canvas->m_arrows.empty());
+
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
+    ExpectWired(*m_canvas);
+    ASSERT_EQ(m_canvas->m_arrows.size(), 1u);
+    Arrow* restored = m_canvas->m_arrows.front();
+    EXPECT_EQ(restored->m_text, "label");
+    EXPECT_EQ(restored->m_fillColor, wxColour(12, 34, 56));
+    EXPECT_EQ(restored->m_textColor, wxColour(65, 43, 21));
+    EXPECT_EQ(restored->m_from->m_text, fromText);
+
+    // The restored arrow follows its restored source, and comes back to its route when the source does.
+    const wxPoint tail = restored->m_tailPt;
+    restored->m_from->MoveBy(wxPoint(0, 40));
+    EXPECT_NE(restored->m_tailPt, tail);
+    restored->m_from->MoveBy(wxPoint(0, -40));
+    EXPECT_EQ(restored->m_tailPt, tail);
+
+    m_canvas->Redo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), after);
+    EXPECT_TRUE(m_canvas->m_arrows.empty());
+    ExpectWired(*m_canvas);
+
+    // Any number of round trips.
+    for (int i = 0; i < 3; ++i)
+    {
+        m_canvas->Undo();
+        EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
+        ExpectWired(*m_canvas);
+        m_canvas->Redo();
+        EXPECT_EQ(DescribeWithRoutes(*m_canvas), after);
+    }
+    m_canvas->Undo();
+}
+
+const ArrowCase kArrowCases[] = {
+    ArrowCase{"TwoFreeShapes", [](UndoTest& t)
+              { return std::make_pair(t.Free(wxPoint(200, 200), "a"), t.Free(wxPoint(700, 200), "b")); }},
+    ArrowCase{"TwoMembersOfOneCluster",
+              [](UndoTest& t)
+              {
+                  Shape* a = t.Free(wxPoint(300, 700), "a");
+                  Shape* b = t.Free(wxPoint(700, 700), "b");
+                  t.Group(wxRect(150, 550, 750, 300), {a, b}, "group");
+                  return std::make_pair(a, b);
+              }},
+    ArrowCase{"MemberAndFreeShape",
+              [](UndoTest& t)
+              {
+                  Shape* member = t.Free(wxPoint(300, 700), "member");
+                  Shape* other = t.Free(wxPoint(1200, 700), "other member");
+                  t.Group(wxRect(150, 550, 1200, 300), {member, other}, "group");
+                  Shape* free = t.Free(wxPoint(300, 200), "free");
+                  return std::make_pair(member, free);
+              }},
+    ArrowCase{"FreeShapeAndMemberOfACollapsedCluster",
+              [](UndoTest& t)
+              {
+                  Shape* free = t.Free(wxPoint(300, 200), "free");
+                  Shape* member = t.Free(wxPoint(1300, 800), "hidden member");
+                  Cluster* c = t.Group(wxRect(1100, 600, 500, 400), {member}, "closed");
+                  c->Collapse();
+                  return std::make_pair(free, member);
+              }},
+    ArrowCase{"ClusterAndShape",
+              [](UndoTest& t)
+              {
+                  Shape* member = t.Free(wxPoint(400, 800), "member");
+                  Cluster* c = t.Group(wxRect(200, 600, 500, 400), {member}, "group");
+                  return std::make_pair(static_cast<Shape*>(c), t.Free(wxPoint(1200, 200), "shape"));
+              }},
+    ArrowCase{"MemberAndItsOwnCluster",
+              [](UndoTest& t)
+              {
+                  Shape* member = t.Free(wxPoint(400, 800), "member");
+                  Cluster* c = t.Group(wxRect(200, 600, 500, 400), {member}, "group");
+                  return std::make_pair(member, static_cast<Shape*>(c));
+              }},
+    ArrowCase{"ShapeAndLine", [](UndoTest& t)
+              {
+                  Shape* shape = t.Free(wxPoint(300, 200), "shape");
+                  Line* line = new Line(wxPoint(800, 100), wxPoint(1100, 400), t.m_canvas);
+                  line->m_text = "line";
+                  AddFree(t.m_canvas, line, 0);
+                  return std::make_pair(shape, static_cast<Shape*>(line));
+              }}};
+
+std::string ArrowCaseName(const ::testing::TestParamInfo<ArrowCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, UndoArrowTest, ::testing::ValuesIn(kArrowCases), ArrowCaseName);
+
+TEST_F(UndoTest, EveryKindOfElementComesBackAsItWas)
+{
+    model_fixtures::BuildEveryKind(m_canvas);
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->UpdatePath();
+    m_canvas->m_clusters.back()->m_shapes.front()->m_note = "member note";
+    m_canvas->m_shapes.front()->SetSelected(true);
+    const std::vector<std::string> before = DescribeWithRoutes(*m_canvas);
+    const std::size_t arrows = m_canvas->m_arrows.size();
+
+    m_canvas->SaveUndoState();
+    m_canvas->ClearModel(); // keeps the history
+    ASSERT_TRUE(m_canvas->m_shapes.empty());
+
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
+    EXPECT_EQ(m_canvas->m_arrows.size(), arrows);
+    ExpectWired(*m_canvas);
+    // The selected mark comes back as stored, with its pen width; the selection itself is empty.
+    EXPECT_TRUE(m_canvas->m_shapes.front()->m_isSelected);
+    EXPECT_EQ(m_canvas->m_shapes.front()->m_penWidth, 4);
+    EXPECT_TRUE(m_canvas->m_selection.empty());
+
+    // Redo goes back to the empty model, and undo brings everything back once more.
+    m_canvas->Redo();
+    EXPECT_TRUE(m_canvas->m_shapes.empty());
+    EXPECT_TRUE(m_canvas->m_clusters.empty());
+    EXPECT_TRUE(m_canvas->m_arrows.empty());
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
+    ExpectWired(*m_canvas);
+}
+
+// ----------------------------------------------------------------------------------------------------------
+// Shapes, clusters and arrows come from the same moment: nothing appears twice, nothing goes missing.
+
+TEST_F(UndoTest, UndoingAGroupingShowsEachShapeOnce)
+{
+    Shape* a = Free(wxPoint(200, 200), "a");
+    Shape* b = Free(wxPoint(500, 200), "b");
+    Shape* c = Free(wxPoint(800, 200), "c");
+    Join(m_canvas, a, b, ARROW_STRAIGHT, "");
+    m_canvas->SaveUndoState(); // no cluster yet: the cluster list is empty at this moment
+    Group(wxRect(50, 50, 1000, 300), {a, b, c}, "group");
+    ASSERT_TRUE(m_canvas->m_shapes.empty());
+
+    m_canvas->Undo();
+    EXPECT_TRUE(m_canvas->m_clusters.empty());
+    ASSERT_EQ(m_canvas->m_shapes.size(), 3u);
+    for (const char* text : {"a", "b", "c"})
+    {
+        const auto all = AllElements(*m_canvas);
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const Shape* s) { return s->m_text == text; }), 1)
+            << text;
+    }
+    for (Shape* shape : m_canvas->m_shapes)
+    {
+        EXPECT_FALSE(shape->m_isClustered);
+        EXPECT_EQ(shape->m_parentCluster, nullptr);
+    }
+    ExpectWired(*m_canvas);
+    EXPECT_EQ(m_canvas->m_arrows.size(), 1u);
+
+    m_canvas->Redo();
+    EXPECT_TRUE(m_canvas->m_shapes.empty());
+    ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
+    EXPECT_EQ(m_canvas->m_clusters[0]->m_shapes.size(), 3u);
+    ExpectWired(*m_canvas);
+    EXPECT_EQ(m_canvas->m_arrows.size(), 1u);
+}
+
+TEST_F(UndoTest, UndoingAnUngroupingShowsEachShapeOnce)
+{
+    Shape* a = Free(wxPoint(200, 200), "a");
+    Shape* b = Free(wxPoint(500, 200), "b");
+    Cluster* cluster = Group(wxRect(50, 50, 700, 300), {a, b}, "group");
+    m_canvas->SaveUndoState(); // no free shape at this moment
+    cluster->ReleaseShapes(nullptr);
+    m_canvas->DeleteElements(m_canvas->m_clusters);
+    ASSERT_EQ(m_canvas->m_shapes.size(), 2u);
+
+    m_canvas->Undo();
+    EXPECT_TRUE(m_canvas->m_shapes.empty());
+    ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
+    ASSERT_EQ(m_canvas->m_clusters[0]->m_shapes.size(), 2u);
+    ExpectWired(*m_canvas);
+}
+
+// ----------------------------------------------------------------------------------------------------------
+// The history.
+
+TEST_F(UndoTest, TheOldestMomentGivesWayAtTen)
+{
+    // With an arrow, so that every moment that gives way deletes arrow copies too.
+    Join(m_canvas, Free(wxPoint(200, 200), ""), Free(wxPoint(700, 200), "target"), ARROW_CURVE, "");
+    for (int i = 0; i < 12; ++i)
+    {
+        m_canvas->m_shapes[0]->m_text = wxString::Format("%d", i);
+        m_canvas->SaveUndoState();
+        EXPECT_LE(m_canvas->m_undoHistory.size(), 10u);
+    }
+    m_canvas->m_shapes[0]->m_text = "now";
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), 10u);
+
+    // Each undo goes one step back, to the newest ten moments stored: 11, 10, ... 2.
+    for (int expected = 11; expected >= 2; --expected)
+    {
+        m_canvas->Undo();
+        ASSERT_EQ(m_canvas->m_shapes.size(), 2u);
+        EXPECT_EQ(m_canvas->m_shapes[0]->m_text, wxString::Format("%d", expected));
+        EXPECT_EQ(m_canvas->m_arrows.size(), 1u);
+        EXPECT_LE(m_canvas->m_undoHistory.size() + m_canvas->m_redoHistory.size(), 10u);
+    }
+    m_canvas->Undo(); // nothing older is kept
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "2");
+
+    for (int expected = 3; expected <= 11; ++expected)
+    {
+        m_canvas->Redo();
+        EXPECT_EQ(m_canvas->m_shapes[0]->m_text, wxString::Format("%d", expected));
+    }
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "now");
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "now");
+}
+
+TEST_F(UndoTest, ANewMomentClearsRedo)
+{
+    Shape* shape = Free(wxPoint(200, 200), "old");
+    Join(m_canvas, shape, Free(wxPoint(700, 200), "target"), ARROW_STAIRS, "");
+    m_canvas->SaveUndoState();
+    shape->m_text = "new";
+    m_canvas->Undo();
+    ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);
+
+    m_canvas->m_shapes[0]->m_text = "other";
+    m_canvas->SaveUndoState();
+    EXPECT_TRUE(m_canvas->m_redoHistory.empty());
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "other");
+}
+
+TEST_F(UndoTest, AnEmptyModelStoresNothingAndKeepsRedo)
+{
+    m_canvas->SaveUndoState();
+    EXPECT_TRUE(m_canvas->m_undoHistory.empty());
+    EXPECT_TRUE(m_canvas->m_redoHistory.empty());
+
+    Free(wxPoint(200, 200), "kept");
+    m_canvas->SaveUndoState();
+    m_canvas->m_shapes[0]->m_text = "changed";
+    m_canvas->Undo();
+    ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);
+
+    m_canvas->ClearModel();
+    m_canvas->SaveUndoState();
+    EXPECT_TRUE(m_canvas->m_undoHistory.empty());
+    EXPECT_EQ(m_canvas->m_redoHistory.size(), 1u);
+    m_canvas->Redo();
+    ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "changed");
+}
+
+TEST_F(UndoTest, NothingToUndoOrRedoChangesNothing)
+{
+    Shape* a = Free(wxPoint(200, 200), "a");
+    Shape* b = Free(wxPoint(600, 200), "b");
+    Arrow* arrow = Join(m_canvas, a, b, ARROW_STRAIGHT, "");
+    m_canvas->Select(a);
+    m_canvas->Select(arrow);
+    m_canvas->m_isModified = true;
+
+    m_canvas->Undo();
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes, (ShapeList{a, b}));
+    EXPECT_EQ(m_canvas->m_arrows, ArrowList{arrow});
+    EXPECT_EQ(m_canvas->m_selection, (ShapeList{a, arrow}));
+    EXPECT_TRUE(a->m_isSelected);
+    EXPECT_TRUE(m_canvas->m_isModified);
+}
+
+TEST_F(UndoTest, AStoredMomentIsACopy)
+{
+    Shape* shape = Free(wxPoint(200, 200), "stored");
+    Shape* member = Free(wxPoint(700, 700), "member");
+    Group(wxRect(500, 500, 400, 400), {member}, "group");
+    m_canvas->SaveUndoState();
+    ASSERT_EQ(m_canvas->m_undoHistory.size(), 1u);
+    const ModelSnapshot& moment = m_canvas->m_undoHistory.back();
+    ASSERT_EQ(moment.Shapes().size(), 1u);
+    ASSERT_EQ(moment.Clusters().size(), 1u);
+    EXPECT_NE(moment.Shapes()[0], shape);
+    EXPECT_NE(moment.Clusters()[0]->m_shapes[0], member);
+    EXPECT_EQ(moment.Clusters()[0]->m_shapes[0]->m_parentCluster, moment.Clusters()[0]);
+
+    shape->m_text = "changed later";
+    shape->MoveBy(wxPoint(300, 0));
+    EXPECT_EQ(moment.Shapes()[0]->m_text, "stored");
+
+    // Two undos after one moment: the first restores it, the second has nothing left.
+    m_canvas->Undo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "stored");
+    m_canvas->m_shapes[0]->m_text = "edited after undo";
+    m_canvas->Undo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "edited after undo");
+}
+
+// ----------------------------------------------------------------------------------------------------------
+// What undo and redo leave alone, and what they clear.
+
+TEST_F(UndoTest, ModifiedMarkNumberToolAndViewStayAsTheyWere)
+{
+    Free(wxPoint(200, 200), "a");
+    m_canvas->SaveUndoState();
+    m_canvas->m_shapes[0]->m_text = "b";
+    m_canvas->m_lastNumber = 42;
+    m_canvas->SetTool(ID_HEXAGON);
+    m_canvas->SetZoom(2.0);
+
+    for (const bool modified : {false, true})
+    {
+        m_canvas->m_isModified = modified;
+        m_canvas->Undo();
+        EXPECT_EQ(m_canvas->m_isModified, modified);
+        m_canvas->Redo();
+        EXPECT_EQ(m_canvas->m_isModified, modified);
+    }
+    EXPECT_EQ(m_canvas->m_lastNumber, 42);
+    EXPECT_EQ(m_canvas->m_tool, ID_HEXAGON);
+    EXPECT_DOUBLE_EQ(m_canvas->m_zoom, 2.0);
+}
+
+TEST_F(UndoTest, ReplacedElementsAreForgotten)
+{
+    Shape* a = Free(wxPoint(200, 200), "a");
+    Shape* member = Free(wxPoint(700, 700), "member");
+    Group(wxRect(500, 500, 400, 400), {member}, "group");
+    Arrow* arrow = Join(m_canvas, a, member, ARROW_STRAIGHT, "");
+    m_canvas->SaveUndoState();
+
+    for (const bool redo : {false, true})
+    {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        Shape* shown = m_canvas->m_shapes[0];
+        Shape* shownMember = m_canvas->m_clusters[0]->m_shapes[0];
+        m_canvas->Select(shown);
+        m_canvas->Select(shownMember);
+        m_canvas->Select(m_canvas->m_arrows[0]);
+        m_canvas->m_draggedShape = shown;
+        m_canvas->m_isDragging = true;
+        m_canvas->m_isEditingText = true;
+        m_canvas->m_textCtrl = new wxTextCtrl(m_canvas, wxID_ANY, "typed");
+        m_canvas->m_editedShape = shownMember;
+        shown->m_isNoteShown = true;
+        shownMember->m_isNoteShown = true;
+
+        if (redo)
+            m_canvas->Redo();
+        else
+            m_canvas->Undo();
+
+        EXPECT_TRUE(m_canvas->m_selection.empty());
+        EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
+        EXPECT_FALSE(m_canvas->m_isDragging);
+        EXPECT_EQ(m_canvas->m_editedShape, nullptr);
+        EXPECT_EQ(m_canvas->m_textCtrl, nullptr);
+        EXPECT_FALSE(m_canvas->m_isEditingText);
+        for (Shape* s : AllElements(*m_canvas))
+        {
+            EXPECT_NE(s, shown);
+            EXPECT_NE(s, shownMember);
+            EXPECT_FALSE(s->m_isNoteShown) << s->m_text;
+        }
+        EXPECT_FALSE(Holds(m_canvas->m_arrows, arrow));
+        arrow = m_canvas->m_arrows.empty() ? nullptr : m_canvas->m_arrows[0];
+        ExpectWired(*m_canvas);
+    }
+    testing_support::Pump(20); // the discarded editors are destroyed
+}
+
+TEST_F(UndoTest, AnArrowListedAmongTheShapesComesBackOnceAsAnArrow)
+{
+    Shape* a = Free(wxPoint(200, 200), "a");
+    Shape* b = Free(wxPoint(700, 200), "b");
+    Arrow* arrow = Join(m_canvas, a, b, ARROW_STAIRS, "stairs");
+    m_canvas->m_shapes.push_back(arrow);
+    m_canvas->SaveUndoState();
+    ASSERT_EQ(m_canvas->m_undoHistory.back().Arrows().size(), 1u);
+    EXPECT_EQ(m_canvas->m_undoHistory.back().Shapes().size(), 2u);
+
+    m_canvas->Undo(); // the model shown, arrow twice listed, moves to redo
+    EXPECT_EQ(m_canvas->m_shapes.size(), 2u);
+    ASSERT_EQ(m_canvas->m_arrows.size(), 1u);
+    EXPECT_EQ(m_canvas->m_arrows[0]->m_arrowStyle, ARROW_STAIRS);
+    ExpectWired(*m_canvas);
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes.size(), 2u);
+    EXPECT_EQ(m_canvas->m_arrows.size(), 1u);
+    ExpectWired(*m_canvas);
+}
+
+TEST_F(UndoTest, CloneShapesCopiesDeeplyAndSkipsNulls)
+{
+    Shape* a = Free(wxPoint(200, 200), "a");
+    a->m_isNoteShown = true;
+    Shape* member = Free(wxPoint(700, 700), "member");
+    member->m_isNoteShown = true;
+    Cluster* cluster = Group(wxRect(500, 500, 400, 400), {member}, "group");
+
+    ShapeList shapes = m_canvas->CloneShapes(ShapeList{nullptr, a, nullptr});
+    ClusterList clusters = m_canvas->CloneShapes(ClusterList{cluster, nullptr});
+    ASSERT_EQ(shapes.size(), 1u);
+    ASSERT_EQ(clusters.size(), 1u);
+    EXPECT_NE(shapes[0], a);
+    EXPECT_EQ(shapes[0]->m_text, "a");
+    EXPECT_FALSE(shapes[0]->m_isNoteShown);
+    ASSERT_EQ(clusters[0]->m_shapes.size(), 1u);
+    EXPECT_NE(clusters[0]->m_shapes[0], member);
+    EXPECT_EQ(clusters[0]->m_shapes[0]->m_parentCluster, clusters[0]);
+    EXPECT_FALSE(clusters[0]->m_shapes[0]->m_isNoteShown);
+    m_canvas->DeleteElements(shapes);
+    m_canvas->DeleteElements(clusters);
+}
+
+} // namespace
