@@ -153,8 +153,25 @@ bool Arrow::HitTest(const wxPoint& pt) const
     if (!m_isVisible)
         return false;
 
+    // Nothing farther than the hit distance from the box of the points the path runs through is near it; a
+    // pixel more than that distance covers rounding in the distance itself.
+    const auto outside = [&pt](const wxPoint* points, int count, double reach)
+    {
+        int left = points[0].x, right = left, top = points[0].y, bottom = top;
+        for (int i = 1; i < count; ++i)
+        {
+            left = std::min(left, points[i].x);
+            right = std::max(right, points[i].x);
+            top = std::min(top, points[i].y);
+            bottom = std::max(bottom, points[i].y);
+        }
+        return pt.x < left - reach || pt.x > right + reach || pt.y < top - reach || pt.y > bottom + reach;
+    };
+
     if (m_arrowStyle == ARROW_STAIRS)
     {
+        if (outside(m_routePts, 4, 4.0))
+            return false;
         for (int i = 0; i < 3; ++i)
         {
             if (Segment(m_routePts[i], m_routePts[i + 1]).IsNear(pt))
@@ -187,6 +204,9 @@ bool Arrow::HitTest(const wxPoint& pt) const
         return false;
     }
 
+    const wxPoint ends[2] = {m_tailPt, m_headPt};
+    if (outside(ends, 2, 4.0))
+        return false;
     return Segment(m_tailPt, m_headPt).IsNear(pt);
 }
 

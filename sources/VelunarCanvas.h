@@ -177,7 +177,7 @@ public:
     // prompt calls it first, so that no snapshot or file ever sees the element emptied for editing.
     void EndTextEdit();
     // While an element is edited its own text is empty. A snapshot or save that cannot end editing puts the
-    // text being typed back around its copy: true puts it in, false empties the element again.
+    // text being typed back around its copy: true puts it in, false gives the element back what it held.
     void PutBackEditedText(bool back);
     void OnEditorText(wxCommandEvent& event);
     void OnEditorKey(wxKeyEvent& event);
@@ -257,6 +257,7 @@ public:
     wxStockCursor m_shownStockCursor = wxCURSOR_NONE;
     VelunarFrame* m_frame = nullptr;
     wxTextCtrl* m_textCtrl = nullptr;
+    wxString m_textHeldWhileCopying;
     Shape* m_editedShape = nullptr;
     Shape* m_draggedShape = nullptr;
     wxPoint m_dragOffset;

@@ -189,9 +189,14 @@ void VelunarCanvas::PutBackEditedText(bool back)
     if (!m_textCtrl || !m_isEditingText || !m_editedShape)
         return;
     if (back)
+    {
+        m_textHeldWhileCopying = m_editedShape->m_text;
         m_editedShape->m_text = StoredText(*m_textCtrl);
+    }
     else
-        m_editedShape->m_text.clear();
+    {
+        m_editedShape->m_text = m_textHeldWhileCopying;
+    }
 }
 
 void VelunarCanvas::EndTextEdit()

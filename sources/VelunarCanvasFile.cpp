@@ -194,6 +194,8 @@ bool VelunarCanvas::SaveModel(const wxString& path)
     AddInt(root, kAttrDefaultClusterShape, m_frame ? m_frame->m_clusterShape : kFallbackClusterShape);
     AddInt(root, kAttrLastNumber, m_lastNumber);
 
+    // An element being edited holds no text while its editor is open; the file must keep what is typed.
+    PutBackEditedText(true);
     wxXmlNode* last = nullptr;
     const auto append = [&](Shape* element, const char* name)
     {
@@ -210,6 +212,7 @@ bool VelunarCanvas::SaveModel(const wxString& path)
     for (Arrow* arrow : m_arrows)
         if (arrow && arrow->m_from && arrow->m_to)
             append(arrow, kArrowElement);
+    PutBackEditedText(false);
 
     wxXmlDocument document;
     document.SetRoot(root);

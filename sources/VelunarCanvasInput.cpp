@@ -77,11 +77,12 @@ bool IsFreeShape(const VelunarCanvas& canvas, const Shape* shape)
            InList(canvas.m_shapes, shape);
 }
 
-// The end of a free line drawn with Shift held: horizontal or vertical from the start, whichever is nearer.
+// The end of a free line drawn with Shift held: horizontal when the drag went further across than down,
+// else vertical.
 wxPoint ConstrainedEnd(const wxPoint& start, const wxPoint& end)
 {
     wxPoint result = end;
-    if (std::abs(end.x - start.x) > std::abs(end.y - start.y))
+    if (std::llabs((long long)end.x - start.x) > std::llabs((long long)end.y - start.y))
         result.y = start.y;
     else
         result.x = start.x;
@@ -261,7 +262,9 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
     {
     case ID_TITLE:
         EditShapeText(shape);
-        m_editedShape = shape;
+        // An editor that could not be made leaves nothing being edited.
+        if (m_isEditingText)
+            m_editedShape = shape;
         break;
     case ID_SELECTION:
         Select(shape);

@@ -46,7 +46,10 @@ void VelunarCanvas::SaveUndoState()
 {
     if (m_shapes.empty() && m_clusters.empty() && m_arrows.empty())
         return;
+    // An element being edited holds no text while its editor is open; the moment must keep what is typed.
+    PutBackEditedText(true);
     ModelSnapshot moment = ModelSnapshot::CopyOf(m_shapes, m_clusters, m_arrows);
+    PutBackEditedText(false);
     if (moment.IsEmpty())
         return;
     // The oldest moment gives way: every click stores one, and the latest steps are the ones worth undoing.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/region.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -122,40 +123,57 @@ TEST(HitRegion, PolygonsTooLargeForTheToolkitFallBackToTheRegion)
         EXPECT_EQ(big.HitTest(p), region.Contains(p) == wxInRegion) << p.x << "," << p.y;
 }
 
-// The chords of a curved arrow, tested one by one without any quick rejection.
-bool NearChords(const Arrow& arrow, const wxPoint& pt)
+// The path of an arrow, tested piece by piece without any quick rejection: the chords of a curve, the three
+// legs of stairs, else the straight segment.
+bool NearPath(const Arrow& arrow, const wxPoint& pt)
 {
-    const PointD p{double(pt.x), double(pt.y)};
-    PointD previous{double(arrow.m_tailPt.x), double(arrow.m_tailPt.y)};
-    for (int i = 1; i <= 30; ++i)
+    if (arrow.m_arrowStyle == ARROW_CURVE)
     {
-        const PointD current = arrow.CurvePoint(i / 30.0);
-        if (Arrow::PointToSegmentDistance(p, previous, current) <= 5.0)
-            return true;
-        previous = current;
+        const PointD p{double(pt.x), double(pt.y)};
+        PointD previous{double(arrow.m_tailPt.x), double(arrow.m_tailPt.y)};
+        for (int i = 1; i <= 30; ++i)
+        {
+            const PointD current = arrow.CurvePoint(i / 30.0);
+            if (Arrow::PointToSegmentDistance(p, previous, current) <= 5.0)
+                return true;
+            previous = current;
+        }
+        return false;
     }
-    return false;
+    if (arrow.m_arrowStyle == ARROW_STAIRS)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (Segment(arrow.m_routePts[i], arrow.m_routePts[i + 1]).IsNear(pt))
+                return true;
+        return false;
+    }
+    return Segment(arrow.m_tailPt, arrow.m_headPt).IsNear(pt);
 }
 
-TEST(HitRegion, CurvedArrowsAnswerAsTheirChords)
+TEST(HitRegion, ArrowsAnswerAsTheirPaths)
 {
     const wxPoint ends[][2] = {{{0, 0}, {300, 0}},      {{0, 0}, {0, 300}},   {{-50, 40}, {260, 310}},
                                {{400, 20}, {-100, 90}}, {{10, 10}, {12, 11}}, {{5, 5}, {5, 5}}};
-    for (const auto& pair : ends)
-    {
-        Arrow arrow(nullptr, nullptr, ARROW_CURVE);
-        arrow.m_tailPt = pair[0];
-        arrow.m_headPt = pair[1];
-        int hits = 0;
-        for (int y = -200; y <= 450; ++y)
-            for (int x = -250; x <= 550; ++x)
-            {
-                const bool expected = NearChords(arrow, wxPoint(x, y));
-                ASSERT_EQ(arrow.HitTest(wxPoint(x, y)), expected) << x << "," << y;
-                hits += expected;
-            }
-        EXPECT_GT(hits, 0);
-    }
+    for (int style : {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE_CHORD, ARROW_CURVE})
+        for (const auto& pair : ends)
+        {
+            Arrow arrow(nullptr, nullptr, style);
+            arrow.m_tailPt = pair[0];
+            arrow.m_headPt = pair[1];
+            const wxPoint corner(pair[1].x, pair[0].y);
+            const wxPoint route[4] = {pair[0], corner, corner, pair[1]};
+            std::copy(route, route + 4, arrow.m_routePts);
+            int hits = 0;
+            for (int y = -200; y <= 450; ++y)
+                for (int x = -250; x <= 550; ++x)
+                {
+                    const bool expected = NearPath(arrow, wxPoint(x, y));
+                    ASSERT_EQ(arrow.HitTest(wxPoint(x, y)), expected)
+                        << "style " << style << " at " << x << "," << y;
+                    hits += expected;
+                }
+            EXPECT_GT(hits, 0);
+        }
 }
 
 } // namespace

@@ -173,19 +173,21 @@ TEST_F(MagnetTest, NearestOfTwoNeighboursWins)
 
 TEST_F(MagnetTest, ArrowsFollowTheSnap)
 {
-    Hex* neighbour = AddHex(kNeighbour, HEX_POINTY);
+    AddHex(kNeighbour, HEX_POINTY);
     Hex* dragged = AddHex(kFlushPointy + Away(30), HEX_POINTY);
+    // Far away, but of the same kind: it takes no part in the snap.
     Hex* far = AddHex(wxPoint(1400, 1400), HEX_POINTY);
     Arrow* arrow = new Arrow(dragged, far, ARROW_STRAIGHT);
     arrow->m_canvas = m_canvas;
     m_canvas->m_arrows.push_back(arrow);
-    // Far away, but of the same kind: no effect on the result.
+    const wxPoint tailBefore = arrow->m_tailPt;
     ASSERT_TRUE(m_canvas->SnapToHex(dragged, 0, 50.0));
+    // The arrow was routed again from where the hexagon now is: the same as an arrow made there.
     Arrow fresh(dragged, far, ARROW_STRAIGHT);
     EXPECT_EQ(arrow->m_tailPt, fresh.m_tailPt);
+    EXPECT_NE(arrow->m_tailPt, tailBefore);
     dragged->RemoveArrow(&fresh);
     far->RemoveArrow(&fresh);
-    EXPECT_NE(neighbour, nullptr);
 }
 
 TEST_F(MagnetTest, MalformedHexagonsAreSkipped)
