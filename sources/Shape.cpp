@@ -37,7 +37,7 @@ void NormalizeSpan(int& origin, int& size)
 } // namespace
 
 Shape::Shape(const wxPoint& pos, int style, VelunarCanvas* canvas)
-    : m_style(style), m_rect(pos.x - 90, pos.y - 67, 180, 135), m_canvas(canvas),
+    : m_rect(pos.x - 90, pos.y - 67, 180, 135), m_style(style), m_canvas(canvas),
       m_anchor(m_rect.GetPosition())
 {
     Shape::Init();
@@ -46,14 +46,14 @@ Shape::Shape(const wxPoint& pos, int style, VelunarCanvas* canvas)
 // Every member but the arrow list and the text layout cache: a copy is attached to nothing, so destroying it
 // can never detach or delete the original's arrows; its layout is rebuilt on first use.
 Shape::Shape(const Shape& other)
-    : wxObject(other), m_isSelected(other.m_isSelected), m_isDeleted(other.m_isDeleted),
+    : wxObject(other), m_rect(other.m_rect), m_isSelected(other.m_isSelected), m_isDeleted(other.m_isDeleted),
       m_isClustered(other.m_isClustered), m_isVisible(other.m_isVisible), m_showIcons(other.m_showIcons),
       m_isNoteShown(other.m_isNoteShown), m_style(other.m_style), m_fillColor(other.m_fillColor),
       m_penColor(other.m_penColor), m_textColor(other.m_textColor), m_objName(other.m_objName),
-      m_fileName(other.m_fileName), m_url(other.m_url), m_rect(other.m_rect), m_textRect(other.m_textRect),
-      m_font(other.m_font), m_fontSize(other.m_fontSize), m_numberFontSize(other.m_numberFontSize),
-      m_number(other.m_number), m_canvas(other.m_canvas), m_parentCluster(other.m_parentCluster),
-      m_anchor(other.m_anchor), m_penWidth(other.m_penWidth), m_text(other.m_text), m_note(other.m_note)
+      m_fileName(other.m_fileName), m_url(other.m_url), m_textRect(other.m_textRect), m_font(other.m_font),
+      m_fontSize(other.m_fontSize), m_numberFontSize(other.m_numberFontSize), m_number(other.m_number),
+      m_canvas(other.m_canvas), m_parentCluster(other.m_parentCluster), m_anchor(other.m_anchor),
+      m_penWidth(other.m_penWidth), m_text(other.m_text), m_note(other.m_note)
 {
 }
 

@@ -80,6 +80,9 @@ public:
     static wxPoint FindBoundaryPoint(const wxRegion& region, const wxPoint& from, const wxPoint& to,
                                      int steps);
 
+    // The rectangle and the flags come first: a hit test over thousands of elements reads only these, and
+    // together they fit in the element's first cache line.
+    wxRect m_rect;
     std::vector<Arrow*> m_arrows;
     bool m_isSelected = false;
     bool m_isDeleted = false;
@@ -94,7 +97,6 @@ public:
     wxString m_objName;
     wxString m_fileName;
     wxString m_url;
-    wxRect m_rect;
     wxRect m_textRect;
     wxFont m_font;
     int m_fontSize = 0;
