@@ -1,5 +1,6 @@
 // Start-up and shutdown of the application: the real program run as a child process on its two roads and with
 // refused command lines, and the application object's own operations in process.
+#include "DialogAnswers.h"
 #include "TestSupport.h"
 #include "VelunarApp.h"
 #include "VelunarCanvas.h"
@@ -433,26 +434,7 @@ TEST(AppProcess, WithAMissingFileTheReadingErrorIsShown)
 // ---- The application object in process
 // ----------------------------------------------------------------------
 
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
-{
-public:
-    ExpectMessageBox(const wxString& message, const wxString& caption)
-        : m_message(message), m_caption(caption)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage(), m_message);
-        EXPECT_EQ(dialog->GetCaption(), m_caption);
-        return wxID_OK;
-    }
-
-private:
-    wxString m_message;
-    wxString m_caption;
-};
+using testing_support::ExpectMessageBox;
 
 // Points HOME and XDG_CONFIG_HOME at fresh folders for one test and restores them afterwards.
 class AppInProcess : public ::testing::Test

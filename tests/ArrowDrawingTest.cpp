@@ -1,6 +1,7 @@
 // Arrow drawing on screen (graphics context) and for print (device context), checked on the pixels of a
 // bitmap.
 #include "Arrow.h"
+#include "PixelProbe.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -29,20 +30,9 @@ std::unique_ptr<Arrow> LooseArrow(int style, const wxPoint& tail, const wxPoint&
     return arrow;
 }
 
-// Paints into a white bitmap; the graphics context shares the memory DC's surface as in the paint handler.
-wxImage Render(const std::function<void(wxDC&, wxGraphicsContext*)>& paint)
+wxImage Render(const testing_support::Painter& paint)
 {
-    wxBitmap bitmap(kWidth, kHeight, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        wxGraphicsContext* gc = wxGraphicsContext::Create(dc);
-        paint(dc, gc);
-        delete gc;
-        dc.SelectObject(wxNullBitmap);
-    }
-    return bitmap.ConvertToImage();
+    return testing_support::PaintToImage(wxSize(kWidth, kHeight), paint);
 }
 
 wxImage Screen(Arrow& arrow)

@@ -2,6 +2,8 @@
 // real canvas inside a real frame (and a real main window for distilling).
 #include "Arrow.h"
 #include "Circle.h"
+#include "CanvasFixture.h"
+#include "DialogAnswers.h"
 #include "Cluster.h"
 #include "CommandIds.h"
 #include "Hex.h"
@@ -36,50 +38,8 @@ template <typename List> bool Holds(const List& list, const void* element)
     return std::find(list.begin(), list.end(), element) != list.end();
 }
 
-// Any dialog that no expectation answered fails the test and is cancelled instead of waiting for a user.
-class UnexpectedDialogGuard : public wxModalDialogHook
-{
-public:
-    UnexpectedDialogGuard() { Register(); }
-    ~UnexpectedDialogGuard() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        wxString what = dialog->GetTitle();
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
-            what += " / " + box->GetMessage();
-        ADD_FAILURE() << "unexpected dialog: " << what.utf8_str().data();
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
-{
-public:
-    ExpectMessage(const wxString& message, const wxString& caption, long icon = 0)
-        : m_message(message), m_caption(caption), m_icon(icon)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage(), m_message);
-        EXPECT_EQ(dialog->GetCaption(), m_caption);
-        if (m_icon)
-        {
-            EXPECT_TRUE(dialog->GetMessageDialogStyle() & m_icon) << m_message.utf8_str().data();
-        }
-        return wxID_OK;
-    }
-
-private:
-    wxString m_message;
-    wxString m_caption;
-    long m_icon;
-};
+using ExpectMessage = testing_support::ExpectMessageBox;
+using testing_support::UnexpectedDialogGuard;
 
 // Answers the cluster title prompt: checks its wording, types the answer and presses a button.
 class ExpectTitlePrompt : public wxExpectModalBase<wxTextEntryDialog, ExpectTitlePrompt>
@@ -109,24 +69,10 @@ private:
     int m_button;
 };
 
-class CanvasClustersTest : public ::testing::Test
+class CanvasClustersTest : public testing_support::CanvasFixture
 {
 public:
-    void SetUp() override
-    {
-        m_window = new wxFrame(nullptr, wxID_ANY, "clusters test", wxDefaultPosition, wxSize(900, 700));
-        m_canvas = new VelunarCanvas(m_window);
-        m_canvas->ApplyPreferences();
-        m_window->Show();
-        testing_support::Pump(20);
-    }
-
-    void TearDown() override
-    {
-        delete m_canvas;
-        m_window->Destroy();
-        testing_support::Pump(20);
-    }
+    CanvasClustersTest() : CanvasFixture("clusters test", wxSize(900, 700)) {}
 
     // A free rectangle whose rectangle is exactly r.
     Shape* Rect(const wxRect& r)
@@ -168,8 +114,6 @@ public:
     }
 
     UnexpectedDialogGuard m_guard;
-    wxFrame* m_window = nullptr;
-    VelunarCanvas* m_canvas = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------------------

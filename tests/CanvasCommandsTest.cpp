@@ -2,6 +2,7 @@
 // canvas inside a real frame.
 #include "Arrow.h"
 #include "Circle.h"
+#include "CanvasFixture.h"
 #include "Cluster.h"
 #include "CommandIds.h"
 #include "Hex.h"
@@ -45,24 +46,10 @@ bool Contains(const std::vector<Cluster*>& list, const Shape* shape)
     return std::find(list.begin(), list.end(), shape) != list.end();
 }
 
-class CanvasCommandsTest : public ::testing::Test
+class CanvasCommandsTest : public testing_support::CanvasFixture
 {
 public:
-    void SetUp() override
-    {
-        m_window = new wxFrame(nullptr, wxID_ANY, "commands test", wxDefaultPosition, wxSize(800, 600));
-        m_canvas = new VelunarCanvas(m_window);
-        m_canvas->ApplyPreferences();
-        m_window->Show();
-        testing_support::Pump(20);
-    }
-
-    void TearDown() override
-    {
-        delete m_canvas;
-        m_window->Destroy();
-        testing_support::Pump(20);
-    }
+    CanvasCommandsTest() : CanvasFixture("commands test", wxSize(800, 600)) {}
 
     // A free rectangle centred on pos, in the shape list.
     Shape* AddFree(const wxPoint& pos, const wxString& text = wxString())
@@ -101,9 +88,6 @@ public:
         for (Shape* shape : shapes)
             m_canvas->Select(shape);
     }
-
-    wxFrame* m_window = nullptr;
-    VelunarCanvas* m_canvas = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The canvas object and its element lists, on a real canvas inside a real frame.
 #include "Arrow.h"
+#include "CanvasFixture.h"
 #include "Cluster.h"
 #include "CommandIds.h"
 #include "Hex.h"
@@ -54,24 +55,10 @@ wxPoint ScanRowByRow(const VelunarCanvas& canvas, const wxRect& rect, const Shap
     return wxPoint(-1, -1);
 }
 
-class CanvasTest : public ::testing::Test
+class CanvasTest : public testing_support::CanvasFixture
 {
 public:
-    void SetUp() override
-    {
-        m_window = new wxFrame(nullptr, wxID_ANY, "canvas test", wxDefaultPosition, wxSize(800, 600));
-        m_canvas = new VelunarCanvas(m_window);
-        m_canvas->ApplyPreferences();
-        m_window->Show();
-        testing_support::Pump(20);
-    }
-
-    void TearDown() override
-    {
-        delete m_canvas;
-        m_window->Destroy();
-        testing_support::Pump(20);
-    }
+    CanvasTest() : CanvasFixture("canvas test", wxSize(800, 600)) {}
 
     // A rectangle element centred horizontally on pos, in the shape list.
     Shape* AddShape(const wxPoint& pos)
@@ -124,9 +111,6 @@ public:
     {
         return std::find(arrows.begin(), arrows.end(), arrow) != arrows.end();
     }
-
-    wxFrame* m_window = nullptr;
-    VelunarCanvas* m_canvas = nullptr;
 };
 
 TEST(CanvasConstruction, FreshCanvasHasTheDocumentedDefaults)

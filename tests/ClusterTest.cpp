@@ -2,6 +2,7 @@
 #include "Arrow.h"
 #include "Cluster.h"
 #include "Line.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "VelunarCanvas.h"
 
@@ -15,6 +16,10 @@
 #include <climits>
 #include <functional>
 #include <memory>
+
+using testing_support::Near;
+using testing_support::PaintToImage;
+using testing_support::Pixel;
 
 namespace
 {
@@ -68,32 +73,6 @@ protected:
 bool Contains(const std::vector<Arrow*>& arrows, const Arrow* arrow)
 {
     return std::find(arrows.begin(), arrows.end(), arrow) != arrows.end();
-}
-
-wxImage Paint(int width, int height, const std::function<void(wxDC&, wxGraphicsContext*)>& draw)
-{
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        draw(dc, gc.get());
-        gc.reset();
-        dc.SelectObject(wxNullBitmap);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-bool Near(const wxColour& a, const wxColour& b, int tolerance = 3)
-{
-    return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
-           std::abs(a.Blue() - b.Blue()) <= tolerance;
 }
 
 wxRect FindPixels(const wxImage& image, const std::function<bool(const wxColour&)>& match)
@@ -527,7 +506,8 @@ protected:
 
     wxImage DrawScreen(Cluster* cluster)
     {
-        return Paint(400, 300, [&](wxDC& dc, wxGraphicsContext* gc) { cluster->Draw(dc, gc); });
+        return PaintToImage(wxSize(400, 300),
+                            [&](wxDC& dc, wxGraphicsContext* gc) { cluster->Draw(dc, gc); });
     }
 
     const wxColour m_fill{240, 220, 120};
@@ -619,7 +599,8 @@ TEST_F(ClusterDrawingTest, GradientFillRunsFromLightToDark)
     Cluster alone(wxPoint(200, 150), CLUSTER_ELLIPSE, nullptr);
     alone.Init();
     alone.m_text = "Alone";
-    const wxImage aloneImage = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext* gc) { alone.Draw(dc, gc); });
+    const wxImage aloneImage =
+        PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext* gc) { alone.Draw(dc, gc); });
     EXPECT_FALSE(Near(Pixel(aloneImage, 200, 180), *wxWHITE, 10));
 }
 
@@ -636,7 +617,7 @@ TEST_F(ClusterDrawingTest, UnsetColoursAndOddFontSizesDrawSafely)
         EXPECT_TRUE(Near(Pixel(image, 200, 200), *wxWHITE)) << "no fill";
         EXPECT_EQ(cluster->m_fontSize, 0) << "the stored size is kept";
         const wxImage printed =
-            Paint(400, 300, [&](wxDC& dc, wxGraphicsContext*) { cluster->DrawPlain(dc); });
+            PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext*) { cluster->DrawPlain(dc); });
         EXPECT_TRUE(Near(Pixel(printed, 200, 200), *wxWHITE));
     }
     cluster->m_fontSize = 100000;
@@ -647,7 +628,7 @@ TEST_F(ClusterDrawingTest, UnsetColoursAndOddFontSizesDrawSafely)
     tiny->m_text = "tiny";
     tiny->Collapse();
     DrawScreen(tiny);
-    Paint(400, 300, [&](wxDC& dc, wxGraphicsContext*) { tiny->DrawPlain(dc); });
+    PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext*) { tiny->DrawPlain(dc); });
 }
 
 TEST_F(ClusterDrawingTest, PrintedPlainWithMembersAndTitle)
@@ -658,19 +639,20 @@ TEST_F(ClusterDrawingTest, PrintedPlainWithMembersAndTitle)
     cluster->SetSelected(true);
     m_canvas->m_solidColor = false;
 
-    wxImage image = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext*) { cluster->DrawPlain(dc); });
+    wxImage image =
+        PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext*) { cluster->DrawPlain(dc); });
     EXPECT_TRUE(Near(Pixel(image, 40, 250), m_fill)) << "solid fill in print";
     EXPECT_TRUE(Near(Pixel(image, 20, 150), *wxBLACK, 40)) << "black outline, not red";
     EXPECT_TRUE(Near(Pixel(image, 200, 260), m_memberFill)) << "members printed";
     EXPECT_FALSE(FindPixels(image, IsBlue).IsEmpty()) << "title printed";
 
     cluster->Collapse();
-    image = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext*) { cluster->DrawPlain(dc); });
+    image = PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext*) { cluster->DrawPlain(dc); });
     EXPECT_TRUE(Near(Pixel(image, 200, 260), *wxWHITE)) << "hidden members are not printed";
 
     Cluster alone(wxPoint(200, 150), CLUSTER_RECTANGLE, nullptr);
     alone.Init();
-    image = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext*) { alone.DrawPlain(dc); });
+    image = PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext*) { alone.DrawPlain(dc); });
     EXPECT_TRUE(Near(Pixel(image, 200, 150), *wxWHITE)) << "nothing is printed without a canvas";
 }
 

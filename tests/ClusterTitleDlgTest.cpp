@@ -1,6 +1,7 @@
 // The cluster title dialog, shown modally for real inside a real frame and driven through its own buttons.
 #include "ClusterTitleDlg.h"
 #include "CommandIds.h"
+#include "DialogAnswers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,35 +16,11 @@
 
 #include <functional>
 
+using testing_support::Click;
+using testing_support::RunModal;
+
 namespace
 {
-
-void Click(wxDialog& dialog, wxWindowID id)
-{
-    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
-    ASSERT_NE(button, nullptr) << "no button " << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-// Shows the dialog modally and runs driver inside its modal loop; a dialog left open ends with wxID_ABORT,
-// so a broken test fails instead of hanging.
-int RunModal(ClusterTitleDlg& dialog, const std::function<void(ClusterTitleDlg&)>& driver)
-{
-    wxTimer watchdog;
-    watchdog.Bind(wxEVT_TIMER,
-                  [&dialog](wxTimerEvent&)
-                  {
-                      if (dialog.IsModal())
-                          dialog.EndModal(wxID_ABORT);
-                  });
-    watchdog.StartOnce(10000);
-    dialog.CallAfter([&dialog, &driver] { driver(dialog); });
-    const int result = dialog.ShowModal();
-    watchdog.Stop();
-    return result;
-}
 
 wxTextCtrl* TitleField(wxDialog& dialog)
 {

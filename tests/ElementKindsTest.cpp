@@ -4,6 +4,7 @@
 #include "Hex.h"
 #include "Title.h"
 #include "VelunarCanvas.h"
+#include "PixelProbe.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -13,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+using testing_support::Near;
+using testing_support::Pixel;
 
 namespace
 {
@@ -35,38 +39,17 @@ protected:
     VelunarCanvas* m_canvas = nullptr;
 };
 
-using Painter = std::function<void(wxDC&, wxGraphicsContext*)>;
+using testing_support::Painter;
 
 wxImage Render(const Painter& paint, const wxColour& background = BACKGROUND, wxSize size = wxSize(320, 320))
 {
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(background));
-        dc.Clear();
-        wxGraphicsContext* gc = wxGraphicsContext::Create(dc);
-        paint(dc, gc);
-        delete gc;
-        dc.SelectObject(wxNullBitmap);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour PixelAt(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-bool IsNear(const wxColour& a, const wxColour& b, int tolerance = 3)
-{
-    return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
-           std::abs(a.Blue() - b.Blue()) <= tolerance;
+    return testing_support::PaintToImage(size, paint, background);
 }
 
 ::testing::AssertionResult PixelIs(const wxImage& image, int x, int y, const wxColour& expected)
 {
-    const wxColour c = PixelAt(image, x, y);
-    if (IsNear(c, expected))
+    const wxColour c = Pixel(image, x, y);
+    if (Near(c, expected))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "pixel (" << x << ", " << y << ") is " << c.GetAsString(wxC2S_CSS_SYNTAX) << ", expected "
@@ -78,7 +61,7 @@ bool ColourAround(const wxImage& image, int x, int y, const wxColour& expected, 
 {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (IsNear(PixelAt(image, x + dx, y + dy), expected, tolerance))
+            if (Near(Pixel(image, x + dx, y + dy), expected, tolerance))
                 return true;
     return false;
 }
@@ -87,7 +70,7 @@ bool AnyPixelInRect(const wxImage& image, const wxRect& r, const std::function<b
 {
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x)
-            if (test(PixelAt(image, x, y)))
+            if (test(Pixel(image, x, y)))
                 return true;
     return false;
 }
@@ -359,8 +342,8 @@ TEST(HexDrawing, GradientRunsFromWhiteTowardTheDarkFill)
     Hex hex(wxPoint(150, 150), HEX_FLAT, nullptr);
     hex.m_fillColor = FILL;
     const wxImage image = Render([&](wxDC& dc, wxGraphicsContext* gc) { hex.Draw(dc, gc); });
-    const wxColour nearTopLeft = PixelAt(image, 105, 75);
-    const wxColour nearBottomRight = PixelAt(image, 195, 225);
+    const wxColour nearTopLeft = Pixel(image, 105, 75);
+    const wxColour nearBottomRight = Pixel(image, 195, 225);
     EXPECT_GT(nearTopLeft.Blue(), nearBottomRight.Blue() + 40);
     EXPECT_GT(nearTopLeft.Green(), nearBottomRight.Green() + 40);
     EXPECT_TRUE(PixelIs(image, 60, 70, BACKGROUND)); // flat hexagon: its top-left corner is outside
@@ -549,7 +532,7 @@ TEST(CircleDrawing, SelectedGradientAndPlain)
     const wxImage screen = Render([&](wxDC& dc, wxGraphicsContext* gc) { circle.Draw(dc, gc); });
     EXPECT_TRUE(ColourAround(screen, 60, 150, *wxRED, 10));
     EXPECT_TRUE(ColourAround(screen, 239, 150, *wxRED, 10));
-    EXPECT_GT(PixelAt(screen, 100, 100).Blue(), PixelAt(screen, 200, 200).Blue() + 40);
+    EXPECT_GT(Pixel(screen, 100, 100).Blue(), Pixel(screen, 200, 200).Blue() + 40);
     EXPECT_TRUE(PixelIs(screen, 63, 63, BACKGROUND));
 
     const wxImage print = Render([&](wxDC& dc, wxGraphicsContext*) { circle.DrawPlain(dc); });
@@ -572,7 +555,7 @@ TEST(CircleDrawing, ZeroSizedCircleDoesNotSpoilTheRestOfThePaint)
             degenerate.Draw(dc, gc);
             after.Draw(dc, gc);
         });
-    EXPECT_NE(PixelAt(image, 150, 150), BACKGROUND);
+    EXPECT_NE(Pixel(image, 150, 150), BACKGROUND);
     EXPECT_TRUE(PixelIs(image, 66, 52, BACKGROUND));
 }
 
@@ -866,7 +849,7 @@ TEST_F(ElementKinds, TitleOnScreenHasNoFillNorFrameUntilSelected)
     EXPECT_TRUE(AnyPixelInRect(plain, r, IsDark));
     // Neither number nor icons: nothing outside the text's own rows and columns changes.
     EXPECT_FALSE(AnyPixelInRect(plain, wxRect(0, r.GetBottom() + 3, 320, 320 - r.GetBottom() - 3),
-                                [](const wxColour& c) { return !IsNear(c, BACKGROUND); }));
+                                [](const wxColour& c) { return !Near(c, BACKGROUND); }));
 
     title.SetSelected(true);
     const wxImage selected = Render([&](wxDC& dc, wxGraphicsContext* gc) { title.Draw(dc, gc); });

@@ -1,6 +1,7 @@
 // The main window on a real display: its first page, status bar, page events, fill style, size handling and
 // the opening of model files.
 #include "CommandIds.h"
+#include "DialogAnswers.h"
 #include "TestSupport.h"
 #include "VelunarApp.h"
 #include "VelunarCanvas.h"
@@ -29,27 +30,7 @@
 namespace
 {
 
-// Answers one message box with OK after checking its text and caption.
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
-{
-public:
-    ExpectMessageBox(const wxString& message, const wxString& caption)
-        : m_message(message), m_caption(caption)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage(), m_message);
-        EXPECT_EQ(dialog->GetCaption(), m_caption);
-        return wxID_OK;
-    }
-
-private:
-    wxString m_message;
-    wxString m_caption;
-};
+using testing_support::ExpectMessageBox;
 
 class FrameTest : public ::testing::Test
 {

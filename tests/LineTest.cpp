@@ -1,6 +1,7 @@
 // Free lines: geometry, end handles, defaults from the main window, copies and drawing.
 #include "Arrow.h"
 #include "Line.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "VelunarCanvas.h"
 #include "VelunarMain.h"
@@ -14,6 +15,10 @@
 #include <climits>
 #include <functional>
 #include <memory>
+
+using testing_support::Near;
+using testing_support::PaintToImage;
+using testing_support::Pixel;
 
 namespace
 {
@@ -32,33 +37,6 @@ protected:
     wxFrame* m_frame = nullptr;
     VelunarCanvas* m_canvas = nullptr;
 };
-
-// Paints into a white bitmap through the same kind of graphics context the canvas paints with.
-wxImage Paint(int width, int height, const std::function<void(wxDC&, wxGraphicsContext*)>& draw)
-{
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        draw(dc, gc.get());
-        gc.reset();
-        dc.SelectObject(wxNullBitmap);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-bool Near(const wxColour& a, const wxColour& b, int tolerance = 3)
-{
-    return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
-           std::abs(a.Blue() - b.Blue()) <= tolerance;
-}
 
 // The bounding box of the pixels that match, outside the rows the line itself covers.
 wxRect FindPixels(const wxImage& image, const std::function<bool(const wxColour&)>& match, int skipFromY,
@@ -129,7 +107,8 @@ TEST_P(LineHandleTest, EndAreasAndDrawnHandlesFollowThePenWidth)
 
     // Drawn selected, the handle is a white square of side a with a black 2 px border.
     line.SetSelected(true);
-    const wxImage image = Paint(400, 200, [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
+    const wxImage image =
+        PaintToImage(wxSize(400, 200), [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
     const int half = c.a / 2;
     const int x = line.m_start.x;
     const int y = line.m_start.y;
@@ -308,7 +287,8 @@ TEST_F(LineTest, DrawsInItsColourWithHandlesAndLabelWhenSelected)
     line.m_fillColor = green;
     line.m_text = "Label";
 
-    wxImage image = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
+    wxImage image =
+        PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
     EXPECT_TRUE(Near(Pixel(image, 200, 150), green));
     EXPECT_TRUE(Near(Pixel(image, 52, 150), green)) << "no handle when not selected";
 
@@ -325,14 +305,14 @@ TEST_F(LineTest, DrawsInItsColourWithHandlesAndLabelWhenSelected)
     reversed.m_fillColor = green;
     reversed.m_text = "Label";
     const wxImage reversedImage =
-        Paint(400, 300, [&](wxDC& dc, wxGraphicsContext* gc) { reversed.Draw(dc, gc); });
+        PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext* gc) { reversed.Draw(dc, gc); });
     const wxRect reversedLabel = FindPixels(reversedImage, greenish, 145, 155);
     ASSERT_FALSE(reversedLabel.IsEmpty());
     EXPECT_NEAR(reversedLabel.y + reversedLabel.height / 2.0, 130, 4);
     EXPECT_NEAR(reversedLabel.x, label.x, 2);
 
     line.SetSelected(true);
-    image = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
+    image = PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
     EXPECT_TRUE(Near(Pixel(image, 200, 150), *wxRED));
     // a = 8 for width 4: white squares of side 8 with a black border on both ends.
     EXPECT_TRUE(Near(Pixel(image, 48, 148), *wxWHITE)) << "inside the start handle";
@@ -341,7 +321,7 @@ TEST_F(LineTest, DrawsInItsColourWithHandlesAndLabelWhenSelected)
     EXPECT_TRUE(Near(Pixel(image, 354, 150), *wxBLACK, 40)) << "end handle border";
 
     line.m_isVisible = false;
-    image = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
+    image = PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); });
     EXPECT_TRUE(Near(Pixel(image, 200, 150), *wxWHITE)) << "hidden lines draw nothing";
 }
 
@@ -355,7 +335,8 @@ TEST_F(LineTest, PrintsInItsColourWhateverTheSelection)
     line.SetSelected(true);
     line.m_isVisible = false; // printing draws what it is given
 
-    const wxImage image = Paint(400, 300, [&](wxDC& dc, wxGraphicsContext*) { line.DrawPlain(dc); });
+    const wxImage image =
+        PaintToImage(wxSize(400, 300), [&](wxDC& dc, wxGraphicsContext*) { line.DrawPlain(dc); });
     // Probed away from the middle: the print label may reach down onto the line.
     EXPECT_TRUE(Near(Pixel(image, 100, 150), blue));
     EXPECT_TRUE(Near(Pixel(image, 300, 150), blue));
@@ -372,16 +353,16 @@ TEST_F(LineTest, ZeroLengthLineDrawsWithoutTrouble)
     Line line(wxPoint(80, 80), wxPoint(80, 80), nullptr);
     line.m_text = "dot";
     line.SetSelected(true);
-    const wxImage image = Paint(200, 200,
-                                [&](wxDC& dc, wxGraphicsContext* gc)
-                                {
-                                    line.Draw(dc, gc);
-                                    line.DrawPlain(dc);
-                                    // The context must still work after the degenerate line.
-                                    gc->SetBrush(*wxBLUE_BRUSH);
-                                    gc->SetPen(*wxTRANSPARENT_PEN);
-                                    gc->DrawRectangle(150, 150, 20, 20);
-                                });
+    const wxImage image = PaintToImage(wxSize(200, 200),
+                                       [&](wxDC& dc, wxGraphicsContext* gc)
+                                       {
+                                           line.Draw(dc, gc);
+                                           line.DrawPlain(dc);
+                                           // The context must still work after the degenerate line.
+                                           gc->SetBrush(*wxBLUE_BRUSH);
+                                           gc->SetPen(*wxTRANSPARENT_PEN);
+                                           gc->DrawRectangle(150, 150, 20, 20);
+                                       });
     EXPECT_TRUE(Near(Pixel(image, 160, 160), *wxBLUE));
 }
 

@@ -2,6 +2,7 @@
 #include "CommandIds.h"
 #include "LinkDlg.h"
 #include "LinkNoteDialogs.h"
+#include "DialogAnswers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <functional>
 
 using dialog_answers::LinkAnswer;
+using testing_support::RunModal;
 
 namespace
 {
@@ -28,24 +30,6 @@ void Choose(wxRadioButton* radio)
     event.SetEventObject(radio);
     event.SetInt(1);
     radio->GetEventHandler()->ProcessEvent(event);
-}
-
-// Shows the dialog modally for real (so the toolkit runs its transfers) and runs driver inside the modal
-// loop; a dialog left open ends with wxID_ABORT so that a broken test fails instead of hanging.
-int RunModal(LinkDlg& dialog, const std::function<void(LinkDlg&)>& driver)
-{
-    wxTimer watchdog;
-    watchdog.Bind(wxEVT_TIMER,
-                  [&dialog](wxTimerEvent&)
-                  {
-                      if (dialog.IsModal())
-                          dialog.EndModal(wxID_ABORT);
-                  });
-    watchdog.StartOnce(10000);
-    dialog.CallAfter([&dialog, &driver] { driver(dialog); });
-    const int result = dialog.ShowModal();
-    watchdog.Stop();
-    return result;
 }
 
 class LinkDlgTest : public ::testing::Test

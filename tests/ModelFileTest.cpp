@@ -1,6 +1,7 @@
 // The model file on real files in temporary folders: saving and reading back every kind of element, the exact
 // bytes written, damaged and hostile files, failed saves, and the decimal mark of "zoom" in any locale.
 #include "ModelFixtures.h"
+#include "DialogAnswers.h"
 #include "TestSupport.h"
 #include "VelunarCanvas.h"
 #include "VelunarMain.h"
@@ -33,27 +34,7 @@ using namespace model_fixtures;
 namespace
 {
 
-// Answers one message box with OK after checking its text and caption.
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
-{
-public:
-    ExpectMessageBox(const wxString& message, const wxString& caption)
-        : m_message(message), m_caption(caption)
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetMessage(), m_message);
-        EXPECT_EQ(dialog->GetCaption(), m_caption);
-        return wxID_OK;
-    }
-
-private:
-    wxString m_message;
-    wxString m_caption;
-};
+using testing_support::ExpectMessageBox;
 
 // Runs code and checks that it shows exactly the box "<message>" / "Error", or none when message is empty.
 void ExpectBox(const std::function<void()>& code, const wxString& message)

@@ -3,6 +3,7 @@
 #include "DialogLayout.h"
 #include "PropertyDlg.h"
 #include "Shape.h"
+#include "DialogAnswers.h"
 #include "TestSupport.h"
 
 #include <glib.h>
@@ -23,6 +24,9 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+using testing_support::Click;
+using testing_support::RunModal;
 
 namespace
 {
@@ -56,35 +60,6 @@ private:
 std::string Utf8(const wxString& text)
 {
     return std::string(text.utf8_str().data());
-}
-
-// A button click delivered to the button itself, where the dialog's own OK handler is bound; sent to the
-// dialog instead, it would reach only the toolkit's default handling.
-void Click(wxDialog& dialog, wxWindowID id)
-{
-    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
-    ASSERT_NE(button, nullptr) << "no button " << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-// Shows the dialog modally for real and runs driver inside its modal loop; a dialog the driver leaves open is
-// ended with wxID_ABORT so that a broken test fails instead of hanging.
-int RunModal(PropertyDlg& dialog, const std::function<void(PropertyDlg&)>& driver)
-{
-    wxTimer watchdog;
-    watchdog.Bind(wxEVT_TIMER,
-                  [&dialog](wxTimerEvent&)
-                  {
-                      if (dialog.IsModal())
-                          dialog.EndModal(wxID_ABORT);
-                  });
-    watchdog.StartOnce(10000);
-    dialog.CallAfter([&dialog, &driver] { driver(dialog); });
-    const int result = dialog.ShowModal();
-    watchdog.Stop();
-    return result;
 }
 
 // What the user changes in the dialog; fields left unset stay as the dialog opened.

@@ -3,6 +3,7 @@
 // drawings).
 #include "Shape.h"
 #include "ShapeIcons.h"
+#include "PixelProbe.h"
 #include "TestSupport.h"
 #include "VelunarCanvas.h"
 
@@ -15,44 +16,24 @@
 #include <functional>
 #include <memory>
 
+using testing_support::Near;
+using testing_support::Pixel;
+
 namespace
 {
 
-using Painter = std::function<void(wxDC&, wxGraphicsContext*)>;
+using testing_support::Painter;
 
 const wxColour kFill(100, 150, 220);
 
-// Paints into a white bitmap through a memory DC and a graphics context made on it, as the canvas paints.
 wxImage Render(const Painter& paint, int width = 400, int height = 300, double scale = 1.0)
 {
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetUserScale(scale, scale);
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        paint(dc, gc.get());
-        gc.reset();
-        dc.SelectObject(wxNullBitmap);
-    }
-    return bitmap.ConvertToImage();
-}
-
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    return testing_support::PaintToImage(wxSize(width, height), paint, *wxWHITE, scale);
 }
 
 int Luminance(const wxColour& c)
 {
     return (c.Red() + c.Green() + c.Blue()) / 3;
-}
-
-bool Near(const wxColour& a, const wxColour& b, int tolerance = 3)
-{
-    return std::abs(a.Red() - b.Red()) <= tolerance && std::abs(a.Green() - b.Green()) <= tolerance &&
-           std::abs(a.Blue() - b.Blue()) <= tolerance;
 }
 
 ::testing::AssertionResult IsColour(const wxImage& image, int x, int y, const wxColour& expected,

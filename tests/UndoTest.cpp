@@ -1,6 +1,7 @@
 // Undo and redo on a real canvas inside a real frame: whole-model moments, arrows kept attached among the
 // restored elements, the history's limit and what undo and redo leave alone.
 #include "Arrow.h"
+#include "CanvasFixture.h"
 #include "Cluster.h"
 #include "CommandIds.h"
 #include "Hex.h"
@@ -84,26 +85,12 @@ void ExpectWired(const VelunarCanvas& canvas)
             EXPECT_EQ(member->m_parentCluster, cluster);
 }
 
-class UndoTest : public ::testing::Test
+// The fixture's teardown deletes the canvas with its histories full, which is part of every test: the
+// sanitizer build reports a double free or a leak there.
+class UndoTest : public testing_support::CanvasFixture
 {
 public:
-    void SetUp() override
-    {
-        m_window = new wxFrame(nullptr, wxID_ANY, "undo test", wxDefaultPosition, wxSize(800, 600));
-        m_canvas = new VelunarCanvas(m_window);
-        m_canvas->ApplyPreferences();
-        m_window->Show();
-        testing_support::Pump(20);
-    }
-
-    void TearDown() override
-    {
-        // Deleting the canvas with its histories full is part of every test: the sanitizer build reports a
-        // double free or a leak here.
-        delete m_canvas;
-        m_window->Destroy();
-        testing_support::Pump(20);
-    }
+    UndoTest() : CanvasFixture("undo test", wxSize(800, 600)) {}
 
     Shape* Free(const wxPoint& pos, const wxString& text)
     {
@@ -118,9 +105,6 @@ public:
         cluster->m_text = title;
         return cluster;
     }
-
-    wxFrame* m_window = nullptr;
-    VelunarCanvas* m_canvas = nullptr;
 };
 
 // ----------------------------------------------------------------------------------------------------------
