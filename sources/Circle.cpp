@@ -1,5 +1,7 @@
 #include "Circle.h"
 
+#include "IntMath.h"
+
 #include "ElementPaint.h"
 #include "PolygonHit.h"
 
@@ -38,18 +40,6 @@ const UnitCircle& GetUnitCircle()
         return t;
     }();
     return table;
-}
-
-// Truncation toward zero that stays defined for coordinates no int can hold.
-int TruncateToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(v);
 }
 
 // The 32 corners of the region's polygon.

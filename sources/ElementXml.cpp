@@ -4,6 +4,7 @@
 #include "Circle.h"
 #include "Cluster.h"
 #include "Hex.h"
+#include "IntMath.h"
 #include "Line.h"
 #include "ModelXml.h"
 #include "Shape.h"
@@ -22,8 +23,7 @@ namespace
 
 int CentreCoordinate(int origin, int size)
 {
-    const std::int64_t c = std::int64_t(origin) + size / 2;
-    return int(std::clamp<std::int64_t>(c, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return SaturateToInt(std::int64_t(origin) + size / 2);
 }
 
 // The hexagon's vertices around its centre, as the constructor lays them out for the style.

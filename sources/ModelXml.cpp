@@ -1,5 +1,7 @@
 #include "ModelXml.h"
 
+#include "IntMath.h"
+
 #include <wx/gdicmn.h>
 #include <wx/xml/xml.h>
 
@@ -71,8 +73,7 @@ int ParseInt(const wxString& text)
             magnitude = magnitude * 10 + (static_cast<wxUniChar::value_type>(*it) - '0');
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    return int(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return SaturateToInt(value);
 }
 
 bool ParseLeadingDouble(const wxString& text, double& value)

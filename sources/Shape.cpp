@@ -1,5 +1,7 @@
 #include "Shape.h"
 
+#include "IntMath.h"
+
 #include "Arrow.h"
 #include "VelunarCanvas.h"
 
@@ -10,20 +12,6 @@
 
 namespace
 {
-
-int SaturateToInt(std::int64_t value)
-{
-    return int(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int TruncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
-}
 
 // A rectangle read from a file can hold any int, so the corner arithmetic is done in 64 bits.
 void NormalizeSpan(int& origin, int& size)

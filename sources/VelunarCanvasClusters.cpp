@@ -4,6 +4,7 @@
 #include "Arrow.h"
 #include "Cluster.h"
 #include "CommandIds.h"
+#include "IntMath.h"
 #include "VelunarMain.h"
 
 #include <wx/aui/auibook.h>
@@ -21,12 +22,6 @@ namespace
 {
 
 const wxRect kNothingGrouped(0, 0, 0, 0);
-
-int ToInt(std::int64_t value)
-{
-    return int(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // The smallest rectangle containing every listed element's rectangle; computed in 64 bits because packing
 // far-off elements read from a file must not wrap around.
@@ -57,7 +52,8 @@ wxRect BoundsOf(const ShapeList& shapes)
     }
     if (!any)
         return kNothingGrouped;
-    return wxRect(ToInt(left), ToInt(top), ToInt(right - left), ToInt(bottom - top));
+    return wxRect(SaturateToInt(left), SaturateToInt(top), SaturateToInt(right - left),
+                  SaturateToInt(bottom - top));
 }
 
 // Moves an element so that its rectangle's origin reaches (x, y); MoveBy carries vertices and arrows along.
@@ -65,7 +61,7 @@ void MoveOriginTo(Shape* shape, std::int64_t x, std::int64_t y)
 {
     if (!shape)
         return;
-    shape->MoveBy(wxPoint(ToInt(x - shape->m_rect.x), ToInt(y - shape->m_rect.y)));
+    shape->MoveBy(wxPoint(SaturateToInt(x - shape->m_rect.x), SaturateToInt(y - shape->m_rect.y)));
 }
 
 // Every element of the selection, each once and in selection order, that is a cluster this canvas owns.
@@ -317,7 +313,7 @@ wxRect VelunarCanvas::PackShapes()
             column = std::int64_t((k - 1) % 3) + 1;
             row = std::int64_t((k - 1) / 3);
         }
-        shape->SetRect(ToInt(x + column * w), ToInt(y + row * h), first.width, first.height);
+        shape->SetRect(SaturateToInt(x + column * w), SaturateToInt(y + row * h), first.width, first.height);
     }
     return BoundsOf(m_selection);
 }
