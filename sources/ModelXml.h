@@ -13,75 +13,75 @@ namespace ModelXml
 {
 
 // Format version written on the root.
-inline constexpr char kFormatVersion[] = "1.6.10";
+inline const wxString kFormatVersion = wxString::FromAscii("1.6.10");
 
 // Element names.
-inline constexpr char kRootElement[] = "VelunarModel";
-inline constexpr char kClusterElement[] = "Cluster";
-inline constexpr char kShapeElement[] = "Shape";
-inline constexpr char kArrowElement[] = "Arrow";
-inline constexpr char kPointElement[] = "Point";
+inline const wxString kRootElement = wxString::FromAscii("VelunarModel");
+inline const wxString kClusterElement = wxString::FromAscii("Cluster");
+inline const wxString kShapeElement = wxString::FromAscii("Shape");
+inline const wxString kArrowElement = wxString::FromAscii("Arrow");
+inline const wxString kPointElement = wxString::FromAscii("Point");
 
 // Kind names ("ObjName" values).
-inline constexpr char kKindRectangle[] = "RECTANGLE";
-inline constexpr char kKindCircle[] = "CIRCLE";
-inline constexpr char kKindTitle[] = "TITLE";
-inline constexpr char kKindLine[] = "LINE";
-inline constexpr char kKindHex[] = "HEX";
-inline constexpr char kKindFlatHex[] = "FLATHEX";
-inline constexpr char kKindCluster[] = "CLUSTER";
-inline constexpr char kKindArrow[] = "ARROW";
+inline const wxString kKindRectangle = wxString::FromAscii("RECTANGLE");
+inline const wxString kKindCircle = wxString::FromAscii("CIRCLE");
+inline const wxString kKindTitle = wxString::FromAscii("TITLE");
+inline const wxString kKindLine = wxString::FromAscii("LINE");
+inline const wxString kKindHex = wxString::FromAscii("HEX");
+inline const wxString kKindFlatHex = wxString::FromAscii("FLATHEX");
+inline const wxString kKindCluster = wxString::FromAscii("CLUSTER");
+inline const wxString kKindArrow = wxString::FromAscii("ARROW");
 
 // Root attributes, in writing order.
-inline constexpr char kAttrVersion[] = "version";
-inline constexpr char kAttrZoom[] = "zoom";
-inline constexpr char kAttrScrollPosV[] = "scrollposV";
-inline constexpr char kAttrScrollPosH[] = "scrollposH";
-inline constexpr char kAttrSolidColor[] = "solidColor";
-inline constexpr char kAttrDefaultClusterShape[] = "defaultClusterShape";
-inline constexpr char kAttrLastNumber[] = "lastnumber";
+inline const wxString kAttrVersion = wxString::FromAscii("version");
+inline const wxString kAttrZoom = wxString::FromAscii("zoom");
+inline const wxString kAttrScrollPosV = wxString::FromAscii("scrollposV");
+inline const wxString kAttrScrollPosH = wxString::FromAscii("scrollposH");
+inline const wxString kAttrSolidColor = wxString::FromAscii("solidColor");
+inline const wxString kAttrDefaultClusterShape = wxString::FromAscii("defaultClusterShape");
+inline const wxString kAttrLastNumber = wxString::FromAscii("lastnumber");
 
 // Common element attributes, in writing order.
-inline constexpr char kAttrObjName[] = "ObjName";
-inline constexpr char kAttrStyle[] = "style";
-inline constexpr char kAttrX[] = "x";
-inline constexpr char kAttrY[] = "y";
-inline constexpr char kAttrWidth[] = "width";
-inline constexpr char kAttrHeight[] = "height";
-inline constexpr char kAttrText[] = "text";
-inline constexpr char kAttrNote[] = "note";
-inline constexpr char kAttrPenColor[] = "penColor";
-inline constexpr char kAttrFillColor[] = "fillColor";
-inline constexpr char kAttrTextColor[] = "textColor";
-inline constexpr char kAttrPenWidth[] = "penWidth";
-inline constexpr char kAttrIsClustered[] = "IsClustered";
-inline constexpr char kAttrIsVisible[] = "IsVisible";
-inline constexpr char kAttrFileName[] = "fileName";
-inline constexpr char kAttrUrl[] = "URL";
-inline constexpr char kAttrFontSize[] = "fontsize";
-inline constexpr char kAttrNumberFontSize[] = "numberfontsize";
-inline constexpr char kAttrNumber[] = "number";
+inline const wxString kAttrObjName = wxString::FromAscii("ObjName");
+inline const wxString kAttrStyle = wxString::FromAscii("style");
+inline const wxString kAttrX = wxString::FromAscii("x");
+inline const wxString kAttrY = wxString::FromAscii("y");
+inline const wxString kAttrWidth = wxString::FromAscii("width");
+inline const wxString kAttrHeight = wxString::FromAscii("height");
+inline const wxString kAttrText = wxString::FromAscii("text");
+inline const wxString kAttrNote = wxString::FromAscii("note");
+inline const wxString kAttrPenColor = wxString::FromAscii("penColor");
+inline const wxString kAttrFillColor = wxString::FromAscii("fillColor");
+inline const wxString kAttrTextColor = wxString::FromAscii("textColor");
+inline const wxString kAttrPenWidth = wxString::FromAscii("penWidth");
+inline const wxString kAttrIsClustered = wxString::FromAscii("IsClustered");
+inline const wxString kAttrIsVisible = wxString::FromAscii("IsVisible");
+inline const wxString kAttrFileName = wxString::FromAscii("fileName");
+inline const wxString kAttrUrl = wxString::FromAscii("URL");
+inline const wxString kAttrFontSize = wxString::FromAscii("fontsize");
+inline const wxString kAttrNumberFontSize = wxString::FromAscii("numberfontsize");
+inline const wxString kAttrNumber = wxString::FromAscii("number");
 
 // Cluster.
-inline constexpr char kAttrIsExpanded[] = "IsExpanded";
+inline const wxString kAttrIsExpanded = wxString::FromAscii("IsExpanded");
 
 // Line ("ObjName", "style", then these, "fillColor" and "text").
-inline constexpr char kAttrStartX[] = "startX";
-inline constexpr char kAttrStartY[] = "startY";
-inline constexpr char kAttrEndX[] = "endX";
-inline constexpr char kAttrEndY[] = "endY";
-inline constexpr char kAttrLineWidth[] = "lineWidth";
+inline const wxString kAttrStartX = wxString::FromAscii("startX");
+inline const wxString kAttrStartY = wxString::FromAscii("startY");
+inline const wxString kAttrEndX = wxString::FromAscii("endX");
+inline const wxString kAttrEndY = wxString::FromAscii("endY");
+inline const wxString kAttrLineWidth = wxString::FromAscii("lineWidth");
 
 // Arrow ("ObjName", "style", then these and "text").
-inline constexpr char kAttrHeadX[] = "headX";
-inline constexpr char kAttrHeadY[] = "headY";
-inline constexpr char kAttrTailX[] = "tailX";
-inline constexpr char kAttrTailY[] = "tailY";
+inline const wxString kAttrHeadX = wxString::FromAscii("headX");
+inline const wxString kAttrHeadY = wxString::FromAscii("headY");
+inline const wxString kAttrTailX = wxString::FromAscii("tailX");
+inline const wxString kAttrTailY = wxString::FromAscii("tailY");
 
 // Defaults of attributes that are missing.
 inline constexpr int kDefaultFontSize = 12;
 inline constexpr int kDefaultLineWidth = 1;
-inline constexpr char kDefaultLineColour[] = "#000000";
+inline const wxString kDefaultLineColour = wxString::FromAscii("#000000");
 
 // Coordinates and sizes a file may hold; a value beyond takes the attribute's default, so that geometry never
 // overflows an int.

@@ -42,7 +42,7 @@ constexpr int kFallbackClusterShape = 2;
 
 // ---- Writing ----------------------------------------------------------------------------------------------
 
-wxXmlNode* NewElementNode(const char* name)
+wxXmlNode* NewElementNode(const wxString& name)
 {
     return new wxXmlNode(wxXML_ELEMENT_NODE, name);
 }
@@ -197,7 +197,7 @@ bool VelunarCanvas::SaveModel(const wxString& path)
     // An element being edited holds no text while its editor is open; the file must keep what is typed.
     PutBackEditedText(true);
     wxXmlNode* last = nullptr;
-    const auto append = [&](Shape* element, const char* name)
+    const auto append = [&](Shape* element, const wxString& name)
     {
         auto* node = NewElementNode(name);
         element->SaveXml(node);
