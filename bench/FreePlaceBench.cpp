@@ -2,6 +2,7 @@
 // free-place search against a plain row-by-row scan, which serves as the floor. Both must give the same spot
 // for every element; the ratio of their times is reported.
 #include "Cluster.h"
+#include "FreePlaceScan.h"
 #include "Shape.h"
 #include "VelunarCanvas.h"
 
@@ -15,46 +16,6 @@
 
 namespace
 {
-
-// Every pixel row from the top; in a row, jump past the first obstacle met until a spot is free.
-wxPoint ScanRowByRow(const VelunarCanvas& canvas, const wxRect& rect, const Shape* leaveOut)
-{
-    std::vector<wxRect> obstacles;
-    for (const Shape* shape : canvas.m_shapes)
-        if (shape && shape != leaveOut && shape->m_objName != "LINE")
-            obstacles.push_back(shape->m_rect);
-    for (const Cluster* cluster : canvas.m_clusters)
-        if (cluster && cluster != leaveOut)
-            obstacles.push_back(cluster->m_rect);
-    const wxSize area = canvas.GetVirtualSize();
-    if (area.y < rect.height)
-        return wxPoint(-1, -1);
-    for (int y = 0; y + rect.height <= area.y; ++y)
-    {
-        if (area.x < rect.width)
-            continue;
-        int x = 0;
-        for (;;)
-        {
-            const wxRect candidate(x, y, rect.width, rect.height);
-            const wxRect* hit = nullptr;
-            for (const wxRect& o : obstacles)
-            {
-                if (candidate.Intersects(o))
-                {
-                    hit = &o;
-                    break;
-                }
-            }
-            if (!hit)
-                return wxPoint(x, y);
-            x = hit->x + hit->width;
-            if (x + rect.width > area.x)
-                break;
-        }
-    }
-    return wxPoint(-1, -1);
-}
 
 using Finder = std::function<wxPoint(VelunarCanvas&, const wxRect&, const Shape*)>;
 

@@ -1,7 +1,6 @@
 #include "Line.h"
 
 #include "VelunarCanvas.h"
-#include "VelunarMain.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -50,17 +49,8 @@ Line::Line(const wxPoint& start, const wxPoint& end, VelunarCanvas* canvas)
     m_font = *wxSWISS_FONT;
     m_font.SetPointSize(12);
     m_text.clear();
-    // A canvas may live without a main window (as in tests): the line then takes the built-in defaults.
-    if (canvas && canvas->m_frame)
-    {
-        m_lineWidth = canvas->m_frame->m_lineWidth;
-        m_fillColor = canvas->m_frame->m_lineColor;
-    }
-    else
-    {
-        m_lineWidth = 2;
-        m_fillColor = *wxBLACK;
-    }
+    m_lineWidth = canvas ? canvas->DefaultLineWidth() : VelunarCanvas::kFallbackLineWidth;
+    m_fillColor = canvas ? canvas->DefaultLineColour() : *wxBLACK;
 }
 
 Line::~Line() = default;

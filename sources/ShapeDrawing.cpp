@@ -140,57 +140,22 @@ void Shape::Draw(wxDC& dc, wxGraphicsContext* gc)
 {
     if (!m_isVisible)
         return;
-    const bool solid = m_canvas && m_canvas->m_solidColor;
-    // An unset fill colour has no lightness to change: such an element is drawn unfilled with a black frame.
-    const bool hasFill = m_fillColor.IsOk();
-    const wxColour dark = hasFill ? m_fillColor.ChangeLightness(90) : *wxBLACK;
     if (gc)
     {
+        ElementPaint::ApplyOutline(*this, gc);
         const wxRect& r = m_rect;
-        if (!hasFill)
-            gc->SetBrush(*wxTRANSPARENT_BRUSH);
-        else
-            ElementPaint::ApplyFill(*this, gc, r, solid, solid ? dark : m_fillColor.ChangeLightness(200),
-                                    dark);
-        if (m_isSelected)
-            ElementPaint::ApplyFrame(*this, gc, *wxRED, 2);
-        else if (solid)
-            ElementPaint::ApplyFrame(*this, gc, *wxBLACK, 1);
-        else
-            ElementPaint::ApplyFrame(*this, gc, dark, 1);
         if (m_style == 0)
             gc->DrawRectangle(r.x, r.y, r.width, r.height);
         else if (m_style == 2)
             gc->DrawRoundedRectangle(r.x, r.y, r.width, r.height, 40.0);
     }
-    if (!m_text.empty())
-        DrawText(dc);
-    if (m_canvas)
-    {
-        if (m_canvas->m_showNumbers)
-            DrawNumber(dc);
-        if (m_canvas->m_showIcons && m_showIcons)
-        {
-            if (HasLink(*this))
-                DrawLinkIcon(dc);
-            if (!m_note.empty())
-                DrawNoteIcon(dc);
-        }
-    }
-    if (gc)
-    {
-        gc->SetPen(wxNullPen);
-        gc->SetBrush(wxNullBrush);
-    }
+    ElementPaint::DrawDecorations(*this, dc);
+    ElementPaint::ResetGraphics(gc);
 }
 
 void Shape::DrawPlain(wxDC& dc)
 {
-    if (m_fillColor.IsOk())
-        dc.SetBrush(wxBrush(m_fillColor, wxBRUSHSTYLE_SOLID));
-    else
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+    ElementPaint::ApplyPlainOutline(*this, dc);
     if (m_style == 0)
         dc.DrawRectangle(m_rect);
     else if (m_style == 2)

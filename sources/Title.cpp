@@ -54,8 +54,10 @@ void Title::Draw(wxDC& dc, wxGraphicsContext*)
 void Title::DrawText(wxDC& dc)
 {
     // A font that already has the size is left alone, so that the DC and the kept layout recognise it.
+    if (!m_font.IsOk())
+        m_font = wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold());
     const int points = FontPointSize(m_fontSize);
-    if (!ElementPaint::CachesEnabled() || !m_font.IsOk() || m_font.GetFractionalPointSize() != double(points))
+    if (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points))
         m_font.SetPointSize(points);
     TextLabel::SelectFont(dc, m_font);
     TextLabel::SelectTextColour(dc, m_textColor.IsOk() ? m_textColor : *wxBLACK);

@@ -113,6 +113,28 @@ VelunarCanvas::~VelunarCanvas()
     m_selection.clear();
 }
 
+void VelunarCanvas::ShowStatusText(const wxString& text, int field) const
+{
+    wxStatusBar* bar = m_frame ? m_frame->m_statusBar : nullptr;
+    if (bar && field < bar->GetFieldsCount())
+        bar->SetStatusText(text, field);
+}
+
+void VelunarCanvas::ShowZoomText() const
+{
+    ShowStatusText(wxString::Format("Zoom level : %.0f%%", 100.0 * m_zoom), 2);
+}
+
+int VelunarCanvas::DefaultLineWidth() const
+{
+    return m_frame ? m_frame->m_lineWidth : kFallbackLineWidth;
+}
+
+wxColour VelunarCanvas::DefaultLineColour() const
+{
+    return m_frame ? m_frame->m_lineColor : *wxBLACK;
+}
+
 void VelunarCanvas::ApplyPreferences()
 {
     if (m_frame)

@@ -32,6 +32,15 @@ public:
     ~VelunarCanvas() override;
 
     void ApplyPreferences();
+    // Writes into a field of the main window's status bar (hints and link targets go to field 0); a canvas
+    // may have no main window, or a status bar with fewer fields.
+    void ShowStatusText(const wxString& text, int field = 0) const;
+    // "Zoom level : %.0f%%" in the third field.
+    void ShowZoomText() const;
+    // Width and colour of new free lines: the main window's, or the built-in ones without a main window.
+    static constexpr int kFallbackLineWidth = 2;
+    int DefaultLineWidth() const;
+    wxColour DefaultLineColour() const;
     void Select(Shape* shape);
     void Deselect(Shape* shape);
     Shape* HitTest(const wxPoint& pt);

@@ -34,13 +34,6 @@ int FloorToInt(double value)
     return static_cast<int>(std::clamp(std::floor(value), double(INT_MIN), double(INT_MAX)));
 }
 
-void ShowStatus(VelunarCanvas& canvas, const wxString& text)
-{
-    wxStatusBar* bar = canvas.m_frame ? canvas.m_frame->m_statusBar : nullptr;
-    if (bar)
-        bar->SetStatusText(text, 0);
-}
-
 // The editor's text as the element keeps it: one trailing line end dropped.
 wxString StoredText(const wxTextCtrl& editor)
 {
@@ -162,7 +155,7 @@ void VelunarCanvas::EditShapeText(Shape* shape)
     m_textCtrl->Show();
     m_textCtrl->SetFocus();
     m_textCtrl->SetInsertionPointEnd();
-    ShowStatus(*this, kEditingHint);
+    ShowStatusText(kEditingHint);
 }
 
 void VelunarCanvas::EditNewTitle(const wxPoint& modelPoint)
@@ -181,7 +174,7 @@ void VelunarCanvas::EditNewTitle(const wxPoint& modelPoint)
     m_textCtrl->SetFocus();
     m_isEditingText = true;
     m_startPoint = modelPoint;
-    ShowStatus(*this, kTitleHint);
+    ShowStatusText(kTitleHint);
 }
 
 void VelunarCanvas::PutBackEditedText(bool back)
@@ -235,7 +228,7 @@ void VelunarCanvas::EndTextEdit()
     if (hadFocus)
         SetFocus();
 
-    ShowStatus(*this, wxEmptyString);
+    ShowStatusText(wxEmptyString);
     SetTool(ID_SELECTION);
     Refresh();
     m_isModified = true;

@@ -171,14 +171,6 @@ private:
     std::unordered_map<std::uint64_t, Entry> m_entries;
 };
 
-// "Zoom level" in the main window's third status field; a canvas may have no main window.
-void ShowZoomLevel(const VelunarCanvas& canvas)
-{
-    wxStatusBar* bar = canvas.m_frame ? canvas.m_frame->m_statusBar : nullptr;
-    if (bar && bar->GetFieldsCount() > 2)
-        bar->SetStatusText(wxString::Format("Zoom level : %.0f%%", 100.0 * canvas.m_zoom), 2);
-}
-
 } // namespace
 
 bool VelunarCanvas::SaveModel(const wxString& path)
@@ -273,7 +265,7 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
     if (!root || root->GetName() != kRootElement)
     {
         wxMessageBox(wxString::Format("Error reading : %s", path), "Error", wxOK | wxICON_ERROR, this);
-        ShowZoomLevel(*this);
+        ShowZoomText();
         Refresh();
         return false;
     }
@@ -392,7 +384,7 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
 
     SetZoom(m_zoom);
     m_fileName = path;
-    ShowZoomLevel(*this);
+    ShowZoomText();
     Refresh();
     return true;
 }

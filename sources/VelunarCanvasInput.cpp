@@ -34,12 +34,6 @@ constexpr double kMagnetReach = 50.0;
 // How far an arrow key moves the selection, in model units.
 constexpr int kKeyStep = 2;
 
-void ShowStatus(const VelunarCanvas& canvas, const wxString& text)
-{
-    if (canvas.m_frame && canvas.m_frame->m_statusBar)
-        canvas.m_frame->m_statusBar->SetStatusText(text, 0);
-}
-
 void CaptureUnlessHeld(VelunarCanvas& canvas)
 {
     if (!canvas.HasCapture())
@@ -391,7 +385,7 @@ void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
         break;
     case ID_LINE:
         CaptureUnlessHeld(*this);
-        ShowStatus(*this, "Press SHIFT and drag mouse to get Horizontal or vertical line");
+        ShowStatusText("Press SHIFT and drag mouse to get Horizontal or vertical line");
         m_draggedShape = nullptr;
         m_lastPoint = pt;
         m_isDragging = true;
@@ -453,13 +447,13 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
         if (m_isEditingText)
             return;
         UpdateCursor();
-        ShowStatus(*this, wxEmptyString);
+        ShowStatusText(wxEmptyString);
         return;
     }
     if (shape->IsOnLinkIcon(p))
     {
         ShowCursor(cursor_pictures::POINTING_HAND);
-        ShowStatus(*this, shape->m_fileName.empty() ? shape->m_url : shape->m_fileName);
+        ShowStatusText(shape->m_fileName.empty() ? shape->m_url : shape->m_fileName);
         return;
     }
     if (shape->IsOnNoteIcon(p))
@@ -478,17 +472,17 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
         if (line && (line->IsOverStart(p) || line->IsOverEnd(p)))
         {
             ShowCursor(cursor_pictures::POINTING_HAND);
-            ShowStatus(*this, "Click and drag to move the end or start of the line");
+            ShowStatusText("Click and drag to move the end or start of the line");
         }
         else
         {
             ShowCursor(cursor_pictures::OPEN_HAND_CUFF);
-            ShowStatus(*this, "You can Click and drag the start or the end of the line");
+            ShowStatusText("You can Click and drag the start or the end of the line");
         }
         return;
     }
     ShowCursor(cursor_pictures::OPEN_HAND_CUFF);
-    ShowStatus(*this, shape->m_text);
+    ShowStatusText(shape->m_text);
 }
 
 void VelunarCanvas::OnLeftUp(wxMouseEvent& event)

@@ -73,16 +73,6 @@ void ScrollInside(wxScrolledWindow& window, wxPoint start)
     window.Scroll(start);
 }
 
-void ShowZoomText(const VelunarCanvas& canvas)
-{
-    if (!canvas.m_frame || !canvas.m_frame->m_statusBar)
-        return;
-    wxStatusBar* bar = canvas.m_frame->m_statusBar;
-    if (bar->GetFieldsCount() < 3)
-        return;
-    bar->SetStatusText(wxString::Format("Zoom level : %.0f%%", 100.0 * canvas.m_zoom), 2);
-}
-
 // The model point under a window point.
 wxRealPoint ModelPointUnder(const wxScrolledWindow& window, const wxPoint& windowPoint, double zoom)
 {
@@ -288,7 +278,7 @@ void VelunarCanvas::OnTimer(wxTimerEvent&)
     {
         ScrollInside(*this, ViewStartHolding(*this, m_zoomAnchor, m_zoomAnchorModel, m_zoom));
     }
-    ShowZoomText(*this);
+    ShowZoomText();
     Refresh();
     ++m_animStep;
     if (m_animStep >= m_animSteps)
@@ -307,7 +297,7 @@ void VelunarCanvas::ZoomInAtMouse()
     const wxRealPoint model = ModelPointUnder(*this, mouse, m_zoom);
     SetZoom(m_zoom * kZoomStep);
     ScrollInside(*this, ViewStartHolding(*this, mouse, model, m_zoom));
-    ShowZoomText(*this);
+    ShowZoomText();
     Refresh();
 }
 
@@ -317,7 +307,7 @@ void VelunarCanvas::ZoomOutAtMouse()
     const wxRealPoint model = ModelPointUnder(*this, mouse, m_zoom);
     SetZoom(m_zoom / kZoomStep);
     ScrollInside(*this, ViewStartHolding(*this, mouse, model, m_zoom));
-    ShowZoomText(*this);
+    ShowZoomText();
     Refresh();
 }
 
@@ -391,7 +381,7 @@ void VelunarCanvas::ZoomToFit()
 void VelunarCanvas::UpdateZoomStatus()
 {
     SetTool(m_tool);
-    ShowZoomText(*this);
+    ShowZoomText();
 }
 
 void VelunarCanvas::OnSetFocus(wxFocusEvent& event)
@@ -400,7 +390,7 @@ void VelunarCanvas::OnSetFocus(wxFocusEvent& event)
     {
         m_frame->m_activeCanvas = this;
         m_frame->SetFillStyle(m_solidColor);
-        ShowZoomText(*this);
+        ShowZoomText();
     }
     event.Skip();
 }

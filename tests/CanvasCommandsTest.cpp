@@ -1035,7 +1035,7 @@ TEST_F(CanvasCommandsTest, ChosenMenuItemReachesTheWindowAbove)
         MenuDriver driver({WXK_DOWN, WXK_RETURN}, nullptr);
         m_canvas->ShowShapeMenu(shape, wxPoint(100, 100));
     }
-    testing_support::Pump(100);
+    EXPECT_TRUE(testing_support::WaitFor([&] { return !commands.empty(); }, 3000));
     EXPECT_EQ(commands, std::vector<int>{wxID_COPY});
     EXPECT_EQ(m_canvas->m_tool, ID_SELECTION);
 }

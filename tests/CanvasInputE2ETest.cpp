@@ -141,7 +141,7 @@ TEST_F(CanvasInputE2ETest, MoveWithTheSelectionToolAndAltClick)
     Pump(40);
     Drag(wxPoint(600, 200), wxPoint(620, 300));
     m_sim.KeyUp(WXK_ALT);
-    Pump(40);
+    EXPECT_TRUE(WaitFor([&] { return b->m_rect.GetPosition() == wxPoint(510 + 20, 133 + 100); }, 3000));
     EXPECT_EQ(m_canvas->m_selection, (std::vector<Shape*>{a, b}));
     EXPECT_EQ(b->m_rect.GetPosition(), wxPoint(510 + 20, 133 + 100));
     EXPECT_EQ(a->m_rect.GetPosition(), wxPoint(170 + 20, 173 + 100));
@@ -189,8 +189,7 @@ TEST_F(CanvasInputE2ETest, FreeLineWithShift)
     Pump(40);
     Drag(wxPoint(100, 300), wxPoint(400, 340));
     m_sim.KeyUp(WXK_SHIFT);
-    Pump(40);
-    ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return m_canvas->m_shapes.size() == 1u; }, 3000));
     const Line* line = dynamic_cast<const Line*>(m_canvas->m_shapes[0]);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->m_start, wxPoint(100, 300));
@@ -240,8 +239,7 @@ TEST_F(CanvasInputE2ETest, HoverHintAndKeys)
     ASSERT_EQ(m_canvas->m_selection, std::vector<Shape*>{a});
     m_sim.Char(WXK_RIGHT);
     m_sim.Char(WXK_DOWN);
-    Pump(80);
-    EXPECT_EQ(a->m_rect.GetPosition(), wxPoint(210 + 2, 233 + 2));
+    EXPECT_TRUE(WaitFor([&] { return a->m_rect.GetPosition() == wxPoint(210 + 2, 233 + 2); }, 3000));
     m_sim.Char(WXK_DELETE);
     EXPECT_TRUE(WaitFor([&] { return m_canvas->m_shapes.empty(); }, 2000));
 }

@@ -1061,8 +1061,7 @@ TEST_F(CanvasInputTest, HoverOnANoteIconOpensOneNoteWindow)
     EXPECT_EQ(NoteWindowCount(), before + 1);
     // The window closes itself after two seconds and the icon opens it again.
     EXPECT_TRUE(WaitFor([&] { return !shape->m_isNoteShown; }, 4000));
-    Pump(50);
-    EXPECT_EQ(NoteWindowCount(), before);
+    EXPECT_TRUE(WaitFor([&] { return NoteWindowCount() == before; }, 3000));
     Hover(icon);
     EXPECT_EQ(NoteWindowCount(), before + 1);
 }

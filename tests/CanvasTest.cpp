@@ -2,6 +2,7 @@
 #include "Arrow.h"
 #include "CanvasFixture.h"
 #include "Cluster.h"
+#include "FreePlaceScan.h"
 #include "CommandIds.h"
 #include "Hex.h"
 #include "Line.h"
@@ -20,40 +21,6 @@
 
 namespace
 {
-
-// The free-place search as a plain row-by-row scan: every pixel row from the top, jumping past the first
-// obstacle met. The canvas's search must give the same answer.
-wxPoint ScanRowByRow(const VelunarCanvas& canvas, const wxRect& rect, const Shape* leaveOut)
-{
-    std::vector<wxRect> obstacles;
-    for (const Shape* shape : canvas.m_shapes)
-        if (shape && shape != leaveOut && shape->m_objName != "LINE")
-            obstacles.push_back(shape->m_rect);
-    for (const Cluster* cluster : canvas.m_clusters)
-        if (cluster && cluster != leaveOut)
-            obstacles.push_back(cluster->m_rect);
-    const wxSize area = canvas.GetVirtualSize();
-    if (area.y < rect.height)
-        return wxPoint(-1, -1);
-    for (int y = 0; y + rect.height <= area.y; ++y)
-    {
-        if (area.x < rect.width)
-            continue;
-        int x = 0;
-        for (;;)
-        {
-            const wxRect candidate(x, y, rect.width, rect.height);
-            const auto hit = std::find_if(obstacles.begin(), obstacles.end(),
-                                          [&](const wxRect& o) { return candidate.Intersects(o); });
-            if (hit == obstacles.end())
-                return wxPoint(x, y);
-            x = hit->x + hit->width;
-            if (x + rect.width > area.x)
-                break;
-        }
-    }
-    return wxPoint(-1, -1);
-}
 
 class CanvasTest : public testing_support::CanvasFixture
 {
