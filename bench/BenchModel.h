@@ -2,14 +2,14 @@
 // number, a third of the shapes joined by arrows and a tenth of them in clusters, laid out on a grid.
 #pragma once
 
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "Hex.h"
-#include "Line.h"
-#include "Shape.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>

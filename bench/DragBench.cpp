@@ -2,7 +2,7 @@
 // motion handled by the canvas and followed by a full paint into a bitmap, against bare paints of the same
 // model in the same run. The counters give drag_ms and paint_ms per 100 steps and their ratio.
 #include "BenchModel.h"
-#include "CommandIds.h"
+#include "app/CommandIds.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>

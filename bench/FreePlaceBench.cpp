@@ -1,10 +1,10 @@
 // Placing elements one by one on an empty canvas, as pasting and adding shapes from a list do: the canvas's
 // free-place search against a plain row-by-row scan, which serves as the floor. Both must give the same spot
 // for every element; the ratio of their times is reported.
-#include "Cluster.h"
-#include "FreePlaceScan.h"
-#include "Shape.h"
-#include "VelunarCanvas.h"
+#include "shapes/Cluster.h"
+#include "support/FreePlaceScan.h"
+#include "shapes/Shape.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>

@@ -2,7 +2,7 @@
 // rectangles with one text each, drawn straight through a graphics context, only those meeting the bitmap.
 // Measured alternately in the same run; the counters give paint_ms, floor_ms and their ratio.
 #include "BenchModel.h"
-#include "PaintExtent.h"
+#include "canvas/PaintExtent.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>

@@ -1,8 +1,8 @@
 // Cost of drawing elements with text, link and note pictures on a canvas: with the text layout kept between
 // drawings against the same drawings with the kept layout thrown away before each one (the floor to compare
 // to).
-#include "Shape.h"
-#include "VelunarCanvas.h"
+#include "shapes/Shape.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>

@@ -1,4 +1,4 @@
-#include "Browser.h"
+#include "app/Browser.h"
 
 #include <wx/utils.h>
 

@@ -1,5 +1,5 @@
 // The program's entry point: a release-style start with assertions silenced and debug records dropped.
-#include "VelunarApp.h"
+#include "app/VelunarApp.h"
 
 #include <wx/init.h>
 #include <wx/log.h>

@@ -1,5 +1,5 @@
 // The start-up splash picture: the product logo, a green hexagon holding a "V" of three joined nodes.
-#include "SplashPicture.h"
+#include "app/SplashPicture.h"
 
 // clang-format off
 const char* const g_splashXpm[] = {

@@ -1,7 +1,7 @@
-#include "VelunarApp.h"
+#include "app/VelunarApp.h"
 
-#include "SplashPicture.h"
-#include "VelunarMain.h"
+#include "app/SplashPicture.h"
+#include "app/VelunarMain.h"
 
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>

@@ -1,7 +1,7 @@
-#include "VelunarMain.h"
+#include "app/VelunarMain.h"
 
-#include "CommandIds.h"
-#include "VelunarCanvas.h"
+#include "app/CommandIds.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/anybutton.h>
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 // Cursor pictures drawn for the canvas: shapes in light blue with a blue outline, chain links, notes, a paint
 // pot and hands, each on a transparent background.
-#include "CursorPictures.h"
+#include "canvas/CursorPictures.h"
 
 namespace cursor_pictures
 {

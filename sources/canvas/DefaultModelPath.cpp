@@ -1,6 +1,6 @@
-#include "DefaultModelPath.h"
+#include "canvas/DefaultModelPath.h"
 
-#include "VelunarApp.h"
+#include "app/VelunarApp.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

@@ -1,4 +1,4 @@
-#include "InputState.h"
+#include "canvas/InputState.h"
 
 #include <wx/utils.h>
 #include <wx/window.h>

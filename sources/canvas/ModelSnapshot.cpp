@@ -1,8 +1,8 @@
-#include "ModelSnapshot.h"
+#include "canvas/ModelSnapshot.h"
 
-#include "Arrow.h"
-#include "Cluster.h"
-#include "Shape.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "NoteFrame.h"
+#include "canvas/NoteFrame.h"
 
-#include "Shape.h"
-#include "VelunarCanvas.h"
+#include "shapes/Shape.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

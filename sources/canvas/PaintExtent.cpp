@@ -1,10 +1,10 @@
-#include "PaintExtent.h"
+#include "canvas/PaintExtent.h"
 
-#include "Arrow.h"
-#include "Cluster.h"
-#include "Hex.h"
-#include "Line.h"
-#include "Shape.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

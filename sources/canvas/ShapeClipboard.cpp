@@ -1,7 +1,7 @@
-#include "ShapeClipboard.h"
+#include "canvas/ShapeClipboard.h"
 
-#include "Cluster.h"
-#include "Shape.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
 
 #include <wx/module.h>
 

@@ -1,16 +1,16 @@
 // The canvas object: its construction, the element lists it owns and the list operations the editing code
 // builds on.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Arrow.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "Geometry.h"
-#include "Hex.h"
-#include "Line.h"
-#include "NoteFrame.h"
-#include "Shape.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Geometry.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "canvas/NoteFrame.h"
+#include "shapes/Shape.h"
+#include "app/VelunarMain.h"
 
 #include <wx/app.h>
 #include <wx/textctrl.h>

@@ -1,10 +1,10 @@
 // Copy, cut and paste through the shape clipboard shared by all canvases.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "Shape.h"
-#include "ShapeClipboard.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Shape.h"
+#include "canvas/ShapeClipboard.h"
 
 #include <climits>
 #include <unordered_set>

@@ -1,11 +1,11 @@
 // Clusters on the canvas: packing, grouping, dissolving, collapsing and distilling.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Arrow.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "IntMath.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/IntMath.h"
+#include "app/VelunarMain.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>

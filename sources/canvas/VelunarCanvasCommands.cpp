@@ -1,17 +1,17 @@
 // Element commands of the canvas: adding, deleting, colouring, properties and context menus.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "DialogLayout.h"
-#include "Hex.h"
-#include "PropertyDlg.h"
-#include "Shape.h"
-#include "ShapeChoice.h"
-#include "Title.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "dialogs/DialogLayout.h"
+#include "shapes/Hex.h"
+#include "dialogs/PropertyDlg.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeChoice.h"
+#include "shapes/Title.h"
+#include "app/VelunarMain.h"
 
 #include <wx/checkbox.h>
 #include <wx/menu.h>

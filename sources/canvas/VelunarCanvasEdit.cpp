@@ -1,11 +1,11 @@
 // The in-place text editor: a borderless text control laid over an element's text, and the same control
 // collecting the text of a new free title.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "CommandIds.h"
-#include "InputState.h"
-#include "Shape.h"
-#include "VelunarMain.h"
+#include "app/CommandIds.h"
+#include "canvas/InputState.h"
+#include "shapes/Shape.h"
+#include "app/VelunarMain.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>

@@ -1,16 +1,16 @@
 // Reading and writing the model file: the document, its root attributes, the elements by kind, and arrows
 // re-attached to the elements they joined.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "Hex.h"
-#include "Line.h"
-#include "ModelXml.h"
-#include "Shape.h"
-#include "Title.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/ModelXml.h"
+#include "shapes/Shape.h"
+#include "shapes/Title.h"
+#include "app/VelunarMain.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>

@@ -1,16 +1,16 @@
 // Tools, cursors, mouse and keyboard input of the canvas.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Arrow.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "CursorPictures.h"
-#include "Hex.h"
-#include "InputState.h"
-#include "Line.h"
-#include "NoteFrame.h"
-#include "Shape.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "canvas/CursorPictures.h"
+#include "shapes/Hex.h"
+#include "canvas/InputState.h"
+#include "shapes/Line.h"
+#include "canvas/NoteFrame.h"
+#include "shapes/Shape.h"
+#include "app/VelunarMain.h"
 
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>

@@ -1,15 +1,15 @@
 // Links and notes of elements: setting and removing them, following a link on a double click, and opening
 // linked files.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Browser.h"
-#include "CommandIds.h"
-#include "DefaultModelPath.h"
-#include "InputState.h"
-#include "LinkDlg.h"
-#include "NoteDlg.h"
-#include "Shape.h"
-#include "VelunarMain.h"
+#include "app/Browser.h"
+#include "app/CommandIds.h"
+#include "canvas/DefaultModelPath.h"
+#include "canvas/InputState.h"
+#include "dialogs/LinkDlg.h"
+#include "dialogs/NoteDlg.h"
+#include "shapes/Shape.h"
+#include "app/VelunarMain.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>

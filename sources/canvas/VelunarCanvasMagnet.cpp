@@ -1,9 +1,9 @@
 // The hexagon magnet: a single dragged hexagon is pulled side to side against the nearest hexagon of its
 // kind.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Geometry.h"
-#include "Hex.h"
+#include "shapes/Geometry.h"
+#include "shapes/Hex.h"
 
 #include <algorithm>
 #include <cmath>

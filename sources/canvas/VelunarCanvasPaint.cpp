@@ -1,13 +1,13 @@
 // Painting, zoom and pan of the canvas.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Arrow.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "InputState.h"
-#include "PaintExtent.h"
-#include "Shape.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "canvas/InputState.h"
+#include "canvas/PaintExtent.h"
+#include "shapes/Shape.h"
+#include "app/VelunarMain.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>

@@ -1,10 +1,10 @@
 // Undo and redo of the canvas's model: one history of whole-model moments, so that the free shapes, the
 // clusters and the arrows always come back together from the same moment.
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
-#include "Arrow.h"
-#include "Cluster.h"
-#include "Shape.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
 
 #include <utility>
 

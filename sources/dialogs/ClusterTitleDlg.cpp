@@ -1,7 +1,7 @@
-#include "ClusterTitleDlg.h"
+#include "dialogs/ClusterTitleDlg.h"
 
-#include "CommandIds.h"
-#include "DialogLayout.h"
+#include "app/CommandIds.h"
+#include "dialogs/DialogLayout.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

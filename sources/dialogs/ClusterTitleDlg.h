@@ -2,7 +2,7 @@
 // Cancel.
 #pragma once
 
-#include "DialogLayout.h"
+#include "dialogs/DialogLayout.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>

@@ -1,4 +1,4 @@
-#include "DialogLayout.h"
+#include "dialogs/DialogLayout.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>

@@ -1,6 +1,6 @@
-#include "LinkDlg.h"
+#include "dialogs/LinkDlg.h"
 
-#include "CommandIds.h"
+#include "app/CommandIds.h"
 
 #include <wx/filepicker.h>
 #include <wx/radiobut.h>

@@ -1,7 +1,7 @@
 // The dialog in which an element gets a link: a local file chosen with a file picker, or a web address.
 #pragma once
 
-#include "DialogLayout.h"
+#include "dialogs/DialogLayout.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>

@@ -1,6 +1,6 @@
-#include "NoteDlg.h"
+#include "dialogs/NoteDlg.h"
 
-#include "CommandIds.h"
+#include "app/CommandIds.h"
 
 #include <wx/sizer.h>
 #include <wx/textctrl.h>

@@ -1,7 +1,7 @@
 // The dialog in which an element's explanation note is written.
 #pragma once
 
-#include "DialogLayout.h"
+#include "dialogs/DialogLayout.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>

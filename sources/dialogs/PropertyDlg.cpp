@@ -1,8 +1,8 @@
-#include "PropertyDlg.h"
+#include "dialogs/PropertyDlg.h"
 
-#include "CommandIds.h"
-#include "DialogLayout.h"
-#include "Shape.h"
+#include "app/CommandIds.h"
+#include "dialogs/DialogLayout.h"
+#include "shapes/Shape.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

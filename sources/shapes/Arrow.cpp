@@ -1,6 +1,6 @@
-#include "Arrow.h"
+#include "shapes/Arrow.h"
 
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <algorithm>
 #include <cmath>

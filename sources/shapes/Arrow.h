@@ -1,7 +1,7 @@
 // A connector joining a source element to a target element, routed straight, in stairs or curved.
 #pragma once
 
-#include "Shape.h"
+#include "shapes/Shape.h"
 
 enum ArrowStyle
 {

@@ -1,5 +1,5 @@
 // Drawing of arrows: shafts, heads, tail markers and labels, on screen and for printing.
-#include "Arrow.h"
+#include "shapes/Arrow.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>

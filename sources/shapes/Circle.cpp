@@ -1,9 +1,9 @@
-#include "Circle.h"
+#include "shapes/Circle.h"
 
-#include "IntMath.h"
+#include "shapes/IntMath.h"
 
-#include "ElementPaint.h"
-#include "PolygonHit.h"
+#include "shapes/ElementPaint.h"
+#include "shapes/PolygonHit.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>

@@ -1,7 +1,7 @@
 // A circle, 180 pixels across when created: an ellipse inscribed in its rectangle.
 #pragma once
 
-#include "Shape.h"
+#include "shapes/Shape.h"
 
 class Circle : public Shape
 {

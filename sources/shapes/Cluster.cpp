@@ -1,8 +1,8 @@
-#include "Cluster.h"
+#include "shapes/Cluster.h"
 
-#include "Arrow.h"
-#include "PolygonHit.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/PolygonHit.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>

@@ -1,7 +1,7 @@
 // A titled group of shapes that owns its members and can be collapsed and expanded.
 #pragma once
 
-#include "Shape.h"
+#include "shapes/Shape.h"
 
 enum ClusterStyle
 {

@@ -1,7 +1,7 @@
-#include "ElementPaint.h"
+#include "shapes/ElementPaint.h"
 
-#include "Shape.h"
-#include "VelunarCanvas.h"
+#include "shapes/Shape.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>

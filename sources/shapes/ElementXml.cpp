@@ -1,14 +1,14 @@
 // Every element kind's attributes in the model file: SaveXml writes them in a fixed order, LoadXml reads them
 // back. The forms and bounds of the values live in ModelXml.
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "Hex.h"
-#include "IntMath.h"
-#include "Line.h"
-#include "ModelXml.h"
-#include "Shape.h"
-#include "Title.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/IntMath.h"
+#include "shapes/Line.h"
+#include "shapes/ModelXml.h"
+#include "shapes/Shape.h"
+#include "shapes/Title.h"
 
 #include <wx/xml/xml.h>
 

@@ -1,4 +1,4 @@
-#include "Geometry.h"
+#include "shapes/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // model file can hold overflows.
 #pragma once
 
-#include "Segment.h"
+#include "shapes/Segment.h"
 
 #include <wx/gdicmn.h>
 

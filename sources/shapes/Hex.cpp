@@ -1,7 +1,7 @@
-#include "Hex.h"
+#include "shapes/Hex.h"
 
-#include "ElementPaint.h"
-#include "PolygonHit.h"
+#include "shapes/ElementPaint.h"
+#include "shapes/PolygonHit.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>

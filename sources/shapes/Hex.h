@@ -2,7 +2,7 @@
 // and crossings follow its six vertices.
 #pragma once
 
-#include "Shape.h"
+#include "shapes/Shape.h"
 
 enum HexStyle
 {

@@ -1,6 +1,6 @@
-#include "Line.h"
+#include "shapes/Line.h"
 
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>

@@ -1,7 +1,7 @@
 // A free line between two points, with an optional label.
 #pragma once
 
-#include "Shape.h"
+#include "shapes/Shape.h"
 
 class Line : public Shape
 {

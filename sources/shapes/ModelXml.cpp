@@ -1,6 +1,6 @@
-#include "ModelXml.h"
+#include "shapes/ModelXml.h"
 
-#include "IntMath.h"
+#include "shapes/IntMath.h"
 
 #include <wx/gdicmn.h>
 #include <wx/xml/xml.h>

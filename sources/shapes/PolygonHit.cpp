@@ -1,4 +1,4 @@
-#include "PolygonHit.h"
+#include "shapes/PolygonHit.h"
 
 #include <algorithm>
 #include <climits>

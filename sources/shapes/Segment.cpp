@@ -1,6 +1,6 @@
-#include "Segment.h"
+#include "shapes/Segment.h"
 
-#include "Triangle.h"
+#include "shapes/Triangle.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "Shape.h"
+#include "shapes/Shape.h"
 
-#include "IntMath.h"
+#include "shapes/IntMath.h"
 
-#include "Arrow.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <algorithm>
 #include <cmath>

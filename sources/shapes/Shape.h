@@ -1,8 +1,8 @@
 // The base of every diagram element, and itself the rectangle (style 0) and rounded rectangle (style 2).
 #pragma once
 
-#include "Segment.h"
-#include "ShapeTextCache.h"
+#include "shapes/Segment.h"
+#include "shapes/ShapeTextCache.h"
 
 #include <wx/colour.h>
 #include <wx/font.h>

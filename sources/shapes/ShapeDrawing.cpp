@@ -1,10 +1,10 @@
 // Drawing of elements on screen and in print, and the layout of their texts.
-#include "Shape.h"
+#include "shapes/Shape.h"
 
-#include "ElementPaint.h"
-#include "ShapeIcons.h"
-#include "TextLabel.h"
-#include "VelunarCanvas.h"
+#include "shapes/ElementPaint.h"
+#include "shapes/ShapeIcons.h"
+#include "shapes/TextLabel.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>

@@ -1,6 +1,6 @@
 // The two pictures drawn over elements: a 32 x 32 pair of interlocked chain links and a 24 x 24 rolled paper
 // scroll, both XPM with two characters per pixel and a transparent background.
-#include "ShapeIcons.h"
+#include "shapes/ShapeIcons.h"
 
 #include <wx/bitmap.h>
 #include <wx/module.h>

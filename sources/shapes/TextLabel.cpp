@@ -1,6 +1,6 @@
-#include "TextLabel.h"
+#include "shapes/TextLabel.h"
 
-#include "ElementPaint.h"
+#include "shapes/ElementPaint.h"
 
 #include <wx/brush.h>
 #include <wx/dc.h>

@@ -2,7 +2,7 @@
 // toolkit's label drawing measures every line twice and its text drawing once more, on every paint.
 #pragma once
 
-#include "ShapeTextCache.h"
+#include "shapes/ShapeTextCache.h"
 
 class wxBrush;
 class wxDC;

@@ -1,8 +1,8 @@
-#include "Title.h"
+#include "shapes/Title.h"
 
-#include "ElementPaint.h"
-#include "TextLabel.h"
-#include "VelunarCanvas.h"
+#include "shapes/ElementPaint.h"
+#include "shapes/TextLabel.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/dc.h>
 

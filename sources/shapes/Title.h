@@ -1,7 +1,7 @@
 // A free title: bold text sized to its content, drawn on screen without fill or outline.
 #pragma once
 
-#include "Shape.h"
+#include "shapes/Shape.h"
 
 class Title : public Shape
 {

@@ -1,7 +1,7 @@
 // Three corners in doubles; used for orientation tests.
 #pragma once
 
-#include "Segment.h"
+#include "shapes/Segment.h"
 
 class Triangle
 {

@@ -1,10 +1,10 @@
 // Start-up and shutdown of the application: the real program run as a child process on its two roads and with
 // refused command lines, and the application object's own operations in process.
-#include "DialogAnswers.h"
-#include "TestSupport.h"
-#include "VelunarApp.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "support/DialogAnswers.h"
+#include "support/TestSupport.h"
+#include "app/VelunarApp.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

@@ -1,11 +1,11 @@
 // The main window on a real display: its first page, status bar, page events, fill style, size handling and
 // the opening of model files.
-#include "CommandIds.h"
-#include "DialogAnswers.h"
-#include "TestSupport.h"
-#include "VelunarApp.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "app/CommandIds.h"
+#include "support/DialogAnswers.h"
+#include "support/TestSupport.h"
+#include "app/VelunarApp.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

@@ -1,18 +1,18 @@
 // Clusters on the canvas: packing, grouping, refitting, dissolving, deleting, collapsing and distilling, on a
 // real canvas inside a real frame (and a real main window for distilling).
-#include "Arrow.h"
-#include "Circle.h"
-#include "CanvasFixture.h"
-#include "DialogAnswers.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "Hex.h"
-#include "Line.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "support/CanvasFixture.h"
+#include "support/DialogAnswers.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

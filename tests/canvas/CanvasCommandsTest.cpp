@@ -1,19 +1,19 @@
 // The canvas's element commands: adding, deleting, colouring, properties and the context menus, on a real
 // canvas inside a real frame.
-#include "Arrow.h"
-#include "Circle.h"
-#include "CanvasFixture.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "Hex.h"
-#include "Line.h"
-#include "PropertyDlg.h"
-#include "Shape.h"
-#include "ShapeChoice.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "support/CanvasFixture.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "dialogs/PropertyDlg.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeChoice.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

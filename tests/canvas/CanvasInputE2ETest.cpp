@@ -1,14 +1,14 @@
 // The main roads of canvas input end to end: the real pointer and keyboard through the X server, real
 // modifier state, real mouse capture.
-#include "Arrow.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "InputState.h"
-#include "Line.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "canvas/InputState.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/statusbr.h>

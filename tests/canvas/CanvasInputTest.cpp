@@ -1,22 +1,22 @@
 // Mouse and keyboard input of the canvas, driven through its handlers with exact device state: presses,
 // drags and releases per tool, keys, hover hints, undo snapshots, and the paths that used to free elements
 // still in use.
-#include "Arrow.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "CursorPictures.h"
-#include "Hex.h"
-#include "InputState.h"
-#include "Line.h"
-#include "LinkDlg.h"
-#include "NoteDlg.h"
-#include "NoteFrame.h"
-#include "Shape.h"
-#include "ShapeClipboard.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "canvas/CursorPictures.h"
+#include "shapes/Hex.h"
+#include "canvas/InputState.h"
+#include "shapes/Line.h"
+#include "dialogs/LinkDlg.h"
+#include "dialogs/NoteDlg.h"
+#include "canvas/NoteFrame.h"
+#include "shapes/Shape.h"
+#include "canvas/ShapeClipboard.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>

@@ -1,16 +1,16 @@
 // Painting, zoom and pan of a real canvas in a real frame: pixels painted into bitmaps, real zoom timers.
-#include "Arrow.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "Hex.h"
-#include "InputState.h"
-#include "Line.h"
-#include "PaintExtent.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Hex.h"
+#include "canvas/InputState.h"
+#include "shapes/Line.h"
+#include "canvas/PaintExtent.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

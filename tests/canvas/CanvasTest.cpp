@@ -1,15 +1,15 @@
 // The canvas object and its element lists, on a real canvas inside a real frame.
-#include "Arrow.h"
-#include "CanvasFixture.h"
-#include "Cluster.h"
-#include "FreePlaceScan.h"
-#include "CommandIds.h"
-#include "Hex.h"
-#include "Line.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "support/CanvasFixture.h"
+#include "shapes/Cluster.h"
+#include "support/FreePlaceScan.h"
+#include "app/CommandIds.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -1,15 +1,15 @@
 // Copy, cut and paste through the process-wide shape clipboard, between real canvases in real frames.
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "Hex.h"
-#include "Line.h"
-#include "Shape.h"
-#include "ShapeClipboard.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "canvas/ShapeClipboard.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

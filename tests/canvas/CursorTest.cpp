@@ -1,9 +1,9 @@
 // The tools and their cursors: the cursor pictures, the cursor each tool shows and the ribbon's tool toggles.
-#include "CommandIds.h"
-#include "CursorPictures.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "app/CommandIds.h"
+#include "canvas/CursorPictures.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -1,17 +1,17 @@
 // Links and notes on a canvas inside a real main window: setting and removing them, following a link with a
 // double click (through a recording xdg-open first on PATH) and the note window.
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "DefaultModelPath.h"
-#include "InputState.h"
-#include "LinkNoteDialogs.h"
-#include "NoteFrame.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarApp.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "canvas/DefaultModelPath.h"
+#include "canvas/InputState.h"
+#include "support/LinkNoteDialogs.h"
+#include "canvas/NoteFrame.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "app/VelunarApp.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

@@ -1,9 +1,9 @@
 // The hexagon magnet: which side a drag step picks, and the pull of a dragged hexagon onto a neighbour.
-#include "Arrow.h"
-#include "Hex.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Hex.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -1,10 +1,10 @@
 // The model file on real files in temporary folders: saving and reading back every kind of element, the exact
 // bytes written, damaged and hostile files, failed saves, and the decimal mark of "zoom" in any locale.
-#include "ModelFixtures.h"
-#include "DialogAnswers.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "support/ModelFixtures.h"
+#include "support/DialogAnswers.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

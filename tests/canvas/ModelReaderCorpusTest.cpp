@@ -1,9 +1,9 @@
 // Replays every file of the model reader's fuzz corpus through the canvas's loader: each is a model saved by
 // the program, so each reads, saves and reads back the same. Inputs the fuzzer once failed on belong here
 // too.
-#include "ModelFixtures.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
+#include "support/ModelFixtures.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -19,7 +19,7 @@ namespace
 
 wxString CorpusDir()
 {
-    return wxFileName(__FILE__).GetPath() + "/fuzz/corpus";
+    return wxFileName(__FILE__).GetPath() + "/../fuzz/corpus";
 }
 
 // Fails the test on any box: a model of the corpus must read without complaint.

@@ -1,15 +1,15 @@
 // Painting with the brushes, pens and text measurements kept between paints gives the very same picture as
 // building all of them afresh: whole canvases are painted both ways and compared pixel for pixel, cold and
 // warm, at several zooms and scroll positions, and after the model changes.
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "ElementPaint.h"
-#include "Hex.h"
-#include "Line.h"
-#include "Shape.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/ElementPaint.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,14 +1,14 @@
 // The in-place text editor on a real canvas: where it opens, what it holds, how real keys end it, and that
 // the text being typed is never lost to a snapshot, a save or a closing window.
-#include "Circle.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "InputState.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "canvas/InputState.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

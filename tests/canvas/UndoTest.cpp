@@ -1,14 +1,14 @@
 // Undo and redo on a real canvas inside a real frame: whole-model moments, arrows kept attached among the
 // restored elements, the history's limit and what undo and redo leave alone.
-#include "Arrow.h"
-#include "CanvasFixture.h"
-#include "Cluster.h"
-#include "CommandIds.h"
-#include "Hex.h"
-#include "ModelFixtures.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "support/CanvasFixture.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Hex.h"
+#include "support/ModelFixtures.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

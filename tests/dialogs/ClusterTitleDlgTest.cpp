@@ -1,8 +1,8 @@
 // The cluster title dialog, shown modally for real inside a real frame and driven through its own buttons.
-#include "ClusterTitleDlg.h"
-#include "CommandIds.h"
-#include "DialogAnswers.h"
-#include "TestSupport.h"
+#include "dialogs/ClusterTitleDlg.h"
+#include "app/CommandIds.h"
+#include "support/DialogAnswers.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -1,9 +1,9 @@
 // The link dialog on its own: its controls, which field each mode shows, and what OK and Cancel give back.
-#include "CommandIds.h"
-#include "LinkDlg.h"
-#include "LinkNoteDialogs.h"
-#include "DialogAnswers.h"
-#include "TestSupport.h"
+#include "app/CommandIds.h"
+#include "dialogs/LinkDlg.h"
+#include "support/LinkNoteDialogs.h"
+#include "support/DialogAnswers.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -1,8 +1,8 @@
 // The note dialog on its own: its controls and what OK and Cancel give back.
-#include "CommandIds.h"
-#include "LinkNoteDialogs.h"
-#include "NoteDlg.h"
-#include "TestSupport.h"
+#include "app/CommandIds.h"
+#include "support/LinkNoteDialogs.h"
+#include "dialogs/NoteDlg.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -1,10 +1,10 @@
 // The element properties dialog, built for real elements inside a real frame and driven under X.
-#include "CommandIds.h"
-#include "DialogLayout.h"
-#include "PropertyDlg.h"
-#include "Shape.h"
-#include "DialogAnswers.h"
-#include "TestSupport.h"
+#include "app/CommandIds.h"
+#include "dialogs/DialogLayout.h"
+#include "dialogs/PropertyDlg.h"
+#include "shapes/Shape.h"
+#include "support/DialogAnswers.h"
+#include "support/TestSupport.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Fuzz target for the model reader: any bytes, read as a model file through the canvas's own loader. Whatever
 // the reader accepts must save, and the saved file must read back with the same elements.
-#include "Cluster.h"
-#include "VelunarCanvas.h"
+#include "shapes/Cluster.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

@@ -1,7 +1,7 @@
 // Arrow drawing on screen (graphics context) and for print (device context), checked on the pixels of a
 // bitmap.
-#include "Arrow.h"
-#include "PixelProbe.h"
+#include "shapes/Arrow.h"
+#include "support/PixelProbe.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,7 +1,7 @@
 // Arrow construction, attachment to its ends, the three kinds of route, the hidden rule, bounds, label
 // rectangle and hit testing, on real rectangles.
-#include "Arrow.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

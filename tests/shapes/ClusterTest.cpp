@@ -1,10 +1,10 @@
 // Clusters: membership and ownership, collapse and expand, hit tests, deletion with arrows, copies, drawing.
-#include "Arrow.h"
-#include "Cluster.h"
-#include "Line.h"
-#include "PixelProbe.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
+#include "shapes/Line.h"
+#include "support/PixelProbe.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,10 +1,10 @@
 // The hexagon, circle and title elements: geometry, hit tests, outline crossings, moves, copies and drawing.
-#include "Arrow.h"
-#include "Circle.h"
-#include "Hex.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
-#include "PixelProbe.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Hex.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
+#include "support/PixelProbe.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,15 +1,15 @@
 // Element attributes in the model file: exact bytes and attribute order, round trips of every kind through a
 // real file, and what a reader makes of missing, malformed and out-of-range values.
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "Hex.h"
-#include "Line.h"
-#include "ModelXml.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/ModelXml.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>

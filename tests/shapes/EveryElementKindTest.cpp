@@ -1,14 +1,14 @@
 // The behaviour every kind of element shares, checked once per kind through one factory: copies, moving and
 // moving back, hits, outline crossings, bounds and the attributes written and read back.
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "Hex.h"
-#include "Line.h"
-#include "Shape.h"
-#include "TestSupport.h"
-#include "Title.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "support/TestSupport.h"
+#include "shapes/Title.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -1,9 +1,9 @@
 // Segment, triangle and distance functions: crossing rules, boundary inclusiveness, truncation and large
 // coordinates (this program is also built with the undefined-behaviour sanitizer, which turns any integer
 // overflow here into a failure).
-#include "Geometry.h"
-#include "Segment.h"
-#include "Triangle.h"
+#include "shapes/Geometry.h"
+#include "shapes/Segment.h"
+#include "shapes/Triangle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Hit tests of the polygon kinds answer exactly as their regions do, pixel for pixel, and a curved arrow's
 // quick rejection never turns away a point its chords would accept.
-#include "Arrow.h"
-#include "Circle.h"
-#include "Cluster.h"
-#include "Hex.h"
-#include "PolygonHit.h"
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/PolygonHit.h"
 
 #include <gtest/gtest.h>
 #include <wx/region.h>

@@ -1,10 +1,10 @@
 // Free lines: geometry, end handles, defaults from the main window, copies and drawing.
-#include "Arrow.h"
-#include "Line.h"
-#include "PixelProbe.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
-#include "VelunarMain.h"
+#include "shapes/Arrow.h"
+#include "shapes/Line.h"
+#include "support/PixelProbe.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
+#include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

@@ -1,11 +1,11 @@
 // Drawing of the rectangle element on screen and in print, its number, link and note pictures, their hit
 // boxes, and the layout of its text (wrapping, measuring, the text rectangle and what is kept between
 // drawings).
-#include "Shape.h"
-#include "ShapeIcons.h"
-#include "PixelProbe.h"
-#include "TestSupport.h"
-#include "VelunarCanvas.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapeIcons.h"
+#include "support/PixelProbe.h"
+#include "support/TestSupport.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

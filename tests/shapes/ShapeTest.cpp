@@ -1,8 +1,8 @@
 // The rectangle element: construction defaults, rectangle normalisation, hit tests, outline crossings,
 // moving, copying, arrow bookkeeping and what happens to attached arrows when an element dies.
-#include "Arrow.h"
-#include "Shape.h"
-#include "VelunarCanvas.h"
+#include "shapes/Arrow.h"
+#include "shapes/Shape.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

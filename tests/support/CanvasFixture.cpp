@@ -1,6 +1,6 @@
-#include "CanvasFixture.h"
+#include "support/CanvasFixture.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 namespace testing_support
 {

@@ -2,7 +2,7 @@
 // frame, so that every test also runs the canvas's destructor over whatever the test left in its lists.
 #pragma once
 
-#include "VelunarCanvas.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

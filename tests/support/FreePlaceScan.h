@@ -2,9 +2,9 @@
 // agree with; shared by the tests and the benchmark.
 #pragma once
 
-#include "Cluster.h"
-#include "Shape.h"
-#include "VelunarCanvas.h"
+#include "shapes/Cluster.h"
+#include "shapes/Shape.h"
+#include "canvas/VelunarCanvas.h"
 
 #include <algorithm>
 #include <vector>

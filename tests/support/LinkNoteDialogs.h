@@ -3,8 +3,8 @@
 // fills the controls and presses the dialog's own OK or Cancel button.
 #pragma once
 
-#include "LinkDlg.h"
-#include "NoteDlg.h"
+#include "dialogs/LinkDlg.h"
+#include "dialogs/NoteDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>

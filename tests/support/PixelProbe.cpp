@@ -1,4 +1,4 @@
-#include "PixelProbe.h"
+#include "support/PixelProbe.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>

@@ -1,7 +1,7 @@
 // Test entry point: hosts the real application object without running its start-up, fails the running test on
 // any toolkit assertion and records log messages instead of showing them.
-#include "TestSupport.h"
-#include "VelunarApp.h"
+#include "support/TestSupport.h"
+#include "app/VelunarApp.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
