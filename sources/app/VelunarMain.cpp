@@ -186,32 +186,3 @@ VelunarCanvas* VelunarFrame::OpenModelFile(const wxString& path)
     canvas->SetTool(ID_SELECTION);
     return canvas;
 }
-
-void VelunarFrame::LoadPreferences()
-{
-    m_shapeFillColor = *wxCYAN;
-    m_clusterFillColor = wxColour(147, 112, 219);
-    m_textColor = *wxBLACK;
-    m_lineColor = *wxBLACK;
-    m_clusterShape = 2;
-    m_shapeFontSize = 12;
-    m_clusterFontSize = 16;
-    m_titleFontSize = 18;
-    m_numberFontSize = 12;
-    m_lineWidth = 2;
-}
-
-void VelunarFrame::BindCommands() {}
-bool VelunarFrame::BuildRibbon()
-{
-    return true;
-}
-void VelunarFrame::BuildMenuBar() {}
-void VelunarFrame::OnRibbonHelp(wxRibbonBarEvent&) {}
-void VelunarFrame::OnClusterDropdown(wxRibbonButtonBarEvent&) {}
-void VelunarFrame::OnPictureDropdown(wxRibbonButtonBarEvent&) {}
-void VelunarFrame::OnLineDropdown(wxRibbonButtonBarEvent&) {}
-void VelunarFrame::OnUpdateAlignButtons(wxUpdateUIEvent& event)
-{
-    event.Skip();
-}

@@ -10,6 +10,7 @@ class VelunarCanvas;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxBoxSizer;
+class wxCommandEvent;
 class wxRadioButton;
 class wxRibbonBar;
 class wxRibbonBarEvent;
@@ -43,16 +44,65 @@ public:
     // The picture that every model page carries in its tab.
     static wxBitmapBundle PagePicture();
 
-    // Built by the command, ribbon, menu and settings code.
+    // Commands and interface state (VelunarMainCommands.cpp).
     void BindCommands();
-    void LoadPreferences();
-    bool BuildRibbon();
+    void BindCommand(int id);
+    void HandleCommand(wxCommandEvent& event);
+    void OnUpdateCommandUI(wxUpdateUIEvent& event);
+    void OnUpdateAlignButtons(wxUpdateUIEvent& event);
+    void SelectTool();
+    void SelectLineTool();
+    void ToggleSnap();
+    void MakeCluster();
+
+    // The menu bar (VelunarMainMenus.cpp).
     void BuildMenuBar();
+
+    // Help pages, About, alignment and full screen (VelunarMainHelp.cpp).
+    void ShowTutorial();
+    void ShowKeyboardShortcuts();
+    void ShowFunctionList();
+    void ShowHowTo();
+    void ShowAbout();
+    void AlignLeft();
+    void AlignCentre();
+    void AlignRight();
+    void AlignTop();
+    void AlignMiddle();
+    void AlignBottom();
+    void ToggleFullScreen();
+
+    // The ribbon (VelunarMainRibbon.cpp).
+    bool BuildRibbon();
     void OnRibbonHelp(wxRibbonBarEvent& event);
     void OnClusterDropdown(wxRibbonButtonBarEvent& event);
     void OnPictureDropdown(wxRibbonButtonBarEvent& event);
     void OnLineDropdown(wxRibbonButtonBarEvent& event);
-    void OnUpdateAlignButtons(wxUpdateUIEvent& event);
+
+    // Document commands (VelunarMainDocuments.cpp). The save commands return whether the model was written.
+    void NewModel();
+    void OnOpenCommand();
+    void OpenTemplate();
+    bool SaveModel();
+    bool SaveModelAs();
+
+    // New models filled with shapes and brainstorming (VelunarMainNewModels.cpp).
+    void NewModelWithShapes();
+    void StartBrainstorming();
+
+    // Printing (VelunarMainPrint.cpp).
+    void PrintModel();
+    void PreviewModel();
+    void PageSetup();
+
+    // Text import and export (VelunarMainText.cpp).
+    void SaveModelAsText();
+    void ImportTextFile();
+
+    // Default parameters (VelunarMainPreferences.cpp).
+    void LoadPreferences();
+    void SavePreferences();
+    void EditPreferences();
 
     wxRibbonButtonBar* m_shapesBar = nullptr;
     wxRibbonButtonBar* m_actionsBar = nullptr;

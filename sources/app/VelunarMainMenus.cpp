@@ -1,0 +1,3 @@
+#include "app/VelunarMain.h"
+
+void VelunarFrame::BuildMenuBar() {}

@@ -1,0 +1,4 @@
+#include "app/VelunarMain.h"
+
+void VelunarFrame::NewModelWithShapes() {}
+void VelunarFrame::StartBrainstorming() {}

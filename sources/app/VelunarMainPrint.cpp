@@ -1,0 +1,5 @@
+#include "app/VelunarMain.h"
+
+void VelunarFrame::PrintModel() {}
+void VelunarFrame::PreviewModel() {}
+void VelunarFrame::PageSetup() {}

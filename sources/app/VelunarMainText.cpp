@@ -1,0 +1,4 @@
+#include "app/VelunarMain.h"
+
+void VelunarFrame::SaveModelAsText() {}
+void VelunarFrame::ImportTextFile() {}
