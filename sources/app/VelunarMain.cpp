@@ -65,8 +65,7 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
 
     m_activeCanvas = canvas;
     m_notebook->SetSelection(0);
-    if (m_iconsBar)
-        m_iconsBar->ToggleButton(ID_SHOWICONS, true);
+    PressRibbonButton(m_iconsBar, ID_SHOWICONS, true);
     canvas->SetTool(ID_SELECTION);
 }
 

@@ -5,6 +5,9 @@
 #include <wx/colour.h>
 #include <wx/frame.h>
 
+#include <map>
+#include <utility>
+
 class SettingsManager;
 class VelunarCanvas;
 class wxAuiNotebook;
@@ -71,6 +74,14 @@ public:
     void AlignMiddle();
     void AlignBottom();
     void ToggleFullScreen();
+
+    // Ribbon button state. A button bar cannot report whether a button is enabled or pressed, so every change
+    // goes through these, which keep a mirror, touch the bar only on a change and return whether it changed.
+    // A button never set reads as enabled and released.
+    bool EnableRibbonButton(wxRibbonButtonBar* bar, int id, bool enable);
+    bool PressRibbonButton(wxRibbonButtonBar* bar, int id, bool pressed);
+    bool IsRibbonButtonEnabled(const wxRibbonButtonBar* bar, int id) const;
+    bool IsRibbonButtonPressed(const wxRibbonButtonBar* bar, int id) const;
 
     // The ribbon (VelunarMainRibbon.cpp).
     bool BuildRibbon();
@@ -141,4 +152,12 @@ public:
     wxAuiNotebook* m_notebook = nullptr;
     SettingsManager* m_settings = nullptr;
     int m_modelCounter = 1;
+
+private:
+    struct RibbonButtonState
+    {
+        bool enabled = true;
+        bool pressed = false;
+    };
+    std::map<std::pair<const wxRibbonButtonBar*, int>, RibbonButtonState> m_ribbonButtonStates;
 };

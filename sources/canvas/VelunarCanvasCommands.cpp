@@ -191,7 +191,7 @@ void VelunarCanvas::AddTitle(const wxString& text)
     title->m_fontSize = m_titleFontSize;
     m_shapes.push_back(title);
     if (m_frame && m_frame->m_shapesBar)
-        m_frame->m_shapesBar->ToggleButton(ID_TITLE, false);
+        m_frame->PressRibbonButton(m_frame->m_shapesBar, ID_TITLE, false);
     SetTool(ID_SELECTION);
     Refresh();
     m_isModified = true;

@@ -135,12 +135,10 @@ void VelunarCanvas::SetTool(int tool)
     m_frame->m_tool = tool;
     // Every tool toggle is released, not only those of a fixed list, so that exactly one stays pressed.
     for (wxRibbonButtonBar* bar : {m_frame->m_shapesBar, m_frame->m_actionsBar})
-        if (bar)
-            for (const int id : kToolButtons)
-                bar->ToggleButton(id, false);
+        for (const int id : kToolButtons)
+            m_frame->PressRibbonButton(bar, id, false);
     for (wxRibbonButtonBar* bar : {m_frame->m_actionsBar, m_frame->m_shapesBar})
-        if (bar)
-            bar->ToggleButton(tool, true);
+        m_frame->PressRibbonButton(bar, tool, true);
     UpdateCursor();
 }
 
