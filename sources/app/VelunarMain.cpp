@@ -7,7 +7,6 @@
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/aui/auibook.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -169,19 +168,4 @@ void VelunarFrame::DisableButtons(wxWindow* window)
         if (dynamic_cast<wxAnyButton*>(child))
             child->Disable();
     }
-}
-
-VelunarCanvas* VelunarFrame::OpenModelFile(const wxString& path)
-{
-    VelunarCanvas* canvas = static_cast<VelunarCanvas*>(CreateCanvas());
-    if (!canvas)
-        return nullptr;
-    // A page whose file could not be read is left without a file name by the reader, so saving it never
-    // overwrites the unreadable original.
-    canvas->LoadModel(path, true);
-
-    m_notebook->AddPage(canvas, wxFileName(path).GetName(), false, PagePicture());
-    m_notebook->SetSelection(m_notebook->FindPage(canvas));
-    canvas->SetTool(ID_SELECTION);
-    return canvas;
 }
