@@ -113,6 +113,9 @@ void VelunarFrame::PreviewModel()
     frame->SetClientSize(size);
     frame->Layout();
     frame->Initialize();
+    // Initialize lays the window out around its control bar and changes the sizes just given.
+    frame->SetMinSize(size);
+    frame->SetClientSize(size);
     frame->Centre(wxBOTH);
     frame->Show();
 }
