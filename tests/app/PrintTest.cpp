@@ -5,6 +5,7 @@
 #include "app/MyPrintout.h"
 #include "support/DialogAnswers.h"
 #include "support/PixelProbe.h"
+#include "support/PrintToFile.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 #include "app/VelunarMain.h"
@@ -19,15 +20,12 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/gtk/print.h>
 #include <wx/print.h>
-#include <wx/timer.h>
 #include <wx/testing.h>
 #include <wx/utils.h>
 
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
 #include <limits>
 #include <vector>
 
@@ -39,25 +37,6 @@ using testing_support::Near;
 using testing_support::Pixel;
 
 const wxColour kMarker(255, 0, 255);
-
-// GLib's list, as the toolkit hands it out.
-struct GList
-{
-    void* data;
-    GList* next;
-    GList* prev;
-};
-
-// Only GTK's file printer: the other backend installed here waits for a print server that is not running.
-void UseOnlyTheFilePrinter()
-{
-    using SettingsGetter = void* (*)();
-    using PropertySetter = void (*)(void*, const char*, ...);
-    auto getSettings = reinterpret_cast<SettingsGetter>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    auto setProperty = reinterpret_cast<PropertySetter>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    ASSERT_TRUE(getSettings && setProperty);
-    setProperty(getSettings(), "gtk-print-backends", "file", nullptr);
-}
 
 // Renders page 1 of the printout into a bitmap of the page's size, the paper being the whole page, after
 // filling the bitmap with the marker colour; ok tells what OnPrintPage returned.
@@ -251,54 +230,9 @@ TEST_F(PrintTest, APrintDialogCancelledSaysNothingAndAFailedPrintIsReported)
     Canvas()->SetZoom(1.0);
 }
 
-// GTK's file printer is virtual, so it is never chosen without its dialog: the print dialog is shown for real
-// and answered here once it has selected that printer.
-class PrintDialogAnswer
-{
-public:
-    PrintDialogAnswer()
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-        m_timer.Start(100);
-    }
-    bool Answered() const { return m_answered; }
-
-private:
-    template <typename F> F Symbol(const char* name)
-    {
-        return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-    }
-
-    void Poll()
-    {
-        auto toplevels = Symbol<GList* (*)()>("gtk_window_list_toplevels");
-        auto typeName = Symbol<const char* (*)(void*)>("g_type_name_from_instance");
-        auto selected = Symbol<void* (*)(void*)>("gtk_print_unix_dialog_get_selected_printer");
-        auto respond = Symbol<void (*)(void*, int)>("gtk_dialog_response");
-        auto freeList = Symbol<void (*)(GList*)>("g_list_free");
-        if (!toplevels || !typeName || !selected || !respond || !freeList)
-            return;
-        GList* list = toplevels();
-        for (GList* node = list; node; node = node->next)
-        {
-            if (std::strcmp(typeName(node->data), "GtkPrintUnixDialog") == 0 && selected(node->data))
-            {
-                m_timer.Stop();
-                m_answered = true;
-                respond(node->data, -5); // GTK_RESPONSE_OK
-                break;
-            }
-        }
-        freeList(list);
-    }
-
-    wxTimer m_timer;
-    bool m_answered = false;
-};
-
 TEST_F(PrintTest, PrintingWritesTheVisiblePartToAPdfFile)
 {
-    UseOnlyTheFilePrinter();
+    ASSERT_TRUE(testing_support::UseOnlyTheFilePrinter());
     const wxString dir = testing_support::MakeTempDir("pdf");
     const wxString path = dir + "/model.pdf";
     View(wxSize(600, 400), wxPoint(0, 0), 1.0);
@@ -306,16 +240,8 @@ TEST_F(PrintTest, PrintingWritesTheVisiblePartToAPdfFile)
     Box(wxRect(300, 200, 200, 100), *wxBLUE)->m_text = "Beta idea";
     Box(wxRect(900, 900, 200, 100), *wxGREEN)->m_text = "Gamma outside";
 
-    g_printData->SetPrinterName("Print to File");
-    g_printData->ConvertToNative();
-    auto* native = static_cast<wxGtkPrintNativeData*>(g_printData->GetNativeData());
-    auto setOption = reinterpret_cast<void (*)(void*, const char*, const char*)>(
-        dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
-    ASSERT_NE(setOption, nullptr);
-    setOption(native->GetPrintConfig(), "output-uri", ("file://" + path).utf8_str().data());
-    setOption(native->GetPrintConfig(), "output-file-format", "pdf");
-
-    PrintDialogAnswer answer;
+    ASSERT_TRUE(testing_support::PrintToFile(*g_printData, path));
+    testing_support::PrintDialogAnswer answer;
     m_frame->PrintModel();
     ASSERT_TRUE(answer.Answered());
     EXPECT_EQ(wxPrinter::GetLastError(), wxPRINTER_NO_ERROR);
