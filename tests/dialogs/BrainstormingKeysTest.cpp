@@ -122,6 +122,8 @@ TEST_F(BrainstormingKeysTest, TypedIdeasBecomeShapesAndEnterNeverClosesTheDialog
                 return;
             }
             Pump(100);
+            // The topic is asked first.
+            EXPECT_EQ(wxWindow::FindFocus(), dialog.m_topicCtrl);
 
             ClickOn(dialog.m_topicCtrl);
             Type("Weekend");
