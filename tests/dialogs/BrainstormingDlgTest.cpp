@@ -298,6 +298,17 @@ TEST_F(BrainstormingDlgTest, CreateAClusterNowWithAnEmptyListGroupsTheCurrentSel
     wxTEST_DIALOG(Click(*m_dialog, ID_CREATECLUSTER), TitlePromptAnswer("Picked"));
     ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
     EXPECT_EQ(m_canvas->m_clusters.front()->m_shapes, ShapeList{picked});
+
+    // The new ideas join what is selected already: the selection is not emptied first.
+    Shape* before = m_canvas->AddHexagon(1500, 1500);
+    m_canvas->Select(before);
+    EnterIdea("joins");
+    wxTEST_DIALOG(Click(*m_dialog, ID_CREATECLUSTER), TitlePromptAnswer("Together"));
+    ASSERT_EQ(m_canvas->m_clusters.size(), 2u);
+    const Cluster* together = m_canvas->m_clusters.back();
+    ASSERT_EQ(together->m_shapes.size(), 2u);
+    EXPECT_EQ(together->m_shapes[0], before);
+    EXPECT_EQ(together->m_shapes[1]->m_text, "joins");
 }
 
 TEST_F(BrainstormingDlgTest, OkCreatesTheRestAndTheTopicAsATitleAndMarksTheModel)
