@@ -83,9 +83,6 @@ int PlaceKind(VelunarCanvas& canvas, const KindRows& rows, int count, int cursor
 
 void Fill(VelunarCanvas& canvas, const Counts& counts)
 {
-    canvas.m_shapes.reserve(canvas.m_shapes.size() +
-                            size_t(std::max(0, counts[0]) + std::max(0, counts[1]) + std::max(0, counts[2]) +
-                                   std::max(0, counts[3]) + std::max(0, counts[4])));
     int cursor = 0;
     for (const KindRows& rows : kKindRows)
         cursor = PlaceKind(canvas, rows, counts[size_t(rows.choice - CHOICE_HEXAGON)], cursor);

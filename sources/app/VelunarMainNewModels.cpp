@@ -16,9 +16,8 @@ void VelunarFrame::NewModelWithShapes()
     new_model_layout::Counts counts{};
     {
         // Destroyed as soon as its answer is read: nothing is kept from one use to the next.
-        AddShapesDlg dialog(this, wxID_ANY,
-                            "Create a new Model with the following shapes :", wxDefaultPosition,
-                            wxDefaultSize, DialogLayout::Style);
+        const wxString caption = "Create a new Model with the following shapes :";
+        AddShapesDlg dialog(this, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, DialogLayout::Style);
         if (dialog.ShowModal() != wxID_OK)
             return;
         for (size_t index = 0; index < counts.size(); ++index)
