@@ -1,5 +1,6 @@
 #include "app/VelunarApp.h"
 
+#include "app/HttpSession.h"
 #include "app/SplashPicture.h"
 #include "app/VelunarMain.h"
 
@@ -42,6 +43,8 @@ bool VelunarApp::OnInit()
 
 int VelunarApp::OnExit()
 {
+    // A pending update request is cancelled, not waited for: quitting takes no longer with one than without.
+    HttpSession::Default().CancelAll();
     DeletePrintSetup();
     return wxApp::OnExit();
 }
@@ -158,5 +161,3 @@ void VelunarApp::CenterFrameOnDisplay(VelunarFrame* frame)
     const int y = std::max(area.y, area.y + (area.height - size.y) / 2);
     frame->Move(x, y, wxSIZE_ALLOW_MINUS_ONE);
 }
-
-void VelunarApp::CheckForUpdates(bool) {}
