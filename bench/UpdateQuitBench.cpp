@@ -2,8 +2,10 @@
 // request has been answered, in whole runs of the binary against a real HTTPS feed server on 127.0.0.1. A run
 // starts the program, waits for its main window, for the request to reach the server and for the splash to
 // go, then presses the main window's close button (WM_DELETE_WINDOW) and waits for the process to end. The
-// floor is the answered run; rounds alternate. Counters give the median time from the close request to the
-// end of the process and of the whole run, and their ratios (pending / answered).
+// floor is the answered run; rounds alternate. Counters give the medians of the time from the start to the
+// mapped main window, from the close request to the end of the process, and of the whole run, with their
+// ratios (pending / answered). The feed server answers the floor's request at once and never answers the
+// other.
 #include "support/ChildProcess.h"
 #include "support/FeedServer.h"
 
@@ -48,6 +50,7 @@ std::string TempFolder(const char* name)
 struct Run
 {
     bool ok = false;
+    double windowSeconds = 0;
     double quitSeconds = 0;
     double wholeSeconds = 0;
 };
@@ -77,13 +80,13 @@ Run OneRun(FeedServer& server, bool pending, const std::string& root)
                 frames = testing_support::MappedWindows(child.Pid(), "Velunar");
                 return !frames.empty();
             },
-            30000, 20))
+            30000, 5))
         return run;
+    run.windowSeconds = Seconds(start, Clock::now());
     if (!testing_support::PollFor([&] { return !server.Requests().empty(); }, 30000, 5))
         return run;
     // The splash must be gone: while it is shown, closing the main window does not end the program.
-    testing_support::PollFor([&] { return testing_support::MappedWindows(child.Pid(), "").empty(); }, 30000,
-                             20);
+    testing_support::PollFor([&] { return !testing_support::SplashShown(child.Pid()); }, 30000, 20);
     // Settled: the answered request has long been handled, the pending one still waits.
     testing_support::PollFor([] { return false; }, 300);
 
@@ -110,7 +113,7 @@ void BM_QuitWithPendingUpdateRequest(benchmark::State& state)
         return;
     }
 
-    std::vector<double> quitAnswered, quitPending, wholeAnswered, wholePending;
+    std::vector<double> windowAnswered, windowPending, quitAnswered, quitPending, wholeAnswered, wholePending;
     int runIndex = 0;
     for (auto _ : state)
     {
@@ -124,22 +127,30 @@ void BM_QuitWithPendingUpdateRequest(benchmark::State& state)
                     state.SkipWithError("a run of the program failed");
                     return;
                 }
+                (pending ? windowPending : windowAnswered).push_back(run.windowSeconds);
                 (pending ? quitPending : quitAnswered).push_back(run.quitSeconds);
                 (pending ? wholePending : wholeAnswered).push_back(run.wholeSeconds);
             }
         }
     }
 
+    const double windowFloor = Median(windowAnswered);
+    const double windowWith = Median(windowPending);
     const double quitFloor = Median(quitAnswered);
     const double quitWith = Median(quitPending);
     const double wholeFloor = Median(wholeAnswered);
     const double wholeWith = Median(wholePending);
+    state.counters["window_answered_ms"] = windowFloor * 1000;
+    state.counters["window_pending_ms"] = windowWith * 1000;
+    state.counters["window_ratio"] = windowWith / windowFloor;
     state.counters["quit_answered_ms"] = quitFloor * 1000;
     state.counters["quit_pending_ms"] = quitWith * 1000;
     state.counters["quit_ratio"] = quitWith / quitFloor;
     state.counters["run_answered_s"] = wholeFloor;
     state.counters["run_pending_s"] = wholeWith;
     state.counters["run_ratio"] = wholeWith / wholeFloor;
+    std::printf("main window mapped after start: answered %.1f ms, stalled %.1f ms, ratio %.3f\n",
+                windowFloor * 1000, windowWith * 1000, windowWith / windowFloor);
     std::printf("quit after close request: answered %.1f ms, pending %.1f ms, ratio %.3f\n", quitFloor * 1000,
                 quitWith * 1000, quitWith / quitFloor);
     std::printf("whole run: answered %.3f s, pending %.3f s, ratio %.3f\n", wholeFloor, wholeWith,

@@ -105,7 +105,7 @@ TEST_F(UpdateProcessTest, AStallingFeedServerDelaysNeitherTheWindowNorQuitting)
     EXPECT_EQ(requests[0].Header("Expires"), "0");
 
     // Let the splash go, so that closing the main window ends the program.
-    PollFor([&] { return MappedWindows(child->Pid(), "").empty(); }, kStartTimeoutMs, 50);
+    PollFor([&] { return !testing_support::SplashShown(child->Pid()); }, kStartTimeoutMs, 50);
 
     // The close button is answered while the request still waits: the program ends cleanly, at once.
     ASSERT_TRUE(testing_support::SendCloseRequest(frame));

@@ -64,6 +64,21 @@ inline std::vector<unsigned long> MappedWindows(pid_t pid, const std::string& na
     return windows;
 }
 
+// Whether the process shows its splash: an untitled mapped window of exactly the splash picture's size.
+inline bool SplashShown(pid_t pid)
+{
+    std::istringstream ids(CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                         " --name '^$' 2>/dev/null"));
+    std::string id;
+    while (ids >> id)
+    {
+        const std::string geometry = CommandOutput("xdotool getwindowgeometry " + id + " 2>/dev/null");
+        if (geometry.find("Geometry: 225x223") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Asks a top-level window to close as its title bar's close button would. libX11 is loaded at run time and
 // its few types are spelled out here: the program already has the library through GTK, and Xlib's header
 // defines macros (None, Bool, Status) that clash with the toolkit's and the test framework's names.
