@@ -6,8 +6,8 @@
 
 class HttpRequestEvent;
 class VelunarFrame;
-class wxInputStream;
 class wxCmdLineParser;
+class wxInputStream;
 class wxPageSetupDialogData;
 class wxPrintData;
 

@@ -213,7 +213,6 @@ wxString UpdateCheckTest::s_opened;
 wxString UpdateCheckTest::s_path;
 
 // ---- Version comparison
-// --------------------------------------------------------------------------------------
 
 TEST(UpdateVersions, FieldsCompareAsWholeNumbers)
 {
@@ -262,8 +261,20 @@ TEST(UpdateVersions, OnlyDottedDigitsAreOfferable)
         EXPECT_FALSE(VelunarApp::IsNumericVersion(wxString::FromUTF8(version))) << version;
 }
 
+// ---- Request identifiers
+
+// Defined first among the checks, so that it sees the run's first two requests.
+TEST_F(UpdateCheckTest, TheFirstTwoChecksOfARunCarry6090And6091)
+{
+    Serve(Feed("1.7.0", "https://downloads.example.org/v.deb"));
+    EXPECT_EQ(VelunarApp::s_updateRequestId, 6089);
+    wxTEST_DIALOG(RunCheck(true), AnswerMessageBox(kUpToDate, "Update", wxID_OK));
+    EXPECT_EQ(VelunarApp::s_updateRequestId, 6090);
+    wxTEST_DIALOG(RunCheck(true), AnswerMessageBox(kUpToDate, "Update", wxID_OK));
+    EXPECT_EQ(VelunarApp::s_updateRequestId, 6091);
+}
+
 // ---- Feeds
-// ---------------------------------------------------------------------------------------------------
 
 struct FeedCase
 {
@@ -494,7 +505,6 @@ TEST_F(UpdateCheckTest, AManualCheckThatCannotBeCreatedSaysSo)
 }
 
 // ---- The request
-// ---------------------------------------------------------------------------------------------
 
 TEST_F(UpdateCheckTest, TheRequestIsAGetOfTheFeedWithTheThreeNoCacheHeaders)
 {
@@ -542,7 +552,6 @@ TEST_F(UpdateCheckTest, TwoChecksAtOnceAreEachAnsweredOnceAndEventsOfOtherIdsAre
 }
 
 // ---- Exit
-// ----------------------------------------------------------------------------------------------------
 
 TEST_F(UpdateCheckTest, ExitDuringAPendingRequestCancelsItWithoutWaiting)
 {

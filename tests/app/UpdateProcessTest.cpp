@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,9 +39,9 @@ class UpdateProcessTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_server.Start(testing_support::MakeTempDir("feed").utf8_string())); }
 
-    ChildProcess* Launch()
+    ChildProcess* Launch(const std::vector<std::string>& args = {})
     {
-        m_child = std::make_unique<ChildProcess>(VELUNAR_BINARY, std::vector<std::string>{},
+        m_child = std::make_unique<ChildProcess>(VELUNAR_BINARY, args,
                                                  testing_support::MakeTempDir("child").utf8_string(),
                                                  std::vector<std::pair<std::string, std::string>>{
                                                      {"VELUNAR_TEST_WEB_SITE", m_server.BaseAddress()},
@@ -156,6 +157,24 @@ TEST_F(UpdateProcessTest, ANewerVersionIsOfferedAtStartUp)
     EXPECT_TRUE(PollFor([&] { return !MappedWindows(child->Pid(), "New version available").empty(); },
                         kStartTimeoutMs, 50))
         << child->Stderr();
+}
+
+TEST_F(UpdateProcessTest, StartingWithAModelFileChecksNothing)
+{
+    const std::string model = testing_support::MakeTempDir("model").utf8_string() + "/model.vlm";
+    {
+        std::ofstream file(model);
+        file << "<VelunarModel/>";
+    }
+    FeedScenario newer;
+    newer.body = Feed("1.8.0");
+    m_server.SetScenario(newer);
+    ChildProcess* child = Launch({model});
+    ASSERT_GT(child->Pid(), 0);
+    ASSERT_NE(WaitForMainWindow(), 0u);
+    PollFor([] { return false; }, 3000, 100);
+    EXPECT_TRUE(m_server.Requests().empty());
+    EXPECT_TRUE(MappedWindows(child->Pid(), "New version available").empty());
 }
 
 } // namespace

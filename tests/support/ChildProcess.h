@@ -56,7 +56,7 @@ inline bool PollFor(const std::function<bool()>& condition, int timeoutMs, int s
 inline std::vector<unsigned long> MappedWindows(pid_t pid, const std::string& name)
 {
     std::vector<unsigned long> windows;
-    std::istringstream ids(CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+    std::istringstream ids(CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                          " --name '^" + name + "$' 2>/dev/null"));
     unsigned long id = 0;
     while (ids >> id)
@@ -67,7 +67,7 @@ inline std::vector<unsigned long> MappedWindows(pid_t pid, const std::string& na
 // Whether the process shows its splash: an untitled mapped window of exactly the splash picture's size.
 inline bool SplashShown(pid_t pid)
 {
-    std::istringstream ids(CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+    std::istringstream ids(CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                          " --name '^$' 2>/dev/null"));
     std::string id;
     while (ids >> id)
