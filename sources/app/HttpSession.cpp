@@ -13,13 +13,21 @@ namespace
 constexpr long kConnectTimeoutMs = 10000;
 constexpr long kTotalTimeoutMs = 30000;
 
+// Never destroyed: the program joins the workers when it exits, and a static destructor must not wait.
+HttpSession* g_defaultSession = nullptr;
+
 } // namespace
 
 HttpSession& HttpSession::Default()
 {
-    // Never destroyed: the program joins the workers in its exit step, and a static destructor must not wait.
-    static HttpSession* session = new HttpSession;
-    return *session;
+    if (!g_defaultSession)
+        g_defaultSession = new HttpSession;
+    return *g_defaultSession;
+}
+
+bool HttpSession::DefaultExists()
+{
+    return g_defaultSession != nullptr;
 }
 
 HttpSession::HttpSession() : m_connectTimeoutMs(kConnectTimeoutMs), m_totalTimeoutMs(kTotalTimeoutMs)

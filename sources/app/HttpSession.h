@@ -21,6 +21,8 @@ class HttpSession
 public:
     // The one session of the process, made on first use on the main thread.
     static HttpSession& Default();
+    // Whether Default has made the session yet (so that shutting down never makes one).
+    static bool DefaultExists();
 
     // A request for url whose events go to handler with the given identifier; not valid (IsOk false) when the
     // address is not an https address with a host. The handler must outlive the request, or the caller must

@@ -87,6 +87,71 @@ void HttpTransfer::Cancel()
         curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
+void HttpTransfer::Configure(void* easyHandle, const void* headerList, char* errorBuffer)
+{
+    CURL* easy = static_cast<CURL*>(easyHandle);
+    curl_easy_setopt(easy, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, m_options.protocols.c_str());
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, m_options.protocols.c_str());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, m_options.maxRedirects);
+    // Certificate and host checks stay on whatever else is set.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_options.caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, m_options.caFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Never wait for a name lookup still running when the transfer is dropped: quitting must not hang.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.bodyLimit));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, m_options.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    if (m_method == "GET")
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    else
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_method.c_str());
+}
+
+bool HttpTransfer::Drive(void* multiHandle, int* result)
+{
+    CURLM* multi = static_cast<CURLM*>(multiHandle);
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_multi = multi;
+    }
+    // The wait is bounded, but Cancel wakes it at once; a cancel that comes between the check and the wait
+    // still ends that wait.
+    int running = 1;
+    while (running && !IsCancelled())
+    {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (running)
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_multi = nullptr;
+    }
+    *result = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+    {
+        if (message->msg == CURLMSG_DONE)
+            *result = message->data.result;
+    }
+    return running == 0;
+}
+
 void HttpTransfer::Run()
 {
     char errorBuffer[CURL_ERROR_SIZE] = "";
@@ -105,85 +170,29 @@ void HttpTransfer::Run()
 
     HttpRequestState state = HttpRequestState::Failed;
     std::shared_ptr<const HttpResponse> response;
-    wxString error;
-
-    if (!easy || !multi)
+    wxString error = "Cannot start the network transfer.";
+    if (easy && multi)
     {
-        error = "Cannot start the network transfer.";
-    }
-    else
-    {
-        CURL* e = easy.get();
-        curl_easy_setopt(e, CURLOPT_URL, m_url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, m_options.protocols.c_str());
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, m_options.protocols.c_str());
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, m_options.maxRedirects);
-        // Certificate and host checks stay on whatever else is set.
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!m_options.caFile.empty())
-            curl_easy_setopt(e, CURLOPT_CAINFO, m_options.caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        // Never wait for a name lookup still running when the transfer is dropped (quitting must not hang).
-        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.bodyLimit));
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, m_options.userAgent.c_str());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-        if (m_method == "GET")
-            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-        else
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m_method.c_str());
+        Configure(easy.get(), headers.get(), errorBuffer);
+        curl_multi_add_handle(multi.get(), easy.get());
+        int code = CURLE_OK;
+        const bool ended = Drive(multi.get(), &code);
+        curl_multi_remove_handle(multi.get(), easy.get());
 
-        curl_multi_add_handle(multi.get(), e);
-        {
-            std::lock_guard<std::mutex> lock(m_wakeMutex);
-            m_multi = multi.get();
-        }
-
-        CURLcode result = CURLE_OK;
-        int running = 1;
-        while (running && !IsCancelled())
-        {
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
-                break;
-            if (running)
-                curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
-        }
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued))
-        {
-            if (message->msg == CURLMSG_DONE)
-                result = message->data.result;
-        }
-
-        {
-            std::lock_guard<std::mutex> lock(m_wakeMutex);
-            m_multi = nullptr;
-        }
-        curl_multi_remove_handle(multi.get(), e);
-
+        const auto result = static_cast<CURLcode>(code);
+        error.clear();
         if (IsCancelled())
         {
             state = HttpRequestState::Cancelled;
         }
-        else if (running)
+        else if (!ended)
         {
             error = "The network transfer stopped unexpectedly.";
         }
         else if (result == CURLE_OK)
         {
             long status = 0;
-            curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
             state = HttpRequestState::Completed;
             response = std::make_shared<HttpResponse>(int(status), std::move(m_body));
         }

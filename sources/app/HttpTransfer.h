@@ -53,6 +53,10 @@ public:
     bool IsFinished() const { return m_finished.load(); }
 
 private:
+    // Handles are passed untyped so that this header needs no libcurl header.
+    void Configure(void* easy, const void* headerList, char* errorBuffer);
+    // Runs the transfer until it ends or is cancelled; true when it ended, with libcurl's result code.
+    bool Drive(void* multi, int* result);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     static int OnProgress(void* self, long long, long long, long long, long long);
 

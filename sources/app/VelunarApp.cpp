@@ -22,7 +22,13 @@ wxPageSetupDialogData* g_pageSetupData = nullptr;
 wxIMPLEMENT_APP_NO_MAIN(VelunarApp);
 
 VelunarApp::VelunarApp() = default;
-VelunarApp::~VelunarApp() = default;
+VelunarApp::~VelunarApp()
+{
+    // Every update request queues its last event to this object: none may still run once it is gone, also
+    // when the program ends without its exit step.
+    if (HttpSession::DefaultExists())
+        HttpSession::Default().CancelAll();
+}
 
 bool VelunarApp::OnInit()
 {
