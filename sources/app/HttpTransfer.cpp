@@ -37,6 +37,12 @@ std::string HeaderText(const wxString& text)
     return line;
 }
 
+// Also called while libcurl waits inside one step of the transfer: a non-zero result aborts it there.
+int OnProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<HttpTransfer*>(transfer)->IsCancelled() ? 1 : 0;
+}
+
 } // namespace
 
 HttpTransfer::HttpTransfer(wxEvtHandler* handler, int id, const wxString& url,
@@ -66,11 +72,6 @@ std::size_t HttpTransfer::OnBody(char* data, std::size_t size, std::size_t count
     }
     transfer->m_body.append(data, bytes);
     return bytes;
-}
-
-int HttpTransfer::OnProgress(void* self, long long, long long, long long, long long)
-{
-    return static_cast<HttpTransfer*>(self)->IsCancelled() ? 1 : 0;
 }
 
 bool HttpTransfer::MarkStarted()
@@ -111,7 +112,7 @@ void HttpTransfer::Configure(void* easyHandle, const void* headerList, char* err
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);

@@ -34,7 +34,6 @@ public:
 
     int GetId() const { return m_id; }
     wxEvtHandler* GetHandler() const { return m_handler; }
-    const std::string& GetUrl() const { return m_url; }
 
     // Set up on the main thread before Run starts.
     void AddHeader(const wxString& name, const wxString& value);
@@ -58,7 +57,6 @@ private:
     // Runs the transfer until it ends or is cancelled; true when it ended, with libcurl's result code.
     bool Drive(void* multi, int* result);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
-    static int OnProgress(void* self, long long, long long, long long, long long);
 
     wxEvtHandler* m_handler;
     int m_id;
