@@ -1,6 +1,7 @@
 #include "app/SettingsManager.h"
 
 #include <libsecret/secret.h>
+#include <wx/arrstr.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -80,7 +81,8 @@ std::shared_ptr<KeyringAnswer> RunBounded(std::function<void(KeyringAnswer&)> ca
     bool done;
     {
         std::unique_lock<std::mutex> lock(answer->mutex);
-        done = answer->finished.wait_for(lock, SettingsManager::KeyringTimeout(), [&] { return answer->done; });
+        done =
+            answer->finished.wait_for(lock, SettingsManager::KeyringTimeout(), [&] { return answer->done; });
     }
     if (done)
     {
@@ -91,6 +93,31 @@ std::shared_ptr<KeyringAnswer> RunBounded(std::function<void(KeyringAnswer&)> ca
     auto timedOut = std::make_shared<KeyringAnswer>();
     timedOut->error = "the keyring did not answer in time";
     return timedOut;
+}
+
+// The toolkit's reading of a colour text, except that the components of the "rgb(...)" and "rgba(...)" forms
+// must be whole numbers from 0 to 255: the toolkit would take "rgb(300, 0, 0)" as red.
+wxColour ParseColour(const wxString& text)
+{
+    const wxString trimmed = text.Strip(wxString::both);
+    wxString inside;
+    if (trimmed.Lower().StartsWith("rgb(", &inside) || trimmed.Lower().StartsWith("rgba(", &inside))
+    {
+        const wxArrayString parts = wxSplit(inside.BeforeLast(')'), ',', '\0');
+        if (parts.size() < 3)
+            return wxColour();
+        for (size_t i = 0; i < 3; ++i)
+        {
+            long value = -1;
+            if (!parts[i].Strip(wxString::both).ToLong(&value) || value < 0 || value > 255)
+                return wxColour();
+        }
+    }
+    wxColour colour;
+    wxLogNull quiet;
+    if (!colour.Set(trimmed))
+        return wxColour();
+    return colour;
 }
 
 std::string ErrorText(GError* error)
@@ -151,13 +178,8 @@ wxColour SettingsManager::ReadColour(const wxString& key, const wxColour& defaul
     const wxString text = ReadString(key, wxEmptyString);
     if (text.empty())
         return defaultValue;
-    wxColour colour;
-    {
-        wxLogNull quiet;
-        if (!colour.Set(text) || !colour.IsOk())
-            return defaultValue;
-    }
-    return colour;
+    const wxColour colour = ParseColour(text);
+    return colour.IsOk() ? colour : defaultValue;
 }
 
 bool SettingsManager::WriteInt(const wxString& key, int value)
@@ -177,7 +199,13 @@ bool SettingsManager::WriteString(const wxString& key, const wxString& value)
 
 bool SettingsManager::WriteColour(const wxString& key, const wxColour& colour)
 {
-    const wxString text = colour.IsOk() ? colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX) : wxString();
+    if (!colour.IsOk())
+        return WriteString(key, wxEmptyString);
+    // The toolkit's colour table gives some colours a name that reads back as another colour ("medium
+    // purple" is found for 147, 112, 219 but read as 186, 85, 211); such a colour is written as its values.
+    wxString text = colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
+    if (ParseColour(text) != colour)
+        text = colour.GetAsString(wxC2S_CSS_SYNTAX);
     return WriteString(key, text);
 }
 
@@ -215,9 +243,9 @@ bool SettingsManager::SaveKey(const wxString& app, const wxString& service, cons
         [app = Utf8(app), service = Utf8(service), secret = Utf8(key)](KeyringAnswer& result) mutable
         {
             GError* error = nullptr;
-            result.succeeded = secret_password_store_sync(&KeyringSchema(), "default", app.c_str(), secret.c_str(),
-                                                          nullptr, &error, "app", app.c_str(), "service",
-                                                          service.c_str(), nullptr);
+            result.succeeded =
+                secret_password_store_sync(&KeyringSchema(), "default", app.c_str(), secret.c_str(), nullptr,
+                                           &error, "app", app.c_str(), "service", service.c_str(), nullptr);
             Wipe(secret);
             if (!result.succeeded)
                 result.error = ErrorText(error);

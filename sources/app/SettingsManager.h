@@ -36,8 +36,8 @@ public:
     SettingsManager(const SettingsManager&) = delete;
     SettingsManager& operator=(const SettingsManager&) = delete;
 
-    // The integer under key, or defaultValue when the key is missing or its text is not a whole decimal number
-    // that fits an int.
+    // The integer under key, or defaultValue when the key is missing or its text is not a whole decimal
+    // number that fits an int.
     int ReadInt(const wxString& key, int defaultValue) const;
     // As ReadInt, and defaultValue also for a number outside [min, max].
     int ReadIntInRange(const wxString& key, int defaultValue, int min, int max) const;
@@ -49,7 +49,8 @@ public:
     bool WriteInt(const wxString& key, int value);
     bool WriteBool(const wxString& key, bool value);
     bool WriteString(const wxString& key, const wxString& value);
-    // A colour as its name when the toolkit knows it, else as "rgb(r, g, b)"; an invalid colour as an empty text.
+    // A colour as its name when the toolkit knows it, else as "rgb(r, g, b)"; an invalid colour as an empty
+    // text.
     bool WriteColour(const wxString& key, const wxColour& colour);
     bool Flush();
 
