@@ -75,7 +75,6 @@ public:
     static void SetKeyringTimeout(std::chrono::milliseconds timeout);
 
 private:
-    // Mutable because the toolkit's read operations are not const, though reading changes nothing.
-    mutable wxFileConfig m_config;
+    wxFileConfig m_config;
     wxString* m_appName = nullptr;
 };
