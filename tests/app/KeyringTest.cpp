@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -205,6 +206,66 @@ protected:
     KeyringLocked() : InSession("locked") {}
 };
 
+struct StoredItem
+{
+    std::string label;
+    std::string schema;
+    std::string path;
+};
+
+// The keyring's own record of the items stored for app and service, read past the program's code.
+std::vector<StoredItem> ItemsFor(const std::string& app, const std::string& service)
+{
+    SecretSchema any{};
+    any.name = "any";
+    any.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+    any.attributes[0] = {"app", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    any.attributes[1] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    std::vector<StoredItem> items;
+    GError* error = nullptr;
+    GList* found = secret_password_search_sync(&any, SECRET_SEARCH_ALL, nullptr, &error, "app", app.c_str(),
+                                               "service", service.c_str(), nullptr);
+    g_clear_error(&error);
+    for (GList* node = found; node; node = node->next)
+    {
+        auto* retrievable = SECRET_RETRIEVABLE(node->data);
+        StoredItem item;
+        gchar* label = secret_retrievable_get_label(retrievable);
+        item.label = label ? label : "";
+        g_free(label);
+        GHashTable* attributes = secret_retrievable_get_attributes(retrievable);
+        if (const auto* schema = static_cast<const char*>(g_hash_table_lookup(attributes, "xdg:schema")))
+            item.schema = schema;
+        g_hash_table_unref(attributes);
+        if (G_IS_DBUS_PROXY(node->data))
+            item.path = g_dbus_proxy_get_object_path(G_DBUS_PROXY(node->data));
+        items.push_back(item);
+    }
+    g_list_free_full(found, g_object_unref);
+    return items;
+}
+
+// The object path of the collection that the alias "default" names.
+std::string DefaultCollectionPath()
+{
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (!service)
+    {
+        g_clear_error(&error);
+        return std::string();
+    }
+    SecretCollection* collection =
+        secret_collection_for_alias_sync(service, "default", SECRET_COLLECTION_NONE, nullptr, &error);
+    g_clear_error(&error);
+    g_object_unref(service);
+    if (!collection)
+        return std::string();
+    std::string path = g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection));
+    g_object_unref(collection);
+    return path;
+}
+
 // Texts the C locale cannot encode: they must reach the keyring as UTF-8 all the same.
 const wxString Service = wxString::FromUTF8("service ünïcödé €");
 const wxString Secret = wxString::FromUTF8("sécret ✓ 🔑 ключ");
@@ -213,6 +274,17 @@ TEST_F(KeyringUnlocked, ASecretIsStoredAndReadBackExactly)
 {
     ASSERT_TRUE(SettingsManager::SaveKey("Velunar", Service, Secret));
     EXPECT_EQ(SettingsManager::LoadKey("Velunar", Service), Secret);
+
+    // One item in the default collection, labelled with the application and made with the program's schema.
+    const std::vector<StoredItem> items = ItemsFor("Velunar", Utf8(Service));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].label, "Velunar");
+    const std::string suffix = ".SecretSchema";
+    ASSERT_GT(items[0].schema.size(), suffix.size());
+    EXPECT_EQ(items[0].schema.substr(items[0].schema.size() - suffix.size()), suffix);
+    const std::string collection = DefaultCollectionPath();
+    ASSERT_FALSE(collection.empty());
+    EXPECT_EQ(items[0].path.rfind(collection + "/", 0), 0u) << items[0].path << " not in " << collection;
 
     // The same app and service: the new secret replaces the old one.
     const wxString replacement = wxString::FromUTF8("zweites Geheimnis ß");
