@@ -41,6 +41,11 @@ std::string Utf8(const wxString& text)
     return std::string(buffer.data(), buffer.length());
 }
 
+bool IsValidUtf8(const std::string& text)
+{
+    return g_utf8_validate(text.data(), gssize(text.size()), nullptr);
+}
+
 // Overwrites a copy of a secret before its memory is given back.
 void Wipe(std::string& text)
 {
@@ -216,8 +221,13 @@ bool SettingsManager::Flush()
 
 wxString SettingsManager::LoadKey(const wxString& app, const wxString& service)
 {
+    std::string appText = Utf8(app);
+    std::string serviceText = Utf8(service);
+    // A text with a lone surrogate has no valid UTF-8 form; nothing can be stored under it.
+    if (!IsValidUtf8(appText) || !IsValidUtf8(serviceText))
+        return wxString();
     const std::shared_ptr<KeyringAnswer> answer = RunBounded(
-        [app = Utf8(app), service = Utf8(service)](KeyringAnswer& result)
+        [app = std::move(appText), service = std::move(serviceText)](KeyringAnswer& result)
         {
             GError* error = nullptr;
             gchar* secret = secret_password_lookup_sync(&KeyringSchema(), nullptr, &error, "app", app.c_str(),
@@ -239,8 +249,18 @@ wxString SettingsManager::LoadKey(const wxString& app, const wxString& service)
 
 bool SettingsManager::SaveKey(const wxString& app, const wxString& service, const wxString& key)
 {
+    std::string appText = Utf8(app);
+    std::string serviceText = Utf8(service);
+    std::string secretText = Utf8(key);
+    if (!IsValidUtf8(appText) || !IsValidUtf8(serviceText) || !IsValidUtf8(secretText))
+    {
+        Wipe(secretText);
+        wxLogError("secret_password_store_sync failed: %s", "a name or the secret is not valid text");
+        return false;
+    }
     const std::shared_ptr<KeyringAnswer> answer = RunBounded(
-        [app = Utf8(app), service = Utf8(service), secret = Utf8(key)](KeyringAnswer& result) mutable
+        [app = std::move(appText), service = std::move(serviceText),
+         secret = std::move(secretText)](KeyringAnswer& result) mutable
         {
             GError* error = nullptr;
             result.succeeded =

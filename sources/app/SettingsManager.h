@@ -58,7 +58,8 @@ public:
     // cannot be reached. Reports nothing.
     static wxString LoadKey(const wxString& app, const wxString& service);
     // Stores key in the keyring's default collection under app and service; logs an error and returns false
-    // when the keyring refuses or does not answer. Neither the secret nor anything derived from it is logged.
+    // when the keyring refuses or does not answer, or a text has no UTF-8 form (a lone surrogate). Neither
+    // the secret nor anything derived from it is logged.
     static bool SaveKey(const wxString& app, const wxString& service, const wxString& key);
 
     // The key for a service: the keyring's entry, else a value left in the settings file by older versions.

@@ -302,6 +302,19 @@ TEST_F(KeyringUnlocked, ASecretIsStoredAndReadBackExactly)
     ExpectSecretNowhere(Secret);
 }
 
+TEST_F(KeyringUnlocked, TextsWithoutAValidUtf8FormFailWithAnError)
+{
+    // A lone surrogate has no valid UTF-8 form. Given such a text, the keyring library fails without an error
+    // object and complains on the console; the program must refuse it first and report it.
+    const wxString broken = wxString("service ") + wxUniChar(0xD800);
+    EXPECT_FALSE(SettingsManager::SaveKey("Velunar", broken, Secret));
+    EXPECT_TRUE(testing_support::Log().ContainsAtLevel(wxLOG_Error, "secret_password_store_sync failed: "));
+    EXPECT_FALSE(SettingsManager::SaveKey("Velunar", "refused", wxString("key ") + wxUniChar(0xDC00)));
+    EXPECT_EQ(SettingsManager::LoadKey("Velunar", broken), "");
+    EXPECT_TRUE(ItemsFor("Velunar", "refused").empty());
+    ExpectSecretNowhere(Secret);
+}
+
 TEST_F(KeyringUnlocked, ApiKeysGoToTheKeyringAndNeverToTheSettingsFile)
 {
     {
