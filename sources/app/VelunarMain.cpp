@@ -1,6 +1,7 @@
 #include "app/VelunarMain.h"
 
 #include "app/CommandIds.h"
+#include "app/SettingsManager.h"
 #include "canvas/VelunarCanvas.h"
 
 #include <wx/anybutton.h>
@@ -68,7 +69,15 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     canvas->SetTool(ID_SELECTION);
 }
 
-VelunarFrame::~VelunarFrame() {}
+VelunarFrame::~VelunarFrame()
+{
+    // A frame whose creation failed never loaded the defaults: saving its construction values would replace
+    // the user's.
+    if (m_settings)
+        SavePreferences();
+    delete m_settings;
+    m_settings = nullptr;
+}
 
 wxBitmapBundle VelunarFrame::PagePicture()
 {

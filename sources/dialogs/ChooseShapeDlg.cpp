@@ -1,12 +1,11 @@
 #include "dialogs/ChooseShapeDlg.h"
 
-#include "dialogs/ShapeKindPictures.h"
+#include "dialogs/ShapeKindGrid.h"
 #include "shapes/ShapeChoice.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 
 ChooseShapeDlg::ChooseShapeDlg(wxWindow* parent)
 {
@@ -30,24 +29,19 @@ void ChooseShapeDlg::CreateControls()
     DialogLayout::AddSeparator(this, top);
 
     wxStaticBoxSizer* box = DialogLayout::MakeBox(this, wxHORIZONTAL, "SECOND : Choose a shape :");
-    auto* grid = new wxFlexGridSizer(2, 5, 5, 5);
-    for (int index = 0; index < int(m_kindRadios.size()); ++index)
-    {
-        auto* column = new wxBoxSizer(wxVERTICAL);
-        auto* picture = new wxStaticBitmap(this, wxID_ANY, ShapeKindPictures::Get(CHOICE_HEXAGON + index),
-                                           wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
-        column->Add(picture, 0, wxALIGN_CENTER | wxBOTTOM, 5);
-        // No radio carries wxRB_GROUP: the five are the dialog's only radio buttons and form one group.
-        auto* radio = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                        wxDefaultValidator, "radioButton");
-        if (index == 0)
-            radio->SetValue(true);
-        column->Add(radio, 0, wxALIGN_CENTER | wxTOP, 5);
-        m_kindRadios[index] = radio;
-        grid->Add(column, 1, wxEXPAND | wxALL, 5);
-    }
-    for (int col = 0; col < 5; ++col)
-        grid->AddGrowableCol(col, 0);
+    std::array<wxWindow*, ShapeKindGrid::KindCount> radios{};
+    wxFlexGridSizer* grid = ShapeKindGrid::Build(
+        this,
+        [this](int) -> wxWindow*
+        {
+            return new wxRadioButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                     wxDefaultValidator, "radioButton");
+        },
+        radios);
+    for (size_t index = 0; index < m_kindRadios.size(); ++index)
+        m_kindRadios[index] = static_cast<wxRadioButton*>(radios[index]);
+    // No radio carries wxRB_GROUP: the five are the dialog's only radio buttons and form one group.
+    m_kindRadios[0]->SetValue(true);
     box->Add(grid, 1, wxEXPAND | wxALL, 10);
     top->Add(box, 1, wxEXPAND | wxALL, 10);
 
