@@ -1,0 +1,84 @@
+// Pictures of the view, and the offer to save a changed model before its page goes.
+#include "canvas/VelunarCanvas.h"
+
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+
+namespace
+{
+
+wxString PictureWildcard(int type)
+{
+    switch (type)
+    {
+    case wxBITMAP_TYPE_BMP:
+        return "BMP files (*.bmp)|*.bmp";
+    case wxBITMAP_TYPE_XPM:
+        return "XPM files (*.xpm)|*.xpm";
+    case wxBITMAP_TYPE_TIFF:
+        return "TIFF files (*.tif)|*.tif";
+    case wxBITMAP_TYPE_GIF:
+        return "GIF files (*.gif)|*.gif";
+    case wxBITMAP_TYPE_PNG:
+        return "PNG files (*.png)|*.png";
+    case wxBITMAP_TYPE_JPEG:
+        return "JPEG files (*.jpg)|*.jpg";
+    default:
+        return wxEmptyString;
+    }
+}
+
+} // namespace
+
+void VelunarCanvas::SaveAsPicture(int type)
+{
+    wxFileDialog dialog(this, "Save as a Picture", wxEmptyString, wxEmptyString, PictureWildcard(type),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    // A type without a handler, or a file that cannot be written, is reported by the image library itself.
+    SavePictureTo(dialog.GetPath(), static_cast<wxBitmapType>(type));
+}
+
+wxImage VelunarCanvas::RenderView()
+{
+    // Drawn from the model, not read back from the screen: the screen may still show the file dialog, or
+    // nothing at all for a window that is covered or not yet painted.
+    const wxSize client = GetClientSize();
+    wxBitmap bitmap(std::max(client.x, 1), std::max(client.y, 1));
+    {
+        wxMemoryDC dc(bitmap);
+        PaintTo(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool VelunarCanvas::SavePictureTo(const wxString& path, wxBitmapType type)
+{
+    return RenderView().SaveFile(path, type);
+}
+
+bool VelunarCanvas::AskSaveChanges()
+{
+    // What is being typed belongs to the model the user is asked about.
+    EndTextEdit();
+    if (!m_isModified)
+        return true;
+    const int answer = wxMessageBox("Do you want to save your modifications ?", "Model has changed",
+                                    wxYES_NO | wxICON_QUESTION);
+    if (answer != wxYES)
+        return true;
+    if (!m_fileName.empty())
+        return SaveModel(m_fileName);
+
+    wxFileDialog dialog(this, "Save the current model", wxEmptyString, wxEmptyString,
+                        "Velunar Model (*.vlm)|*.vlm", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return false;
+    return SaveModel(dialog.GetPath());
+}
