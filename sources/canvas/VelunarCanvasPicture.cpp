@@ -11,6 +11,9 @@
 namespace
 {
 
+// The GTK file dialog ignores the name given to its constructor, so it is set again after construction.
+const char* const kFileDialogName = "filedlg";
+
 wxString PictureWildcard(int type)
 {
     switch (type)
@@ -37,7 +40,8 @@ wxString PictureWildcard(int type)
 void VelunarCanvas::SaveAsPicture(int type)
 {
     wxFileDialog dialog(this, "Save as a Picture", wxEmptyString, wxEmptyString, PictureWildcard(type),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, kFileDialogName);
+    dialog.SetName(kFileDialogName);
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
     // A type without a handler, or a file that cannot be written, is reported by the image library itself.
@@ -77,7 +81,8 @@ bool VelunarCanvas::AskSaveChanges()
 
     wxFileDialog dialog(this, "Save the current model", wxEmptyString, wxEmptyString,
                         "Velunar Model (*.vlm)|*.vlm", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
-                        wxDefaultSize, "filedlg");
+                        wxDefaultSize, kFileDialogName);
+    dialog.SetName(kFileDialogName);
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;
     return SaveModel(dialog.GetPath());

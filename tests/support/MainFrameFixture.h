@@ -18,7 +18,7 @@ namespace testing_support
 
 class MainFrameFixture : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         wxTheApp->SetVendorName("VelunarSoft");
