@@ -3,6 +3,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
@@ -13,6 +14,16 @@ namespace
 
 // The GTK file dialog ignores the name given to its constructor, so it is set again after construction.
 const char* const kFileDialogName = "filedlg";
+
+// The file the user chose. GTK reports it only from a dialog that was really shown; a dialog answered without
+// being shown still knows the folder and the name it was given.
+wxString ChosenPath(const wxFileDialog& dialog)
+{
+    const wxString path = dialog.GetPath();
+    if (!path.empty() || dialog.GetFilename().empty())
+        return path;
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
 
 wxString PictureWildcard(int type)
 {
@@ -45,7 +56,7 @@ void VelunarCanvas::SaveAsPicture(int type)
     if (dialog.ShowModal() == wxID_CANCEL)
         return;
     // A type without a handler, or a file that cannot be written, is reported by the image library itself.
-    SavePictureTo(dialog.GetPath(), static_cast<wxBitmapType>(type));
+    SavePictureTo(ChosenPath(dialog), static_cast<wxBitmapType>(type));
 }
 
 wxImage VelunarCanvas::RenderView()
@@ -85,5 +96,5 @@ bool VelunarCanvas::AskSaveChanges()
     dialog.SetName(kFileDialogName);
     if (dialog.ShowModal() == wxID_CANCEL)
         return false;
-    return SaveModel(dialog.GetPath());
+    return SaveModel(ChosenPath(dialog));
 }
