@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/quantize.h>
 
 #include <algorithm>
 
@@ -74,7 +75,15 @@ wxImage VelunarCanvas::RenderView()
 
 bool VelunarCanvas::SavePictureTo(const wxString& path, wxBitmapType type)
 {
-    return RenderView().SaveFile(path, type);
+    const wxImage view = RenderView();
+    if (type != wxBITMAP_TYPE_GIF)
+        return view.SaveFile(path, type);
+    // The GIF writer takes only an image with a palette of at most 256 colours; given the view's own colours
+    // it writes an empty file.
+    wxImage reduced;
+    if (!wxQuantize::Quantize(view, reduced, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+        return false;
+    return reduced.SaveFile(path, type);
 }
 
 bool VelunarCanvas::AskSaveChanges()
