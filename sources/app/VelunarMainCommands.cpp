@@ -17,26 +17,58 @@ namespace
 {
 
 const int kBoundCommands[] = {
-    ID_NEW,         ID_OPEN,        ID_OPENTEMPLATE,
-    ID_SAVE,        ID_SAVEAS,      ID_SAVEASTEXT,
+    ID_NEW,
+    ID_OPEN,
+    ID_OPENTEMPLATE,
+    ID_SAVE,
+    ID_SAVEAS,
+    ID_SAVEASTEXT,
     ID_SAVEASPICTURE,
-    ID_IMPORTTEXT,  wxID_PRINT,     wxID_PREVIEW,
-    ID_PAGESETUP,   wxID_COPY,      wxID_PASTE,
-    wxID_EXIT,      ID_UNDO,        ID_REDO,
-    ID_PROPERTIES,  ID_HEXAGON,     ID_FLATHEXAGON,
-    ID_RECTANGLE,   ID_ROUNDEDRECT, ID_CIRCLE,
-    ID_TITLE,       ID_LINE,        ID_STRAIGHTARROW,
-    ID_SELECTION,   ID_DELETE,      ID_LINK,
-    ID_BREAKLINK,   ID_ADDNOTE,     ID_ERASENOTE,
-    ID_CLUSTER,     ID_BRAINSTORMING,
-    ID_ZOOMIN,      ID_ZOOMOUT,     ID_ZOOMFIT,
-    ID_PANNING,     ID_FULLSCREEN,  ID_SHAPECOLOUR,
-    ID_TEXTCOLOUR,  ID_COLLAPSE,    ID_EXPAND,
-    ID_DISTILL,     wxID_ABOUT,     ID_SNAP,
-    wxID_HELP,      ID_KEYBOARDSHORTCUTS,
+    ID_IMPORTTEXT,
+    wxID_PRINT,
+    wxID_PREVIEW,
+    ID_PAGESETUP,
+    wxID_COPY,
+    wxID_PASTE,
+    wxID_EXIT,
+    ID_UNDO,
+    ID_REDO,
+    ID_PROPERTIES,
+    ID_HEXAGON,
+    ID_FLATHEXAGON,
+    ID_RECTANGLE,
+    ID_ROUNDEDRECT,
+    ID_CIRCLE,
+    ID_TITLE,
+    ID_LINE,
+    ID_STRAIGHTARROW,
+    ID_SELECTION,
+    ID_DELETE,
+    ID_LINK,
+    ID_BREAKLINK,
+    ID_ADDNOTE,
+    ID_ERASENOTE,
+    ID_CLUSTER,
+    ID_BRAINSTORMING,
+    ID_ZOOMIN,
+    ID_ZOOMOUT,
+    ID_ZOOMFIT,
+    ID_PANNING,
+    ID_FULLSCREEN,
+    ID_SHAPECOLOUR,
+    ID_TEXTCOLOUR,
+    ID_COLLAPSE,
+    ID_EXPAND,
+    ID_DISTILL,
+    wxID_ABOUT,
+    ID_SNAP,
+    wxID_HELP,
+    ID_KEYBOARDSHORTCUTS,
     ID_ALLFUNCTIONS,
     wxID_PREFERENCES,
-    ID_PARAMETERS,  wxID_ANY,       wxID_ABOUT,
+    ID_PARAMETERS,
+    wxID_ANY,
+    wxID_ABOUT,
     ID_CHECKUPDATES,
     ID_HOWTO,
 };
@@ -120,7 +152,8 @@ void VelunarFrame::HandleCommand(wxCommandEvent& event)
     switch (id)
     {
     case wxID_EXIT:
-        // Every modified page is offered for saving; a Yes whose save did not complete keeps the program open.
+        // Every modified page is offered for saving; a Yes whose save did not complete keeps the program
+        // open.
         if (AskSaveAllPages())
             Close(true);
         break;
@@ -370,8 +403,8 @@ void VelunarFrame::HandleCommand(wxCommandEvent& event)
 
 void VelunarFrame::OnUpdateCommandUI(wxUpdateUIEvent& event)
 {
-    // Runs for every window on every idle pass: each rule is a few emptiness tests, and a bar is repainted only
-    // when one of its buttons really changed, so a settled window never repaints.
+    // Runs for every window on every idle pass: each rule is a few emptiness tests, and a bar is repainted
+    // only when one of its buttons really changed, so a settled window never repaints.
     VelunarCanvas* canvas = GetCurrentCanvas();
     if (!canvas)
     {

@@ -86,7 +86,8 @@ void VelunarFrame::ShowAbout()
 
 void VelunarFrame::AlignLeft()
 {
-    AlignSelection(GetCurrentCanvas(), [](const wxRect& r0, const wxRect& r) { return wxPoint(r0.x - r.x, 0); });
+    AlignSelection(GetCurrentCanvas(),
+                   [](const wxRect& r0, const wxRect& r) { return wxPoint(r0.x - r.x, 0); });
 }
 
 void VelunarFrame::AlignCentre()
@@ -97,13 +98,14 @@ void VelunarFrame::AlignCentre()
 
 void VelunarFrame::AlignRight()
 {
-    AlignSelection(GetCurrentCanvas(),
-                   [](const wxRect& r0, const wxRect& r) { return wxPoint(r0.x + r0.width - r.width - r.x, 0); });
+    AlignSelection(GetCurrentCanvas(), [](const wxRect& r0, const wxRect& r)
+                   { return wxPoint(r0.x + r0.width - r.width - r.x, 0); });
 }
 
 void VelunarFrame::AlignTop()
 {
-    AlignSelection(GetCurrentCanvas(), [](const wxRect& r0, const wxRect& r) { return wxPoint(0, r0.y - r.y); });
+    AlignSelection(GetCurrentCanvas(),
+                   [](const wxRect& r0, const wxRect& r) { return wxPoint(0, r0.y - r.y); });
 }
 
 void VelunarFrame::AlignMiddle()

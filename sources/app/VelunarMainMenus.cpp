@@ -14,7 +14,9 @@ namespace
 class KeypadZoomItem : public wxMenuItem
 {
 public:
-    KeypadZoomItem(wxMenu* menu, int id, const wxString& label) : wxMenuItem(menu, id, label), m_label(label) {}
+    KeypadZoomItem(wxMenu* menu, int id, const wxString& label) : wxMenuItem(menu, id, label), m_label(label)
+    {
+    }
 
     wxAcceleratorEntry* GetAccel() const override { return nullptr; }
     wxString GetItemLabel() const override { return m_label; }

@@ -85,7 +85,8 @@ public:
 
     bool Has(const Shape* shape) const
     {
-        return std::find(m_canvas->m_shapes.begin(), m_canvas->m_shapes.end(), shape) != m_canvas->m_shapes.end();
+        return std::find(m_canvas->m_shapes.begin(), m_canvas->m_shapes.end(), shape) !=
+               m_canvas->m_shapes.end();
     }
 
     VelunarCanvas* m_canvas = nullptr;
@@ -226,7 +227,8 @@ std::vector<Case> PageCases()
              VelunarCanvas* c = t.m_canvas;
              Shape* a = t.m_a;
              c->Select(a);
-             wxTEST_DIALOG(t.Send(ID_ADDNOTE), NoteAnswer([](NoteDlg& d) { d.m_noteCtrl->SetValue("a note"); }));
+             wxTEST_DIALOG(t.Send(ID_ADDNOTE),
+                           NoteAnswer([](NoteDlg& d) { d.m_noteCtrl->SetValue("a note"); }));
              EXPECT_EQ(a->m_note, "a note");
              EXPECT_EQ(c->m_tool, ID_ADDNOTE);
              EXPECT_EQ(t.m_frame->m_tool, ID_ADDNOTE);
@@ -249,8 +251,9 @@ std::vector<Case> PageCases()
          [](CommandDispatchTest& t)
          {
              VelunarCanvas* c = t.m_canvas;
-             wxTEST_DIALOG(t.Send(ID_CLUSTER),
-                           MessageAnswer("You must select at least one shape to create a cluster", "Message"));
+             wxTEST_DIALOG(
+                 t.Send(ID_CLUSTER),
+                 MessageAnswer("You must select at least one shape to create a cluster", "Message"));
              EXPECT_TRUE(c->m_clusters.empty());
              c->Select(t.m_a);
              c->Select(t.m_b);
@@ -504,12 +507,12 @@ TEST_F(CommandDispatchTest, WithoutAPageCanvasCommandsDoNothingButSettingsAreKep
     CloseAllPages();
     testing_support::UnexpectedDialogGuard guard;
     const int canvasCommands[] = {
-        wxID_CUT,      wxID_COPY,       wxID_PASTE,       ID_UNDO,         ID_REDO,          ID_DELETE,
-        ID_ZOOMIN,     ID_ZOOMOUT,      ID_ZOOMFIT,       ID_PANNING,      ID_LINK,          ID_BREAKLINK,
-        ID_ADDNOTE,    ID_ERASENOTE,    ID_CLUSTER,       ID_UNCLUSTER,    ID_COLLAPSE,      ID_EXPAND,
-        ID_DISTILL,    ID_SAVEASPICTURE, ID_PROPERTIES,   ID_SHAPECOLOUR,  ID_TEXTCOLOUR,    ID_LINE,
-        ID_SNAP,       ID_HEXAGON,      ID_SELECTION,     ID_STAIRSARROW,  ID_CURVEDARROW,   ID_STRAIGHTARROW,
-        ID_ALIGN_LEFT, ID_ALIGN_CENTRE, ID_ALIGN_RIGHT,   ID_ALIGN_TOP,    ID_ALIGN_MIDDLE,  ID_ALIGN_BOTTOM,
+        wxID_CUT,      wxID_COPY,        wxID_PASTE,     ID_UNDO,        ID_REDO,         ID_DELETE,
+        ID_ZOOMIN,     ID_ZOOMOUT,       ID_ZOOMFIT,     ID_PANNING,     ID_LINK,         ID_BREAKLINK,
+        ID_ADDNOTE,    ID_ERASENOTE,     ID_CLUSTER,     ID_UNCLUSTER,   ID_COLLAPSE,     ID_EXPAND,
+        ID_DISTILL,    ID_SAVEASPICTURE, ID_PROPERTIES,  ID_SHAPECOLOUR, ID_TEXTCOLOUR,   ID_LINE,
+        ID_SNAP,       ID_HEXAGON,       ID_SELECTION,   ID_STAIRSARROW, ID_CURVEDARROW,  ID_STRAIGHTARROW,
+        ID_ALIGN_LEFT, ID_ALIGN_CENTRE,  ID_ALIGN_RIGHT, ID_ALIGN_TOP,   ID_ALIGN_MIDDLE, ID_ALIGN_BOTTOM,
     };
     for (const int id : canvasCommands)
     {

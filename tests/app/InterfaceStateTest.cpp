@@ -57,8 +57,8 @@ public:
         m_frame->m_shapesBar = bar({ID_SELECTION, ID_HEXAGON, ID_FLATHEXAGON, ID_RECTANGLE, ID_ROUNDEDRECT,
                                     ID_CIRCLE, ID_TITLE, ID_LINE},
                                    wxRIBBON_BUTTON_TOGGLE);
-        m_frame->m_actionsBar = bar({wxID_COPY, wxID_PASTE, ID_UNDO, ID_REDO, ID_DELETE, ID_LINK, ID_BREAKLINK,
-                                     ID_ADDNOTE, ID_ERASENOTE, ID_PROPERTIES});
+        m_frame->m_actionsBar = bar({wxID_COPY, wxID_PASTE, ID_UNDO, ID_REDO, ID_DELETE, ID_LINK,
+                                     ID_BREAKLINK, ID_ADDNOTE, ID_ERASENOTE, ID_PROPERTIES});
         m_frame->m_zoomBar = bar({ID_ZOOMIN, ID_ZOOMOUT, ID_ZOOMFIT, ID_PANNING});
         m_frame->m_clusterBar = bar({ID_CLUSTER});
         m_frame->m_developBar = bar({ID_COLLAPSE, ID_EXPAND, ID_DISTILL});
@@ -229,7 +229,8 @@ TEST_F(InterfaceStateTest, ChoosingAToolReleasesEveryOtherToolButton)
     m_frame->PressRibbonButton(shapes, ID_CIRCLE, true);
 
     Command(ID_HEXAGON);
-    for (const int id : {ID_SELECTION, ID_FLATHEXAGON, ID_RECTANGLE, ID_ROUNDEDRECT, ID_CIRCLE, ID_TITLE, ID_LINE})
+    for (const int id :
+         {ID_SELECTION, ID_FLATHEXAGON, ID_RECTANGLE, ID_ROUNDEDRECT, ID_CIRCLE, ID_TITLE, ID_LINE})
         EXPECT_FALSE(Pressed(shapes, id)) << id;
     EXPECT_TRUE(Pressed(shapes, ID_HEXAGON));
 
@@ -256,10 +257,10 @@ TEST_F(InterfaceStateTest, ASettledWindowPaintsNothingWhileIdle)
 
     std::map<wxWindow*, int> paints;
     std::vector<wxWindow*> watched = {first, second};
-    for (wxRibbonButtonBar* bar : {m_frame->m_shapesBar, m_frame->m_actionsBar, m_frame->m_zoomBar,
-                                   m_frame->m_clusterBar, m_frame->m_developBar, m_frame->m_saveBar,
-                                   m_frame->m_magnetBar, m_frame->m_newBar, m_frame->m_openBar,
-                                   m_frame->m_iconsBar, m_frame->m_printBar})
+    for (wxRibbonButtonBar* bar :
+         {m_frame->m_shapesBar, m_frame->m_actionsBar, m_frame->m_zoomBar, m_frame->m_clusterBar,
+          m_frame->m_developBar, m_frame->m_saveBar, m_frame->m_magnetBar, m_frame->m_newBar,
+          m_frame->m_openBar, m_frame->m_iconsBar, m_frame->m_printBar})
         if (bar)
             watched.push_back(bar);
     for (wxWindow* window : watched)

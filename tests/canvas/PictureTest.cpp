@@ -93,7 +93,8 @@ public:
     wxImage Save(const Format& format, const wxString& name)
     {
         const wxString path = m_dir + "/" + name + "." + format.extension;
-        wxTEST_DIALOG(m_canvas->SaveAsPicture(format.type), SaveDialogAnswer("Save as a Picture", format.wildcard, path));
+        wxTEST_DIALOG(m_canvas->SaveAsPicture(format.type),
+                      SaveDialogAnswer("Save as a Picture", format.wildcard, path));
         EXPECT_TRUE(wxFileExists(path)) << path;
         if (!format.magic.empty())
         {
@@ -180,8 +181,8 @@ TEST_F(PictureTest, AWindowCoveringTheCanvasDoesNotShowInThePicture)
     AddBlock(block);
     testing_support::Pump(30);
 
-    wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "cover", m_window->GetScreenPosition(), m_window->GetSize(),
-                                 wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE);
+    wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "cover", m_window->GetScreenPosition(),
+                                 m_window->GetSize(), wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE);
     wxPanel* panel = new wxPanel(cover);
     panel->SetBackgroundColour(wxColour(0, 0, 255));
     cover->Show();

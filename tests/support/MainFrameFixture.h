@@ -1,5 +1,5 @@
-// The real main window, shown, with helpers to send it commands and to put elements on its pages. The frame is
-// held by a weak reference, so that a test may close it for real.
+// The real main window, shown, with helpers to send it commands and to put elements on its pages. The frame
+// is held by a weak reference, so that a test may close it for real.
 #pragma once
 
 #include "app/CommandIds.h"
