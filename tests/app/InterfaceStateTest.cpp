@@ -1,5 +1,6 @@
 // Ribbon button states driven by idle-time update events, the alignment buttons, tool toggles, and a settled
 // window that paints nothing while nothing changes.
+#include "support/DialogAnswers.h"
 #include "support/MainFrameFixture.h"
 
 #include "canvas/ShapeClipboard.h"
@@ -242,6 +243,52 @@ TEST_F(InterfaceStateTest, ChoosingAToolReleasesEveryOtherToolButton)
     EXPECT_EQ(Current()->m_tool, ID_RECTANGLE);
     m_frame->m_shapesBar = shapes;
     m_frame->m_actionsBar = actions;
+}
+
+TEST_F(InterfaceStateTest, RibbonClicksReachTheDispatch)
+{
+    wxRibbonButtonBar* shapes = m_frame->m_shapesBar;
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_FLATHEXAGON, shapes);
+    click.SetEventObject(shapes);
+    shapes->ProcessWindowEvent(click);
+    EXPECT_EQ(m_frame->m_commandId, ID_FLATHEXAGON);
+    EXPECT_EQ(Current()->m_tool, ID_FLATHEXAGON);
+    EXPECT_TRUE(Pressed(shapes, ID_FLATHEXAGON));
+}
+
+// A window whose builders failed has no notebook, bars or alignment panel; its idle handlers and commands
+// must cope with that.
+TEST_F(InterfaceStateTest, AWindowWithoutItsControlsSurvivesIdleTimeAndCommands)
+{
+    VelunarFrame* frame = m_frame;
+    wxAuiNotebook* notebook = frame->m_notebook;
+    wxRibbonButtonBar* bars[] = {frame->m_shapesBar,  frame->m_actionsBar, frame->m_zoomBar,
+                                 frame->m_clusterBar, frame->m_developBar, frame->m_saveBar,
+                                 frame->m_magnetBar};
+    wxRibbonPanel* alignment = frame->m_alignmentPanel;
+    frame->m_notebook = nullptr;
+    frame->m_shapesBar = frame->m_actionsBar = frame->m_zoomBar = frame->m_clusterBar = nullptr;
+    frame->m_developBar = frame->m_saveBar = frame->m_magnetBar = nullptr;
+    frame->m_alignmentPanel = nullptr;
+
+    testing_support::UnexpectedDialogGuard guard;
+    Settle();
+    const int commands[] = {ID_HEXAGON, ID_SNAP,        ID_ZOOMIN, ID_ALIGN_LEFT,
+                            ID_CLUSTER, ID_PICTURE_PNG, wxID_CUT};
+    for (const int id : commands)
+        Command(id);
+    Settle();
+    EXPECT_EQ(frame->m_pictureType, wxBITMAP_TYPE_PNG);
+
+    frame->m_notebook = notebook;
+    frame->m_shapesBar = bars[0];
+    frame->m_actionsBar = bars[1];
+    frame->m_zoomBar = bars[2];
+    frame->m_clusterBar = bars[3];
+    frame->m_developBar = bars[4];
+    frame->m_saveBar = bars[5];
+    frame->m_magnetBar = bars[6];
+    frame->m_alignmentPanel = alignment;
 }
 
 // Idle-time update events come many times a second; while nothing changes, the window must settle and paint
