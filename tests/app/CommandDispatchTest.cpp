@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -539,6 +540,40 @@ TEST_F(CommandDispatchTest, WithoutAPageCanvasCommandsDoNothingButSettingsAreKep
     Command(ID_NEW);
     EXPECT_EQ(m_frame->m_notebook->GetPageCount(), 1u);
     EXPECT_NE(Current(), nullptr);
+}
+
+// Cancels every dialog it sees and counts them.
+class CancelEveryDialog : public wxModalDialogHook
+{
+public:
+    CancelEveryDialog() { Register(); }
+    ~CancelEveryDialog() override { Unregister(); }
+    int m_count = 0;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++m_count;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The commands served by the main window's document, preference and model operations each have their place
+// in the dispatch: none is reported as unknown, whatever dialog the operation shows (each is cancelled).
+TEST_F(CommandDispatchTest, DocumentAndPreferenceCommandsAreKnown)
+{
+    const int commands[] = {ID_OPEN,          ID_OPENTEMPLATE,  ID_SAVE,      ID_SAVEAS,
+                            ID_SAVEASTEXT,    ID_IMPORTTEXT,    ID_PAGESETUP, ID_NEWWITHSHAPES,
+                            ID_BRAINSTORMING, wxID_PREFERENCES, ID_PARAMETERS};
+    CancelEveryDialog cancel;
+    for (const int id : commands)
+    {
+        Log().Clear();
+        Command(id);
+        EXPECT_EQ(m_frame->m_commandId, id);
+        EXPECT_FALSE(Log().Contains("Commande inconnue")) << id;
+    }
 }
 
 TEST_F(CommandDispatchTest, AnUnknownCommandIsLoggedWithItsNumberAndChangesNothing)
