@@ -29,6 +29,7 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &VelunarFrame::OnLineDropdown, this, ID_LINE);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &VelunarFrame::OnPageChanged, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &VelunarFrame::OnPageClose, this);
+    Bind(wxEVT_CLOSE_WINDOW, &VelunarFrame::OnCloseWindow, this);
     for (int alignId = ID_ALIGN_LEFT; alignId <= ID_ALIGN_BOTTOM; ++alignId)
         Bind(wxEVT_UPDATE_UI, &VelunarFrame::OnUpdateAlignButtons, this, alignId);
 
@@ -127,11 +128,51 @@ void VelunarFrame::OnPageChanged(wxAuiNotebookEvent& event)
 
 void VelunarFrame::OnPageClose(wxAuiNotebookEvent& event)
 {
+    const int index = event.GetSelection();
+    wxWindow* page = (m_notebook && index >= 0 && static_cast<size_t>(index) < m_notebook->GetPageCount())
+                         ? m_notebook->GetPage(index)
+                         : nullptr;
+    // A Yes that did not end in a saved model keeps the page and its changes.
+    if (auto* canvas = dynamic_cast<VelunarCanvas*>(page); canvas && !canvas->AskSaveChanges())
+    {
+        event.Veto();
+        return;
+    }
     // The ribbon's button bars draw their buttons themselves, so this touches only real button children.
-    if (event.GetSelection() == 0)
+    if (index == 0)
     {
         DisableButtons(m_shapesBar);
         DisableButtons(m_actionsBar);
+    }
+    event.Skip();
+}
+
+bool VelunarFrame::AskSaveAllPages()
+{
+    if (!m_notebook)
+        return true;
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+    {
+        auto* canvas = dynamic_cast<VelunarCanvas*>(m_notebook->GetPage(i));
+        if (!canvas)
+            continue;
+        canvas->EndTextEdit();
+        if (!canvas->m_isModified)
+            continue;
+        // The question names no model: the page asked about is the one in front.
+        m_notebook->SetSelection(i);
+        if (!canvas->AskSaveChanges())
+            return false;
+    }
+    return true;
+}
+
+void VelunarFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !AskSaveAllPages())
+    {
+        event.Veto();
+        return;
     }
     event.Skip();
 }

@@ -13,6 +13,7 @@ class VelunarCanvas;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxBoxSizer;
+class wxCloseEvent;
 class wxCommandEvent;
 class wxRadioButton;
 class wxRibbonBar;
@@ -40,6 +41,12 @@ public:
     wxWindow* CreateCanvas();
     void SetFillStyle(bool solid);
     void DisableButtons(wxWindow* window);
+
+    // Offers every modified page for saving, each shown as it is asked about. True when the program may
+    // close; false at the first page whose Yes did not end in a completed save.
+    bool AskSaveAllPages();
+    // Closing by the title bar asks as Quit does, unless the close cannot be refused.
+    void OnCloseWindow(wxCloseEvent& event);
 
     // Opens a model file in a new page; returns the new canvas.
     VelunarCanvas* OpenModelFile(const wxString& path);

@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/cursor.h>
+#include <wx/image.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
@@ -170,6 +171,16 @@ public:
     // Model file.
     bool SaveModel(const wxString& path);
     bool LoadModel(const wxString& path, bool reportOpenFailure);
+
+    // Pictures of the view and the save prompt.
+    // Asks for a file name, then saves the view as the window shows it, as an image of that type.
+    void SaveAsPicture(int type);
+    // The view as the window shows it (scroll position and zoom), painted from the model at the client size.
+    wxImage RenderView();
+    bool SavePictureTo(const wxString& path, wxBitmapType type);
+    // Offers to save a modified model before its page goes. True when the page may go: nothing to save, the
+    // user declined, or the model was saved; false when a Yes did not end in a completed save.
+    bool AskSaveChanges();
 
     // Clipboard.
     void Copy();

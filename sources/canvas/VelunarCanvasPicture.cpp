@@ -1,0 +1,109 @@
+// Pictures of the view, and the offer to save a changed model before its page goes.
+#include "canvas/VelunarCanvas.h"
+
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/quantize.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// The GTK file dialog ignores the name given to its constructor, so it is set again after construction.
+const char* const kFileDialogName = "filedlg";
+
+// The file the user chose. GTK reports it only from a dialog that was really shown; a dialog answered without
+// being shown still knows the folder and the name it was given.
+wxString ChosenPath(const wxFileDialog& dialog)
+{
+    const wxString path = dialog.GetPath();
+    if (!path.empty() || dialog.GetFilename().empty())
+        return path;
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
+
+wxString PictureWildcard(int type)
+{
+    switch (type)
+    {
+    case wxBITMAP_TYPE_BMP:
+        return "BMP files (*.bmp)|*.bmp";
+    case wxBITMAP_TYPE_XPM:
+        return "XPM files (*.xpm)|*.xpm";
+    case wxBITMAP_TYPE_TIFF:
+        return "TIFF files (*.tif)|*.tif";
+    case wxBITMAP_TYPE_GIF:
+        return "GIF files (*.gif)|*.gif";
+    case wxBITMAP_TYPE_PNG:
+        return "PNG files (*.png)|*.png";
+    case wxBITMAP_TYPE_JPEG:
+        return "JPEG files (*.jpg)|*.jpg";
+    default:
+        return wxEmptyString;
+    }
+}
+
+} // namespace
+
+void VelunarCanvas::SaveAsPicture(int type)
+{
+    wxFileDialog dialog(this, "Save as a Picture", wxEmptyString, wxEmptyString, PictureWildcard(type),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, kFileDialogName);
+    dialog.SetName(kFileDialogName);
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return;
+    // A type without a handler, or a file that cannot be written, is reported by the image library itself.
+    SavePictureTo(ChosenPath(dialog), static_cast<wxBitmapType>(type));
+}
+
+wxImage VelunarCanvas::RenderView()
+{
+    // Drawn from the model, not read back from the screen: the screen may still show the file dialog, or
+    // nothing at all for a window that is covered or not yet painted.
+    const wxSize client = GetClientSize();
+    wxBitmap bitmap(std::max(client.x, 1), std::max(client.y, 1));
+    {
+        wxMemoryDC dc(bitmap);
+        PaintTo(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool VelunarCanvas::SavePictureTo(const wxString& path, wxBitmapType type)
+{
+    const wxImage view = RenderView();
+    if (type != wxBITMAP_TYPE_GIF)
+        return view.SaveFile(path, type);
+    // The GIF writer takes only an image with a palette of at most 256 colours; given the view's own colours
+    // it writes an empty file.
+    wxImage reduced;
+    if (!wxQuantize::Quantize(view, reduced, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+        return false;
+    return reduced.SaveFile(path, type);
+}
+
+bool VelunarCanvas::AskSaveChanges()
+{
+    // What is being typed belongs to the model the user is asked about.
+    EndTextEdit();
+    if (!m_isModified)
+        return true;
+    const int answer = wxMessageBox("Do you want to save your modifications ?", "Model has changed",
+                                    wxYES_NO | wxICON_QUESTION);
+    if (answer != wxYES)
+        return true;
+    if (!m_fileName.empty())
+        return SaveModel(m_fileName);
+
+    wxFileDialog dialog(this, "Save the current model", wxEmptyString, wxEmptyString,
+                        "Velunar Model (*.vlm)|*.vlm", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
+                        wxDefaultSize, kFileDialogName);
+    dialog.SetName(kFileDialogName);
+    if (dialog.ShowModal() == wxID_CANCEL)
+        return false;
+    return SaveModel(ChosenPath(dialog));
+}

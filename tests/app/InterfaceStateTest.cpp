@@ -1,0 +1,332 @@
+// Ribbon button states driven by idle-time update events, the alignment buttons, tool toggles, and a settled
+// window that paints nothing while nothing changes.
+#include "support/DialogAnswers.h"
+#include "support/MainFrameFixture.h"
+
+#include "canvas/ShapeClipboard.h"
+#include "shapes/Cluster.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+
+#include <map>
+#include <vector>
+
+namespace
+{
+
+using testing_support::Pump;
+
+class InterfaceStateTest : public testing_support::MainFrameFixture
+{
+public:
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        ClearClipboard();
+        if (!m_frame->m_saveBar)
+            BuildStandInRibbon();
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        ClearClipboard();
+        MainFrameFixture::TearDown();
+    }
+
+    // The bars the update rules drive, with the buttons they name, for as long as the frame builds no ribbon
+    // of its own.
+    void BuildStandInRibbon()
+    {
+        wxRibbonBar* ribbon = new wxRibbonBar(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(1200, 140));
+        wxRibbonPage* page = new wxRibbonPage(ribbon, wxID_ANY, "Shapes");
+        const wxBitmap icon(16, 16);
+        const auto bar = [&](const std::vector<int>& ids, wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL)
+        {
+            wxRibbonPanel* panel = new wxRibbonPanel(page, wxID_ANY, "panel");
+            wxRibbonButtonBar* buttons = new wxRibbonButtonBar(panel);
+            for (const int id : ids)
+                buttons->AddButton(id, wxString::Format("%d", id), icon, wxEmptyString, kind);
+            return buttons;
+        };
+        m_frame->m_shapesBar = bar({ID_SELECTION, ID_HEXAGON, ID_FLATHEXAGON, ID_RECTANGLE, ID_ROUNDEDRECT,
+                                    ID_CIRCLE, ID_TITLE, ID_LINE},
+                                   wxRIBBON_BUTTON_TOGGLE);
+        m_frame->m_actionsBar = bar({wxID_COPY, wxID_PASTE, ID_UNDO, ID_REDO, ID_DELETE, ID_LINK,
+                                     ID_BREAKLINK, ID_ADDNOTE, ID_ERASENOTE, ID_PROPERTIES});
+        m_frame->m_zoomBar = bar({ID_ZOOMIN, ID_ZOOMOUT, ID_ZOOMFIT, ID_PANNING});
+        m_frame->m_clusterBar = bar({ID_CLUSTER});
+        m_frame->m_developBar = bar({ID_COLLAPSE, ID_EXPAND, ID_DISTILL});
+        m_frame->m_saveBar = bar({ID_SAVE, ID_SAVEAS, ID_SAVEASPICTURE, ID_SAVEASTEXT});
+        m_frame->m_magnetBar = bar({ID_SNAP}, wxRIBBON_BUTTON_TOGGLE);
+        m_frame->m_alignmentPanel = new wxRibbonPanel(page, wxID_ANY, "Alignment");
+        for (int id = ID_ALIGN_LEFT; id <= ID_ALIGN_BOTTOM; ++id)
+            new wxButton(m_frame->m_alignmentPanel, id, "align");
+        ribbon->Realize();
+        m_frame->m_ribbon = ribbon;
+    }
+
+    // Runs idle passes, which send the update events, and lets the toolkit deliver what they caused.
+    static void Settle(int passes = 5)
+    {
+        for (int i = 0; i < passes; ++i)
+        {
+            wxTheApp->ProcessIdle();
+            Pump(10);
+        }
+    }
+
+    bool Enabled(wxRibbonButtonBar* bar, int id) const { return m_frame->IsRibbonButtonEnabled(bar, id); }
+    bool Pressed(wxRibbonButtonBar* bar, int id) const { return m_frame->IsRibbonButtonPressed(bar, id); }
+
+    std::vector<wxButton*> AlignButtons() const
+    {
+        std::vector<wxButton*> buttons;
+        for (wxWindow* child : m_frame->m_alignmentPanel->GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(child))
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    // Every menu item keeps the state it was made with.
+    void ExpectEveryMenuItemEnabled() const
+    {
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+            for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+                EXPECT_TRUE(item->IsSeparator() || item->IsEnabled()) << item->GetItemLabel();
+    }
+};
+
+TEST_F(InterfaceStateTest, ElementButtonsFollowTheModelWhileMenuItemsStayEnabled)
+{
+    VelunarCanvas* canvas = Current();
+    wxRibbonButtonBar* actions = m_frame->m_actionsBar;
+    const int elementButtons[] = {ID_DELETE, ID_LINK, ID_BREAKLINK, ID_ADDNOTE, ID_ERASENOTE};
+
+    for (const int id : elementButtons)
+        EXPECT_FALSE(Enabled(actions, id)) << id;
+    EXPECT_FALSE(Enabled(actions, ID_PROPERTIES));
+    EXPECT_FALSE(Enabled(m_frame->m_clusterBar, ID_CLUSTER));
+    EXPECT_FALSE(Enabled(actions, wxID_COPY));
+    EXPECT_FALSE(Enabled(actions, wxID_PASTE));
+    ExpectEveryMenuItemEnabled();
+
+    Shape* shape = AddRectangle(canvas, wxRect(100, 100, 160, 120));
+    Settle();
+    for (const int id : elementButtons)
+        EXPECT_TRUE(Enabled(actions, id)) << id;
+    EXPECT_TRUE(Enabled(actions, ID_PROPERTIES));
+    EXPECT_TRUE(Enabled(m_frame->m_clusterBar, ID_CLUSTER));
+    EXPECT_FALSE(Enabled(actions, wxID_COPY));
+
+    canvas->Select(shape);
+    Settle();
+    EXPECT_TRUE(Enabled(actions, wxID_COPY));
+    canvas->Copy();
+    Settle();
+    EXPECT_TRUE(Enabled(actions, wxID_PASTE));
+    ExpectEveryMenuItemEnabled();
+}
+
+TEST_F(InterfaceStateTest, SaveAndClusterButtonsFollowTheModifiedMarkAndTheContent)
+{
+    VelunarCanvas* canvas = Current();
+    wxRibbonButtonBar* save = m_frame->m_saveBar;
+    wxRibbonButtonBar* develop = m_frame->m_developBar;
+
+    // An untouched empty model: nothing to save or show.
+    for (const int id : {ID_SAVE, ID_SAVEAS, ID_SAVEASPICTURE, ID_SAVEASTEXT})
+        EXPECT_FALSE(Enabled(save, id)) << id;
+
+    Shape* a = AddRectangle(canvas, wxRect(100, 100, 160, 120));
+    Shape* b = AddRectangle(canvas, wxRect(400, 100, 160, 120));
+    canvas->m_isModified = true;
+    Settle();
+    for (const int id : {ID_SAVE, ID_SAVEAS, ID_SAVEASPICTURE, ID_SAVEASTEXT})
+        EXPECT_TRUE(Enabled(save, id)) << id;
+    for (const int id : {ID_COLLAPSE, ID_EXPAND, ID_DISTILL})
+        EXPECT_FALSE(Enabled(develop, id)) << id;
+
+    // Saved: the model is unchanged, but it can still be exported.
+    canvas->m_isModified = false;
+    Settle();
+    EXPECT_FALSE(Enabled(save, ID_SAVE));
+    EXPECT_FALSE(Enabled(save, ID_SAVEAS));
+    EXPECT_TRUE(Enabled(save, ID_SAVEASPICTURE));
+    EXPECT_TRUE(Enabled(save, ID_SAVEASTEXT));
+
+    Cluster* cluster = new Cluster(a->GetCenter(), CLUSTER_ROUNDEDRECT, canvas);
+    cluster->Init();
+    cluster->SetRect(50, 50, 600, 250);
+    cluster->AddShape(a);
+    cluster->AddShape(b);
+    canvas->m_clusters.push_back(cluster);
+    Settle();
+    for (const int id : {ID_COLLAPSE, ID_EXPAND, ID_DISTILL})
+        EXPECT_TRUE(Enabled(develop, id)) << id;
+
+    // With every page closed the page-bound buttons go off.
+    CloseAllPages();
+    Settle();
+    for (const int id : {ID_SAVE, ID_SAVEAS, ID_SAVEASPICTURE, ID_SAVEASTEXT})
+        EXPECT_FALSE(Enabled(save, id)) << id;
+    for (const int id : {ID_COLLAPSE, ID_EXPAND, ID_DISTILL})
+        EXPECT_FALSE(Enabled(develop, id)) << id;
+    EXPECT_FALSE(Enabled(m_frame->m_magnetBar, ID_SNAP));
+    ExpectEveryMenuItemEnabled();
+}
+
+TEST_F(InterfaceStateTest, MagnetToggleFollowsTheCurrentPage)
+{
+    wxRibbonButtonBar* magnet = m_frame->m_magnetBar;
+    EXPECT_TRUE(Enabled(magnet, ID_SNAP));
+    EXPECT_FALSE(Pressed(magnet, ID_SNAP));
+
+    Command(ID_SNAP);
+    EXPECT_TRUE(Current()->m_snap);
+    EXPECT_TRUE(Pressed(magnet, ID_SNAP));
+
+    // A second page has its own magnet; the toggle shows the page in front.
+    VelunarCanvas* first = Current();
+    Command(ID_NEW);
+    Settle();
+    EXPECT_FALSE(Pressed(magnet, ID_SNAP));
+    m_frame->m_notebook->SetSelection(m_frame->m_notebook->GetPageIndex(first));
+    Settle();
+    EXPECT_TRUE(Pressed(magnet, ID_SNAP));
+}
+
+TEST_F(InterfaceStateTest, AlignmentButtonsNeedTwoSelectedElements)
+{
+    VelunarCanvas* canvas = Current();
+    Shape* a = AddRectangle(canvas, wxRect(100, 100, 160, 120));
+    Shape* b = AddRectangle(canvas, wxRect(400, 300, 160, 120));
+    const auto buttons = AlignButtons();
+    ASSERT_EQ(buttons.size(), 6u);
+
+    canvas->Select(a);
+    Settle();
+    for (wxButton* button : buttons)
+        EXPECT_FALSE(button->IsEnabled()) << button->GetId();
+
+    canvas->Select(b);
+    Settle();
+    for (wxButton* button : buttons)
+        EXPECT_TRUE(button->IsEnabled()) << button->GetId();
+}
+
+TEST_F(InterfaceStateTest, ChoosingAToolReleasesEveryOtherToolButton)
+{
+    wxRibbonButtonBar* shapes = m_frame->m_shapesBar;
+    // A button left pressed by some earlier path is released too, not only the previous tool's.
+    m_frame->PressRibbonButton(shapes, ID_LINE, true);
+    m_frame->PressRibbonButton(shapes, ID_CIRCLE, true);
+
+    Command(ID_HEXAGON);
+    for (const int id :
+         {ID_SELECTION, ID_FLATHEXAGON, ID_RECTANGLE, ID_ROUNDEDRECT, ID_CIRCLE, ID_TITLE, ID_LINE})
+        EXPECT_FALSE(Pressed(shapes, id)) << id;
+    EXPECT_TRUE(Pressed(shapes, ID_HEXAGON));
+
+    // Without bars nothing is touched and nothing fails.
+    wxRibbonButtonBar* actions = m_frame->m_actionsBar;
+    m_frame->m_shapesBar = nullptr;
+    m_frame->m_actionsBar = nullptr;
+    Command(ID_RECTANGLE);
+    EXPECT_EQ(Current()->m_tool, ID_RECTANGLE);
+    m_frame->m_shapesBar = shapes;
+    m_frame->m_actionsBar = actions;
+}
+
+TEST_F(InterfaceStateTest, RibbonClicksReachTheDispatch)
+{
+    wxRibbonButtonBar* shapes = m_frame->m_shapesBar;
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_FLATHEXAGON, shapes);
+    click.SetEventObject(shapes);
+    shapes->ProcessWindowEvent(click);
+    EXPECT_EQ(m_frame->m_commandId, ID_FLATHEXAGON);
+    EXPECT_EQ(Current()->m_tool, ID_FLATHEXAGON);
+    EXPECT_TRUE(Pressed(shapes, ID_FLATHEXAGON));
+}
+
+// A window whose builders failed has no notebook, bars or alignment panel; its idle handlers and commands
+// must cope with that.
+TEST_F(InterfaceStateTest, AWindowWithoutItsControlsSurvivesIdleTimeAndCommands)
+{
+    VelunarFrame* frame = m_frame;
+    wxAuiNotebook* notebook = frame->m_notebook;
+    wxRibbonButtonBar* bars[] = {frame->m_shapesBar,  frame->m_actionsBar, frame->m_zoomBar,
+                                 frame->m_clusterBar, frame->m_developBar, frame->m_saveBar,
+                                 frame->m_magnetBar};
+    wxRibbonPanel* alignment = frame->m_alignmentPanel;
+    frame->m_notebook = nullptr;
+    frame->m_shapesBar = frame->m_actionsBar = frame->m_zoomBar = frame->m_clusterBar = nullptr;
+    frame->m_developBar = frame->m_saveBar = frame->m_magnetBar = nullptr;
+    frame->m_alignmentPanel = nullptr;
+
+    testing_support::UnexpectedDialogGuard guard;
+    Settle();
+    const int commands[] = {ID_HEXAGON, ID_SNAP,        ID_ZOOMIN, ID_ALIGN_LEFT,
+                            ID_CLUSTER, ID_PICTURE_PNG, wxID_CUT};
+    for (const int id : commands)
+        Command(id);
+    Settle();
+    EXPECT_EQ(frame->m_pictureType, wxBITMAP_TYPE_PNG);
+
+    frame->m_notebook = notebook;
+    frame->m_shapesBar = bars[0];
+    frame->m_actionsBar = bars[1];
+    frame->m_zoomBar = bars[2];
+    frame->m_clusterBar = bars[3];
+    frame->m_developBar = bars[4];
+    frame->m_saveBar = bars[5];
+    frame->m_magnetBar = bars[6];
+    frame->m_alignmentPanel = alignment;
+}
+
+// Idle-time update events come many times a second; while nothing changes, the window must settle and paint
+// nothing, or the program keeps a processor busy for as long as it is open.
+TEST_F(InterfaceStateTest, ASettledWindowPaintsNothingWhileIdle)
+{
+    VelunarCanvas* first = Current();
+    AddRectangle(first, wxRect(100, 100, 160, 120));
+    first->m_isModified = true;
+    Command(ID_NEW);
+    VelunarCanvas* second = Current();
+    AddRectangle(second, wxRect(300, 200, 160, 120));
+
+    std::map<wxWindow*, int> paints;
+    std::vector<wxWindow*> watched = {first, second};
+    for (wxRibbonButtonBar* bar :
+         {m_frame->m_shapesBar, m_frame->m_actionsBar, m_frame->m_zoomBar, m_frame->m_clusterBar,
+          m_frame->m_developBar, m_frame->m_saveBar, m_frame->m_magnetBar, m_frame->m_newBar,
+          m_frame->m_openBar, m_frame->m_iconsBar, m_frame->m_printBar})
+        if (bar)
+            watched.push_back(bar);
+    for (wxWindow* window : watched)
+        window->Bind(wxEVT_PAINT,
+                     [&paints, window](wxPaintEvent& event)
+                     {
+                         ++paints[window];
+                         event.Skip();
+                     });
+
+    m_frame->Refresh();
+    Settle(20);
+    // The counting sees paints: the page in front was just repainted.
+    ASSERT_GT(paints[second], 0);
+    paints.clear();
+
+    Settle(60);
+    for (wxWindow* window : watched)
+        EXPECT_EQ(paints[window], 0) << window->GetClassInfo()->GetClassName() << " " << window;
+}
+
+} // namespace
