@@ -1,6 +1,7 @@
 #include "app/FileChoice.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 namespace
 {
@@ -21,6 +22,7 @@ RecordedAnswer& Recorded()
 
 wxString FileChoice::Ask(wxFileDialog& dialog)
 {
+    dialog.SetName("filedlg");
     const int result = dialog.ShowModal();
     RecordedAnswer answer;
     std::swap(answer, Recorded());
@@ -28,7 +30,10 @@ wxString FileChoice::Ask(wxFileDialog& dialog)
         return wxString();
     if (answer.dialog == &dialog)
         return answer.path;
-    return dialog.GetPath();
+    const wxString path = dialog.GetPath();
+    if (!path.empty() || dialog.GetFilename().empty())
+        return path;
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
 }
 
 void FileChoice::RecordAnswer(const wxFileDialog* dialog, const wxString& path)

@@ -2,6 +2,7 @@
 
 #include "app/Browser.h"
 #include "app/VelunarApp.h"
+#include "app/WebAddress.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Shape.h"
 
@@ -12,13 +13,10 @@
 namespace
 {
 
-// The product's web site, which also serves the update feed.
-const char* const kWebSite = "https://www.velunar.org";
-
 void OpenHelpPage(const char* path)
 {
     // A browser that cannot be started is reported by the toolkit itself.
-    OpenUrlInBrowser(wxString(kWebSite) + path);
+    OpenUrlInBrowser(WebSiteAddress() + path);
 }
 
 // The offset that brings an element's rectangle onto the reference rectangle of the first selected element.

@@ -1,6 +1,8 @@
 // Pictures of the view, and the offer to save a changed model before its page goes.
 #include "canvas/VelunarCanvas.h"
 
+#include "app/FileChoice.h"
+
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -12,19 +14,6 @@
 
 namespace
 {
-
-// The GTK file dialog ignores the name given to its constructor, so it is set again after construction.
-const char* const kFileDialogName = "filedlg";
-
-// The file the user chose. GTK reports it only from a dialog that was really shown; a dialog answered without
-// being shown still knows the folder and the name it was given.
-wxString ChosenPath(const wxFileDialog& dialog)
-{
-    const wxString path = dialog.GetPath();
-    if (!path.empty() || dialog.GetFilename().empty())
-        return path;
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-}
 
 wxString PictureWildcard(int type)
 {
@@ -52,12 +41,12 @@ wxString PictureWildcard(int type)
 void VelunarCanvas::SaveAsPicture(int type)
 {
     wxFileDialog dialog(this, "Save as a Picture", wxEmptyString, wxEmptyString, PictureWildcard(type),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, kFileDialogName);
-    dialog.SetName(kFileDialogName);
-    if (dialog.ShowModal() == wxID_CANCEL)
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    const wxString path = FileChoice::Ask(dialog);
+    if (path.empty())
         return;
     // A type without a handler, or a file that cannot be written, is reported by the image library itself.
-    SavePictureTo(ChosenPath(dialog), static_cast<wxBitmapType>(type));
+    SavePictureTo(path, static_cast<wxBitmapType>(type));
 }
 
 wxImage VelunarCanvas::RenderView()
@@ -101,9 +90,9 @@ bool VelunarCanvas::AskSaveChanges()
 
     wxFileDialog dialog(this, "Save the current model", wxEmptyString, wxEmptyString,
                         "Velunar Model (*.vlm)|*.vlm", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
-                        wxDefaultSize, kFileDialogName);
-    dialog.SetName(kFileDialogName);
-    if (dialog.ShowModal() == wxID_CANCEL)
+                        wxDefaultSize, "filedlg");
+    const wxString path = FileChoice::Ask(dialog);
+    if (path.empty())
         return false;
-    return SaveModel(ChosenPath(dialog));
+    return SaveModel(path);
 }

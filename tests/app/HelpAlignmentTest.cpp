@@ -2,6 +2,7 @@
 // selection and full screen.
 #include "support/DialogAnswers.h"
 #include "support/MainFrameFixture.h"
+#include "app/WebAddress.h"
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
@@ -91,6 +92,8 @@ TEST_F(HelpAlignmentTest, EachHelpCommandOpensItsPageInTheBrowser)
         EXPECT_TRUE(address.StartsWith("https://")) << address;
         EXPECT_TRUE(address.EndsWith(page.path)) << address;
         EXPECT_EQ(address.Mid(8).Find('/'), int(address.length() - 8 - wxStrlen(page.path))) << address;
+        // The same site as the update feed.
+        EXPECT_EQ(address, WebSiteAddress() + page.path);
     }
 }
 
