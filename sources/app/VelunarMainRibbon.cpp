@@ -197,15 +197,35 @@ bool AddAllOrNone(wxRibbonButtonBar* bar, const std::vector<const RibbonButton*>
     return true;
 }
 
+// The toolkit asks GTK afresh for a window's default font and colours whenever a DC is made on it, and the
+// ribbon makes one for every button it adds and on every layout pass: most of the ribbon's building time went
+// there. Its windows are all of one GTK kind and share one answer, asked once.
+template <typename Base> class SharedAttributes : public Base
+{
+public:
+    using Base::Base;
+
+    wxVisualAttributes GetDefaultAttributes() const override
+    {
+        static const wxVisualAttributes attributes = Base::GetDefaultAttributes();
+        return attributes;
+    }
+};
+
+using RibbonBar = SharedAttributes<wxRibbonBar>;
+using RibbonPage = SharedAttributes<wxRibbonPage>;
+using RibbonPanel = SharedAttributes<wxRibbonPanel>;
+using RibbonButtonBar = SharedAttributes<wxRibbonButtonBar>;
+
 wxRibbonPanel* NewPanel(wxRibbonPage* page, const wxString& label, const wxSize& size = wxDefaultSize)
 {
-    return new wxRibbonPanel(page, wxID_ANY, label, wxNullBitmap, wxDefaultPosition, size,
-                             wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+    return new RibbonPanel(page, wxID_ANY, label, wxNullBitmap, wxDefaultPosition, size,
+                           wxRIBBON_PANEL_NO_AUTO_MINIMISE);
 }
 
 wxRibbonButtonBar* NewBar(wxRibbonPanel* panel)
 {
-    return new wxRibbonButtonBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    return new RibbonButtonBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
 }
 
 wxBitmapButton* NewBitmapButton(wxWindow* parent, int id, const wxBitmap& bitmap)
@@ -216,7 +236,7 @@ wxBitmapButton* NewBitmapButton(wxWindow* parent, int id, const wxBitmap& bitmap
 
 wxRibbonPage* NewPage(wxRibbonBar* ribbon, const wxString& label)
 {
-    return new wxRibbonPage(ribbon, wxID_ANY, label, wxNullBitmap, 0);
+    return new RibbonPage(ribbon, wxID_ANY, label, wxNullBitmap, 0);
 }
 
 void AppendItems(wxMenu* menu, std::initializer_list<std::pair<int, const char*>> items)
@@ -295,7 +315,7 @@ void BuildColoursPanel(VelunarFrame& frame, wxRibbonPanel* panel)
 
 bool VelunarFrame::BuildRibbon()
 {
-    m_ribbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRIBBON_BAR_DEFAULT_STYLE);
+    m_ribbon = new RibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRIBBON_BAR_DEFAULT_STYLE);
 
     // Page "Shapes".
     wxRibbonPage* shapesPage = NewPage(m_ribbon, "Shapes");
