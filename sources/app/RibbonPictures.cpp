@@ -2,8 +2,7 @@
 // small arrows, each on a transparent background.
 #include "app/RibbonPictures.h"
 
-#include <wx/image.h>
-#include <wx/log.h>
+#include "canvas/XpmPicture.h"
 
 namespace ribbon_pictures
 {
@@ -2178,9 +2177,8 @@ wxBitmap Make(Picture picture)
     const char* const* xpm = XpmOf(picture);
     if (!xpm || picture == g_failingPicture)
         return wxBitmap();
-    // A damaged picture is reported by the caller leaving its control out, not by a box of the decoder's.
-    wxLogNull noDecoderMessages;
-    return wxBitmap(xpm);
+    const wxImage image = xpm_picture::Decode(xpm);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
 void SetFailingPicture(int picture)
