@@ -1,5 +1,6 @@
 #include "app/VelunarApp.h"
 
+#include "app/HttpSession.h"
 #include "app/SplashPicture.h"
 #include "app/VelunarMain.h"
 #include "canvas/XpmPicture.h"
@@ -22,7 +23,13 @@ wxPageSetupDialogData* g_pageSetupData = nullptr;
 wxIMPLEMENT_APP_NO_MAIN(VelunarApp);
 
 VelunarApp::VelunarApp() = default;
-VelunarApp::~VelunarApp() = default;
+VelunarApp::~VelunarApp()
+{
+    // Every update request queues its last event to this object: none may still run once it is gone, also
+    // when the program ends without its exit step.
+    if (HttpSession::DefaultExists())
+        HttpSession::Default().CancelAll();
+}
 
 bool VelunarApp::OnInit()
 {
@@ -43,6 +50,8 @@ bool VelunarApp::OnInit()
 
 int VelunarApp::OnExit()
 {
+    // A pending update request is cancelled, not waited for: quitting takes no longer with one than without.
+    HttpSession::Default().CancelAll();
     DeletePrintSetup();
     return wxApp::OnExit();
 }
@@ -159,5 +168,3 @@ void VelunarApp::CenterFrameOnDisplay(VelunarFrame* frame)
     const int y = std::max(area.y, area.y + (area.height - size.y) / 2);
     frame->Move(x, y, wxSIZE_ALLOW_MINUS_ONE);
 }
-
-void VelunarApp::CheckForUpdates(bool) {}

@@ -4,8 +4,10 @@
 #include <wx/app.h>
 #include <wx/string.h>
 
+class HttpRequestEvent;
 class VelunarFrame;
 class wxCmdLineParser;
+class wxInputStream;
 class wxPageSetupDialogData;
 class wxPrintData;
 
@@ -35,7 +37,19 @@ public:
     void CreateTemplatesFolder();
     void CreateModelsFolder();
     void CenterFrameOnDisplay(VelunarFrame* frame);
+
+    // Starts one request for the update feed and returns at once; the answer is handled on the main loop. A
+    // silent (not manual) check reports nothing but a newer version.
     void CheckForUpdates(bool manual);
+    // Stores an answer of the feed and, for a newer version, offers its download address.
+    void HandleUpdateInfo(const wxString& latest, const wxString& url, bool manual);
+    // Whether candidate is newer than current, comparing the first three dotted fields as whole numbers.
+    static bool IsNewerVersion(const wxString& current, const wxString& candidate);
+    // Whether a version from the feed is one that may be offered: dotted fields of digits only.
+    static bool IsNumericVersion(const wxString& version);
+
+    // Incremented before each update request; the first request carries 6090.
+    static int s_updateRequestId;
 
     wxString m_templatesDir;
     wxString m_modelsDir;
@@ -49,6 +63,10 @@ public:
     bool m_hasFileArgument = false;
 
 private:
+    void OnUpdateRequestState(HttpRequestEvent& event, int requestId, bool manual);
+    // Reads "latest_version" and "download_url" from the root's children; false when the body is not XML.
+    static bool ReadUpdateFeed(wxInputStream& stream, wxString* latest, wxString* url);
+
     // Creates documents folder + "/" + name, reports a failure in a box and returns the full path either way.
     static wxString CreateDocumentsFolder(const wxString& name);
 };

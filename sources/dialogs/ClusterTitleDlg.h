@@ -18,9 +18,10 @@ public:
                 const wxSize& size, long style);
     void CreateControls();
 
-    // The text typed into the title field, read from the field itself. Deliberately not const: it hides the
-    // window's caption getter only for callers holding this class, while the toolkit, calling through
-    // wxWindow, still gets the caption.
+    // The text typed into the title field, read from the field itself. Not const, so that on a non-const
+    // dialog it is chosen over the window's caption getter, which stays reachable (the using-declaration)
+    // for const callers and for the toolkit calling through wxWindow.
+    using wxDialog::GetTitle;
     wxString GetTitle();
     void ClearTitle();
 
