@@ -71,6 +71,8 @@ double TimeToFirstPaint(const std::vector<std::string>& argv)
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+        // The update check at start goes to a closed local port: never to the network, and it fails silently.
+        setenv("VELUNAR_TEST_WEB_SITE", "https://127.0.0.1:9", 1);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
