@@ -325,6 +325,20 @@ protected:
 
 TEST_F(RibbonTest, PagesPanelsAndButtonsAreThoseOfTheTable)
 {
+    // Once built, before any idle pass: every button enabled, and only the selection tool and "Show link and
+    // note Icons" pressed.
+    for (const ExpectedBar& expected : kExpectedBars)
+    {
+        wxRibbonButtonBar* bar = ChildrenOf<wxRibbonButtonBar>(Panel(expected.page, expected.panel)).at(0);
+        for (const ExpectedButton& button : expected.buttons)
+        {
+            EXPECT_TRUE(m_frame->IsRibbonButtonEnabled(bar, button.id)) << button.label;
+            EXPECT_EQ(m_frame->IsRibbonButtonPressed(bar, button.id),
+                      button.id == ID_SHOWICONS || button.id == ID_SELECTION)
+                << button.label;
+        }
+    }
+
     ShowFrame();
     wxRibbonBar* ribbon = m_frame->m_ribbon;
     EXPECT_EQ(ribbon->GetWindowStyleFlag(), static_cast<long>(wxRIBBON_BAR_DEFAULT_STYLE));
@@ -387,10 +401,11 @@ TEST_F(RibbonTest, PagesPanelsAndButtonsAreThoseOfTheTable)
             EXPECT_EQ(drawn->label, button.label);
             EXPECT_EQ(drawn->kind, button.kind);
             EXPECT_TRUE(drawn->bitmapSize.x > 0);
-            // After building, every button is enabled; only "Show link and note Icons" is pressed.
-            EXPECT_FALSE(drawn->state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED);
-            const bool pressed = button.id == ID_SHOWICONS || button.id == ID_SELECTION;
-            EXPECT_EQ((drawn->state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED) != 0, pressed);
+            // What the bar shows is what the program recorded.
+            EXPECT_EQ((drawn->state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED) == 0,
+                      m_frame->IsRibbonButtonEnabled(bar, button.id));
+            EXPECT_EQ((drawn->state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED) != 0,
+                      m_frame->IsRibbonButtonPressed(bar, button.id));
         }
     }
     // "Undo" and "Redo" never grow to the large size class.
@@ -411,6 +426,8 @@ TEST_F(RibbonTest, HelpStringsShowAsTooltipsWhenThePointerRestsOnAButton)
         m_frame->m_ribbon->SetActivePage(expected.page);
         Pump(50);
         wxRibbonButtonBar* bar = ChildrenOf<wxRibbonButtonBar>(Panel(expected.page, expected.panel))[0];
+        // Buttons that the empty page disables keep their help text too.
+        bar->SetShowToolTipsForDisabled(true);
         for (const ExpectedButton& button : expected.buttons)
         {
             const wxRect rect = bar->GetItemRect(button.id);
