@@ -624,6 +624,14 @@ TEST(RibbonBuildTest, AMissingPictureLeavesOutItsButtonOrStopsTheBuild)
         wxCommandEvent colour(wxEVT_TOGGLEBUTTON, ID_SHAPECOLOUR);
         frame->OnShapeColourButton(colour);
         EXPECT_EQ(frame->m_tool, ID_SHAPECOLOUR);
+        // A canvas of this frame switches tools over whichever bars exist.
+        auto* canvas = new VelunarCanvas(frame);
+        canvas->m_frame = frame;
+        canvas->SetTool(ID_HEXAGON);
+        canvas->SetTool(ID_SELECTION);
+        EXPECT_EQ(frame->m_tool, ID_SELECTION);
+        EXPECT_FALSE(frame->IsRibbonButtonPressed(frame->m_shapesBar, ID_HEXAGON));
+        canvas->Destroy();
         frame->Destroy();
         Pump(20);
     }
@@ -659,11 +667,9 @@ TEST_F(RibbonTest, ShowNumbersAndIconsFlipTheCurrentCanvasAndKeepTheirClicks)
 
     // Another page keeps its own flags, and the toggle stays as it was.
     m_frame->NewModel();
-    if (m_frame->m_notebook->GetPageCount() == 2)
-    {
-        EXPECT_TRUE(m_frame->GetCurrentCanvas()->m_showIcons);
-        EXPECT_FALSE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWICONS));
-    }
+    ASSERT_EQ(m_frame->m_notebook->GetPageCount(), 2u);
+    EXPECT_TRUE(m_frame->GetCurrentCanvas()->m_showIcons);
+    EXPECT_FALSE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWICONS));
 
     CloseAllPages();
     testing_support::Log().Clear();
@@ -677,6 +683,13 @@ TEST_F(RibbonTest, ColourPickersRecolourOnlyTheCurrentPage)
 {
     const wxColour defaultFill = m_frame->m_shapeFillColor;
     const wxColour defaultText = m_frame->m_textColor;
+    // A second page, left behind: the pickers work on the current page only.
+    m_frame->NewModel();
+    ASSERT_EQ(m_frame->m_notebook->GetPageCount(), 2u);
+    auto* otherPage = dynamic_cast<VelunarCanvas*>(m_frame->m_notebook->GetPage(1));
+    ASSERT_NE(otherPage, nullptr);
+    m_frame->m_notebook->SetSelection(0);
+    ASSERT_EQ(m_frame->GetCurrentCanvas(), m_canvas);
     Shape* selected = AddShape(wxPoint(200, 200));
     Shape* other = AddShape(wxPoint(400, 200));
     m_canvas->Select(selected);
@@ -716,6 +729,8 @@ TEST_F(RibbonTest, ColourPickersRecolourOnlyTheCurrentPage)
         EXPECT_EQ(c.ofCanvas(m_canvas), c.colour);
         EXPECT_TRUE(m_canvas->m_isModified);
         EXPECT_EQ(c.ofFrame(m_frame), c.frameDefault);
+        EXPECT_EQ(c.ofCanvas(otherPage), c.frameDefault);
+        EXPECT_FALSE(otherPage->m_isModified);
         // A new page still starts from the default parameter.
         VelunarCanvas* fresh = static_cast<VelunarCanvas*>(m_frame->CreateCanvas());
         EXPECT_EQ(c.ofCanvas(fresh), c.frameDefault);
@@ -999,6 +1014,43 @@ TEST_F(RibbonTest, ToggleLooksFollowTheProgramsStateAfterRealClicks)
     Pump(100);
     EXPECT_FALSE(pressedOnScreen(m_frame->m_iconsBar, ID_SHOWNUMBERS));
     EXPECT_FALSE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWNUMBERS));
+}
+
+// Whatever tool was pressed before, choosing a tool leaves exactly that one pressed on the two tool bars, and
+// the bars show it so.
+TEST_F(RibbonTest, ChoosingAToolReleasesEveryOtherToolButton)
+{
+    ShowFrame();
+    PaintAllPages();
+    const std::vector<int> toggles = {ID_HEXAGON, ID_FLATHEXAGON, ID_RECTANGLE, ID_ROUNDEDRECT,
+                                      ID_CIRCLE,  ID_TITLE,       ID_SELECTION, ID_DELETE,
+                                      ID_LINK,    ID_BREAKLINK,   ID_ADDNOTE,   ID_ERASENOTE};
+    const auto barOf = [this](int id)
+    { return m_frame->m_shapesBar->GetItemById(id) ? m_frame->m_shapesBar : m_frame->m_actionsBar; };
+    // The tools without a toggle of their own (line, arrows, colours, panning) release them all.
+    std::vector<int> tools = toggles;
+    for (int id : {ID_LINE, ID_STRAIGHTARROW, ID_SHAPECOLOUR, ID_PANNING, ID_HEXAGON, ID_ERASENOTE})
+        tools.push_back(id);
+    for (int tool : tools)
+    {
+        SCOPED_TRACE(tool);
+        m_canvas->SetTool(tool);
+        m_drawn.clear();
+        for (wxRibbonButtonBar* bar : {m_frame->m_shapesBar, m_frame->m_actionsBar})
+        {
+            bar->Refresh();
+            bar->Update();
+        }
+        Pump(20);
+        for (int id : toggles)
+        {
+            EXPECT_EQ(m_frame->IsRibbonButtonPressed(barOf(id), id), id == tool) << id;
+            const DrawnButton* drawn = Drawn(barOf(id), id);
+            ASSERT_NE(drawn, nullptr) << id;
+            EXPECT_EQ((drawn->state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED) != 0, id == tool) << id;
+        }
+        EXPECT_EQ(m_frame->m_tool, tool);
+    }
 }
 
 // With nothing happening, idle passes must not repaint the ribbon: a repaint that asks for another idle pass
