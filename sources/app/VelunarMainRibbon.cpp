@@ -31,8 +31,8 @@ namespace
 
 using ribbon_pictures::Picture;
 
-// One button of a ribbon button bar. The full form of AddButton, which names the small and disabled bitmaps
-// too, is kept for the buttons that were added that way; it gives the same button.
+// One button of a ribbon button bar. Some go through the full form of AddButton, which also takes small and
+// disabled bitmaps (none here, so the bar makes them); both forms give the same button.
 struct RibbonButton
 {
     int id;
