@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool fonts-dejavu-core
   dbus dbus-x11 gnome-keyring openssl python3
   clang libclang-rt-14-dev clang-format
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,13 @@
 #include "app/VelunarMain.h"
 
 #include "app/CommandIds.h"
+#include "app/SettingsManager.h"
 #include "canvas/VelunarCanvas.h"
 
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/aui/auibook.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -69,7 +69,15 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     canvas->SetTool(ID_SELECTION);
 }
 
-VelunarFrame::~VelunarFrame() {}
+VelunarFrame::~VelunarFrame()
+{
+    // A frame whose creation failed never loaded the defaults: saving its construction values would replace
+    // the user's.
+    if (m_settings)
+        SavePreferences();
+    delete m_settings;
+    m_settings = nullptr;
+}
 
 wxBitmapBundle VelunarFrame::PagePicture()
 {
@@ -169,19 +177,4 @@ void VelunarFrame::DisableButtons(wxWindow* window)
         if (dynamic_cast<wxAnyButton*>(child))
             child->Disable();
     }
-}
-
-VelunarCanvas* VelunarFrame::OpenModelFile(const wxString& path)
-{
-    VelunarCanvas* canvas = static_cast<VelunarCanvas*>(CreateCanvas());
-    if (!canvas)
-        return nullptr;
-    // A page whose file could not be read is left without a file name by the reader, so saving it never
-    // overwrites the unreadable original.
-    canvas->LoadModel(path, true);
-
-    m_notebook->AddPage(canvas, wxFileName(path).GetName(), false, PagePicture());
-    m_notebook->SetSelection(m_notebook->FindPage(canvas));
-    canvas->SetTool(ID_SELECTION);
-    return canvas;
 }

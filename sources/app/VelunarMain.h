@@ -45,6 +45,8 @@ public:
 
     // Opens a model file in a new page; returns the new canvas.
     VelunarCanvas* OpenModelFile(const wxString& path);
+    // Adds the canvas as a new page, selects it and gives it the selection tool; returns the canvas.
+    VelunarCanvas* AddModelPage(VelunarCanvas* canvas, const wxString& title);
 
     // The picture that every model page carries in its tab.
     static wxBitmapBundle PagePicture();
@@ -126,6 +128,8 @@ public:
     void PrintModel();
     void PreviewModel();
     void PageSetup();
+    // The preview window's size: the canvas's, scaled down with its proportions kept to fit 1000 x 800.
+    static wxSize PreviewWindowSize(const wxSize& canvasSize);
 
     // Text import and export (VelunarMainText.cpp).
     void SaveModelAsText();

@@ -203,6 +203,9 @@ void VelunarCanvas::AddShapesFromList(const wxArrayString& texts, int kind, bool
         return;
     wxCHECK_RET(kind >= CHOICE_HEXAGON && kind <= CHOICE_CIRCLE, "unknown kind of shape");
     SaveUndoState();
+    // Every element made here has one size and the obstacles only grow, so once a search has found no place
+    // for one, none is left for the rest: thousands of texts would otherwise each scan the whole model.
+    bool placeLeft = true;
     for (const wxString& text : texts)
     {
         if (text.empty())
@@ -226,8 +229,9 @@ void VelunarCanvas::AddShapesFromList(const wxArrayString& texts, int kind, bool
             shape = AddCircle(50, 100);
             break;
         }
-        const wxPoint spot = FindFreePlace(shape->m_rect, shape);
-        if (spot != wxPoint(-1, -1))
+        const wxPoint spot = placeLeft ? FindFreePlace(shape->m_rect, shape) : wxPoint(-1, -1);
+        placeLeft = spot != wxPoint(-1, -1);
+        if (placeLeft)
             shape->MoveBy(wxPoint(spot.x + shape->m_rect.width / 2, spot.y));
         shape->m_text = text;
         shape->m_canvas = this;

@@ -10,6 +10,7 @@
 #include "app/VelunarMain.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcprint.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/statusbr.h>
@@ -201,8 +202,13 @@ void VelunarCanvas::DrawModel(wxDC* dc, const wxRect& rect)
 {
     if (!dc || !dc->IsOk())
         return;
-    dc->SetBackground(*wxWHITE_BRUSH);
-    dc->Clear();
+    // Paper is white already; a printer context paints a background with an operator that PDF cannot
+    // express, which would turn the whole page into one picture.
+    if (!dc->IsKindOf(wxCLASSINFO(wxPrinterDC)))
+    {
+        dc->SetBackground(*wxWHITE_BRUSH);
+        dc->Clear();
+    }
     // A collapsed element still has a place and a title; a zero-size rectangle counts as its one pixel.
     const PaintExtent::Box page = PaintExtent::FromRect(rect);
     auto meets = [&page](const Shape& element)

@@ -1,0 +1,322 @@
+#include "app/SettingsManager.h"
+
+#include <libsecret/secret.h>
+#include <wx/arrstr.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+std::atomic<long long> g_keyringTimeoutMs{30000};
+
+const SecretSchema& KeyringSchema()
+{
+    static const SecretSchema schema = []
+    {
+        SecretSchema made{};
+        made.name = "org.velunar.Velunar.SecretSchema";
+        made.flags = SECRET_SCHEMA_NONE;
+        made.attributes[0] = {"app", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        made.attributes[1] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return made;
+    }();
+    return schema;
+}
+
+// The keyring speaks UTF-8 whatever the locale: under a C locale the multi-byte form of a non-ASCII text is
+// empty, which would store a different secret or none.
+std::string Utf8(const wxString& text)
+{
+    const wxScopedCharBuffer buffer = text.utf8_str();
+    return std::string(buffer.data(), buffer.length());
+}
+
+bool IsValidUtf8(const std::string& text)
+{
+    return g_utf8_validate(text.data(), gssize(text.size()), nullptr);
+}
+
+// Overwrites a copy of a secret before its memory is given back.
+void Wipe(std::string& text)
+{
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
+
+// What a keyring call on the worker thread hands back. Shared, because a call that outlives its time-out
+// finishes on its own after the caller has gone.
+struct KeyringAnswer
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool succeeded = false;
+    std::string secret;
+    std::string error;
+};
+
+// Runs call on a thread of its own and waits for it at most the keyring time-out. The synchronous keyring
+// calls wait for the user while a locked keyring shows its unlock prompt, and cancelling them does not end
+// that wait; so a call that does not answer in time is left to finish alone and counts as failed.
+std::shared_ptr<KeyringAnswer> RunBounded(std::function<void(KeyringAnswer&)> call)
+{
+    auto answer = std::make_shared<KeyringAnswer>();
+    std::thread worker(
+        [answer, call = std::move(call)]() mutable
+        {
+            KeyringAnswer result;
+            call(result);
+            std::lock_guard<std::mutex> lock(answer->mutex);
+            answer->succeeded = result.succeeded;
+            answer->secret.swap(result.secret);
+            answer->error.swap(result.error);
+            answer->done = true;
+            answer->finished.notify_all();
+        });
+    bool done;
+    {
+        std::unique_lock<std::mutex> lock(answer->mutex);
+        done =
+            answer->finished.wait_for(lock, SettingsManager::KeyringTimeout(), [&] { return answer->done; });
+    }
+    if (done)
+    {
+        worker.join();
+        return answer;
+    }
+    worker.detach();
+    auto timedOut = std::make_shared<KeyringAnswer>();
+    timedOut->error = "the keyring did not answer in time";
+    return timedOut;
+}
+
+// The toolkit's reading of a colour text, except that the components of the "rgb(...)" and "rgba(...)" forms
+// must be whole numbers from 0 to 255: the toolkit would take "rgb(300, 0, 0)" as red.
+wxColour ParseColour(const wxString& text)
+{
+    const wxString trimmed = text.Strip(wxString::both);
+    wxString inside;
+    if (trimmed.Lower().StartsWith("rgb(", &inside) || trimmed.Lower().StartsWith("rgba(", &inside))
+    {
+        const wxArrayString parts = wxSplit(inside.BeforeLast(')'), ',', '\0');
+        if (parts.size() < 3)
+            return wxColour();
+        for (size_t i = 0; i < 3; ++i)
+        {
+            long value = -1;
+            if (!parts[i].Strip(wxString::both).ToLong(&value) || value < 0 || value > 255)
+                return wxColour();
+        }
+    }
+    wxColour colour;
+    wxLogNull quiet;
+    if (!colour.Set(trimmed))
+        return wxColour();
+    return colour;
+}
+
+std::string ErrorText(GError* error)
+{
+    // The keyring library can fail without saying why (a text that is not UTF-8, a missing secret).
+    std::string text = error && error->message ? error->message : "unknown error";
+    if (error)
+        g_error_free(error);
+    return text;
+}
+
+} // namespace
+
+SettingsManager::SettingsManager(const wxString& appName, const wxString&)
+    : m_config(appName, wxEmptyString, wxEmptyString, wxEmptyString,
+               wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE),
+      m_appName(new wxString(appName))
+{
+}
+
+SettingsManager::~SettingsManager()
+{
+    delete m_appName;
+    m_appName = nullptr;
+}
+
+int SettingsManager::ReadInt(const wxString& key, int defaultValue) const
+{
+    return ReadIntInRange(key, defaultValue, INT_MIN, INT_MAX);
+}
+
+int SettingsManager::ReadIntInRange(const wxString& key, int defaultValue, int min, int max) const
+{
+    wxString text;
+    if (!m_config.Read(key, &text))
+        return defaultValue;
+    long long value = 0;
+    if (!text.Strip(wxString::both).ToLongLong(&value) || value < min || value > max)
+        return defaultValue;
+    return int(value);
+}
+
+wxString SettingsManager::ReadString(const wxString& key, const wxString& defaultValue) const
+{
+    return m_config.Read(key, defaultValue);
+}
+
+bool SettingsManager::ReadBool(const wxString& key, bool defaultValue) const
+{
+    bool value = defaultValue;
+    if (!m_config.Read(key, &value))
+        return defaultValue;
+    return value;
+}
+
+wxColour SettingsManager::ReadColour(const wxString& key, const wxColour& defaultValue) const
+{
+    const wxString text = ReadString(key, wxEmptyString);
+    if (text.empty())
+        return defaultValue;
+    const wxColour colour = ParseColour(text);
+    return colour.IsOk() ? colour : defaultValue;
+}
+
+bool SettingsManager::WriteInt(const wxString& key, int value)
+{
+    return m_config.Write(key, long(value));
+}
+
+bool SettingsManager::WriteBool(const wxString& key, bool value)
+{
+    return m_config.Write(key, long(value ? 1 : 0));
+}
+
+bool SettingsManager::WriteString(const wxString& key, const wxString& value)
+{
+    return m_config.Write(key, value);
+}
+
+bool SettingsManager::WriteColour(const wxString& key, const wxColour& colour)
+{
+    if (!colour.IsOk())
+        return WriteString(key, wxEmptyString);
+    // The toolkit's colour table gives some colours a name that reads back as another colour ("medium
+    // purple" is found for 147, 112, 219 but read as 186, 85, 211); such a colour is written as its values.
+    wxString text = colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX);
+    if (ParseColour(text) != colour)
+        text = colour.GetAsString(wxC2S_CSS_SYNTAX);
+    return WriteString(key, text);
+}
+
+bool SettingsManager::Flush()
+{
+    return m_config.Flush(false);
+}
+
+wxString SettingsManager::LoadKey(const wxString& app, const wxString& service)
+{
+    std::string appText = Utf8(app);
+    std::string serviceText = Utf8(service);
+    // A text with a lone surrogate has no valid UTF-8 form; nothing can be stored under it.
+    if (!IsValidUtf8(appText) || !IsValidUtf8(serviceText))
+        return wxString();
+    const std::shared_ptr<KeyringAnswer> answer = RunBounded(
+        [app = std::move(appText), service = std::move(serviceText)](KeyringAnswer& result)
+        {
+            GError* error = nullptr;
+            gchar* secret = secret_password_lookup_sync(&KeyringSchema(), nullptr, &error, "app", app.c_str(),
+                                                        "service", service.c_str(), nullptr);
+            if (secret)
+            {
+                result.secret = secret;
+                result.succeeded = true;
+                secret_password_free(secret);
+            }
+            if (error)
+                g_error_free(error);
+        });
+    std::lock_guard<std::mutex> lock(answer->mutex);
+    const wxString key = answer->succeeded ? wxString::FromUTF8(answer->secret) : wxString();
+    Wipe(answer->secret);
+    return key;
+}
+
+bool SettingsManager::SaveKey(const wxString& app, const wxString& service, const wxString& key)
+{
+    std::string appText = Utf8(app);
+    std::string serviceText = Utf8(service);
+    std::string secretText = Utf8(key);
+    if (!IsValidUtf8(appText) || !IsValidUtf8(serviceText) || !IsValidUtf8(secretText))
+    {
+        Wipe(secretText);
+        wxLogError("secret_password_store_sync failed: %s", "a name or the secret is not valid text");
+        return false;
+    }
+    const std::shared_ptr<KeyringAnswer> answer = RunBounded(
+        [app = std::move(appText), service = std::move(serviceText),
+         secret = std::move(secretText)](KeyringAnswer& result) mutable
+        {
+            GError* error = nullptr;
+            result.succeeded =
+                secret_password_store_sync(&KeyringSchema(), "default", app.c_str(), secret.c_str(), nullptr,
+                                           &error, "app", app.c_str(), "service", service.c_str(), nullptr);
+            Wipe(secret);
+            if (!result.succeeded)
+                result.error = ErrorText(error);
+            else if (error)
+                g_error_free(error);
+        });
+    std::lock_guard<std::mutex> lock(answer->mutex);
+    if (!answer->succeeded)
+    {
+        wxLogError("secret_password_store_sync failed: %s", wxString::FromUTF8(answer->error));
+        return false;
+    }
+    return true;
+}
+
+wxString SettingsManager::GetApiKey(const wxString& name) const
+{
+    if (m_appName)
+    {
+        const wxString key = LoadKey(*m_appName, name);
+        if (!key.empty())
+            return key;
+    }
+    return ReadString(SettingsKeys::ApiGroup + name, wxEmptyString);
+}
+
+bool SettingsManager::SetApiKey(const wxString& name, const wxString& key)
+{
+    if (!m_appName)
+        return false;
+    return SaveKey(*m_appName, name, key);
+}
+
+void SettingsManager::LoadWindowSize(int& width, int& height) const
+{
+    width = ReadInt(SettingsKeys::WindowWidth, width);
+    height = ReadInt(SettingsKeys::WindowHeight, height);
+}
+
+void SettingsManager::SaveWindowSize(int width, int height)
+{
+    WriteInt(SettingsKeys::WindowWidth, width);
+    WriteInt(SettingsKeys::WindowHeight, height);
+}
+
+std::chrono::milliseconds SettingsManager::KeyringTimeout()
+{
+    return std::chrono::milliseconds(g_keyringTimeoutMs.load());
+}
+
+void SettingsManager::SetKeyringTimeout(std::chrono::milliseconds timeout)
+{
+    g_keyringTimeoutMs.store(timeout.count());
+}

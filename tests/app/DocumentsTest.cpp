@@ -1,0 +1,366 @@
+// The document commands on a real main window with real files: new pages and their numbers, opening models
+// and templates, saving and saving under a new name, and what a failed read or write leaves behind.
+#include "app/CommandIds.h"
+#include "support/DialogAnswers.h"
+#include "support/FileDialogAnswers.h"
+#include "support/TestSupport.h"
+#include "app/VelunarApp.h"
+#include "app/VelunarMain.h"
+#include "canvas/VelunarCanvas.h"
+#include "shapes/Shape.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/ffile.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/testing.h>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace
+{
+
+using testing_support::ExpectFileDialog;
+using testing_support::ExpectMessageBox;
+using testing_support::FileDialogShape;
+
+void WriteFile(const wxString& path, const wxString& bytes)
+{
+    wxFFile file(path, "wb");
+    ASSERT_TRUE(file.IsOpened()) << path;
+    ASSERT_TRUE(file.Write(bytes, wxConvUTF8));
+}
+
+wxString ReadFile(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    wxString text;
+    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
+        return "(unreadable)";
+    return text;
+}
+
+class DocumentsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testing_support::Log().Clear();
+        m_dir = testing_support::MakeTempDir("documents");
+        m_models = m_dir + "/VelunarModels";
+        m_templates = m_dir + "/VelunarTemplates";
+        ASSERT_TRUE(wxFileName::Mkdir(m_models));
+        ASSERT_TRUE(wxFileName::Mkdir(m_templates));
+        wxGetApp().m_modelsDir = m_models;
+        wxGetApp().m_templatesDir = m_templates;
+        m_frame = new VelunarFrame(nullptr, wxID_ANY);
+        ASSERT_NE(m_frame->m_notebook, nullptr);
+    }
+
+    void TearDown() override
+    {
+        // Closing by the frame's own destruction asks nothing about modified pages.
+        m_frame->Destroy();
+        testing_support::Pump(20);
+        wxGetApp().m_modelsDir.clear();
+        wxGetApp().m_templatesDir.clear();
+    }
+
+    wxAuiNotebook& Notebook() const { return *m_frame->m_notebook; }
+    VelunarCanvas* Current() const { return m_frame->GetCurrentCanvas(); }
+
+    FileDialogShape OpenModelDialog() const
+    {
+        return {"Open a Velunar Model", m_models, "Velunar Model (*.vlm)|*.vlm",
+                wxFD_OPEN | wxFD_FILE_MUST_EXIST};
+    }
+    FileDialogShape OpenTemplateDialog() const
+    {
+        return {"Open a Velunar Template", m_templates, "Velunar Template(*.vlt)|*.vlt",
+                wxFD_OPEN | wxFD_FILE_MUST_EXIST};
+    }
+    FileDialogShape SaveDialog() const
+    {
+        return {"Save the current model", m_models, "Velunar Model (*.vlm)|*.vlm",
+                wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
+    }
+
+    // A saved model holding one rectangle with the text given.
+    wxString SaveModelFile(const wxString& path, const wxString& text)
+    {
+        VelunarCanvas* canvas = Current();
+        canvas->AddShape(300, 200, 0)->m_text = text;
+        EXPECT_TRUE(canvas->SaveModel(path));
+        return ReadFile(path);
+    }
+
+    wxString m_dir, m_models, m_templates;
+    VelunarFrame* m_frame = nullptr;
+};
+
+TEST_F(DocumentsTest, NewPagesTakeTheNextNumberWithTwoBlanksAndStartWithTheSelectionTool)
+{
+    m_frame->m_tool = ID_HEXAGON;
+    Current()->SetTool(ID_HEXAGON);
+    {
+        testing_support::UnexpectedDialogGuard noDialog;
+        m_frame->NewModel();
+    }
+    {
+        testing_support::UnexpectedDialogGuard noDialog;
+        m_frame->NewModel();
+    }
+
+    ASSERT_EQ(Notebook().GetPageCount(), 3u);
+    EXPECT_EQ(Notebook().GetPageText(0), "Velunar Model  1");
+    EXPECT_EQ(Notebook().GetPageText(1), "Velunar Model  2");
+    EXPECT_EQ(Notebook().GetPageText(2), "Velunar Model  3");
+    EXPECT_EQ(Notebook().GetSelection(), 2);
+    EXPECT_TRUE(Notebook().GetPageBitmap(2).IsOk());
+    EXPECT_EQ(m_frame->m_modelCounter, 4);
+    VelunarCanvas* canvas = Current();
+    EXPECT_EQ(canvas->m_frame, m_frame);
+    EXPECT_EQ(canvas->m_tool, ID_SELECTION);
+    EXPECT_EQ(m_frame->m_tool, ID_SELECTION);
+    EXPECT_TRUE(canvas->m_fileName.empty());
+    EXPECT_FALSE(canvas->m_isModified);
+    // The frame's default colours reached the new page.
+    EXPECT_EQ(canvas->m_shapeFillColor, m_frame->m_shapeFillColor);
+}
+
+TEST_F(DocumentsTest, AnOpenedModelIsWrittenBackToItsOwnFileWithoutAsking)
+{
+    const wxString path = m_models + "/plan.v2.vlm";
+    SaveModelFile(path, "first");
+    Current()->ClearModel();
+
+    wxTEST_DIALOG(m_frame->OnOpenCommand(), ExpectFileDialog(OpenModelDialog(), path));
+    ASSERT_EQ(Notebook().GetPageCount(), 2u);
+    EXPECT_EQ(Notebook().GetPageText(1), "plan.v2");
+    EXPECT_EQ(Notebook().GetSelection(), 1);
+    VelunarCanvas* canvas = Current();
+    EXPECT_EQ(canvas->m_fileName, path);
+    EXPECT_EQ(canvas->m_tool, ID_SELECTION);
+    ASSERT_EQ(canvas->m_shapes.size(), 1u);
+    EXPECT_EQ(canvas->m_shapes[0]->m_text, "first");
+    // Opening a file takes no number from the untitled pages.
+    EXPECT_EQ(m_frame->m_modelCounter, 2);
+
+    canvas->m_shapes[0]->m_text = "second";
+    canvas->m_isModified = true;
+    bool saved = false;
+    {
+        testing_support::UnexpectedDialogGuard noDialog; // no dialog at all
+        saved = m_frame->SaveModel();
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(canvas->m_isModified);
+    EXPECT_TRUE(ReadFile(path).Contains("second"));
+}
+
+TEST_F(DocumentsTest, OpenCommandCancelledOrPointedAtNothingMakesNoPage)
+{
+    const wxString folder = m_models + "/folder.vlm";
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const std::vector<wxString> paths = {m_models + "/missing.vlm", folder};
+    for (const wxString& path : paths)
+    {
+        testing_support::Log().Clear();
+        wxTEST_DIALOG(m_frame->OnOpenCommand(), ExpectFileDialog(OpenModelDialog(), path));
+        EXPECT_EQ(Notebook().GetPageCount(), 1u) << path;
+        EXPECT_TRUE(testing_support::Log().ContainsAtLevel(wxLOG_Error, "Fichier introuvable : " + path))
+            << path;
+    }
+    wxTEST_DIALOG(m_frame->OnOpenCommand(), ExpectFileDialog(OpenModelDialog(), ""));
+    EXPECT_EQ(Notebook().GetPageCount(), 1u);
+}
+
+TEST_F(DocumentsTest, AModelThatCannotBeReadLeavesAPageThatNeverOverwritesIt)
+{
+    struct Case
+    {
+        wxString name;
+        wxString bytes;
+    };
+    const std::vector<Case> cases = {
+        {"notes.vlm", "just some text, not a model"},
+        {"other.vlm", "<?xml version=\"1.0\"?><SomethingElse/>"},
+        {"cut.vlm", "<?xml version=\"1.0\"?><VelunarModel><Shape ObjName=\"RECT"},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString path = m_models + "/" + c.name;
+        WriteFile(path, c.bytes);
+        VelunarCanvas* canvas = nullptr;
+        wxTEST_DIALOG(m_frame->OnOpenCommand(), ExpectFileDialog(OpenModelDialog(), path),
+                      ExpectMessageBox("Error reading : " + path, "Error", wxICON_ERROR));
+        canvas = Current();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(Notebook().GetPageText(Notebook().GetSelection()), wxFileName(path).GetName());
+        EXPECT_TRUE(canvas->m_fileName.empty()) << c.name;
+        EXPECT_EQ(canvas->m_tool, ID_SELECTION);
+
+        // An edit, then Save: the name is asked for, and the unreadable original stays as it was.
+        canvas->AddShape(100, 100, 0);
+        const wxString copy = m_models + "/" + c.name + ".copy";
+        bool saved = false;
+        wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectFileDialog(SaveDialog(), copy));
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadFile(path), c.bytes) << c.name;
+        EXPECT_EQ(canvas->m_fileName, copy);
+        EXPECT_TRUE(ReadFile(copy).Contains("<VelunarModel"));
+    }
+}
+
+TEST_F(DocumentsTest, OpeningWhatIsNoModelFileShowsTheOpeningError)
+{
+    const wxString folder = m_dir + "/a folder.vlm";
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    const wxString fifo = m_dir + "/pipe.vlm";
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    for (const wxString& path : {m_dir + "/gone.vlm", folder, fifo})
+    {
+        VelunarCanvas* canvas = nullptr;
+        wxTEST_DIALOG(canvas = m_frame->OpenModelFile(path),
+                      ExpectMessageBox("Error opening : " + path, "Error", wxICON_ERROR));
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(Current(), canvas);
+        EXPECT_TRUE(canvas->m_fileName.empty()) << path;
+        EXPECT_EQ(canvas->m_tool, ID_SELECTION);
+    }
+}
+
+TEST_F(DocumentsTest, ATemplateOpensAsANewModelAndIsNeverSavedOver)
+{
+    const wxString path = m_templates + "/weekly.plan.vlt";
+    const wxString original = SaveModelFile(path, "agenda");
+    Current()->ClearModel();
+
+    wxTEST_DIALOG(m_frame->OpenTemplate(), ExpectFileDialog(OpenTemplateDialog(), path));
+    ASSERT_EQ(Notebook().GetPageCount(), 2u);
+    EXPECT_EQ(Notebook().GetPageText(1), "weekly.plan");
+    VelunarCanvas* canvas = Current();
+    ASSERT_EQ(canvas->m_shapes.size(), 1u);
+    EXPECT_EQ(canvas->m_shapes[0]->m_text, "agenda");
+    EXPECT_TRUE(canvas->m_fileName.empty());
+    EXPECT_EQ(canvas->m_tool, ID_SELECTION);
+    EXPECT_EQ(m_frame->m_modelCounter, 2);
+
+    canvas->m_shapes[0]->m_text = "this week";
+    const wxString target = m_models + "/this week";
+    bool saved = false;
+    wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectFileDialog(SaveDialog(), target));
+    EXPECT_TRUE(saved);
+    // The name is used as typed: no extension is added.
+    EXPECT_EQ(canvas->m_fileName, target);
+    EXPECT_TRUE(ReadFile(target).Contains("this week"));
+    EXPECT_EQ(ReadFile(path), original);
+
+    // A template that cannot be read gives an empty untitled page.
+    const wxString broken = m_templates + "/broken.vlt";
+    WriteFile(broken, "not xml");
+    wxTEST_DIALOG(m_frame->OpenTemplate(), ExpectFileDialog(OpenTemplateDialog(), broken),
+                  ExpectMessageBox("Error reading : " + broken, "Error"));
+    EXPECT_EQ(Notebook().GetPageText(Notebook().GetSelection()), "broken");
+    EXPECT_TRUE(Current()->m_fileName.empty());
+    EXPECT_TRUE(Current()->m_shapes.empty());
+
+    wxTEST_DIALOG(m_frame->OpenTemplate(), ExpectFileDialog(OpenTemplateDialog(), ""));
+    EXPECT_EQ(Notebook().GetPageCount(), 3u);
+}
+
+TEST_F(DocumentsTest, SavingAnUntitledPageAsksForANameAndCancelWritesNothing)
+{
+    VelunarCanvas* canvas = Current();
+    canvas->AddShape(200, 200, 0)->m_text = "idea";
+    ASSERT_TRUE(canvas->m_isModified);
+
+    bool saved = true;
+    wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectFileDialog(SaveDialog(), ""));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(canvas->m_isModified);
+    EXPECT_TRUE(canvas->m_fileName.empty());
+    wxArrayString written;
+    EXPECT_EQ(wxDir::GetAllFiles(m_models, &written), 0u);
+
+    const wxString path = m_models + "/idea.vlm";
+    wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), path));
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(canvas->m_isModified);
+    EXPECT_EQ(canvas->m_fileName, path);
+    EXPECT_TRUE(ReadFile(path).Contains("idea"));
+
+    // Save as always asks, even for a page with a name.
+    const wxString other = m_models + "/other.vlm";
+    wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), other));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(canvas->m_fileName, other);
+}
+
+TEST_F(DocumentsTest, AFailedSaveReportsAndKeepsTheNameTheMarkAndTheOldFile)
+{
+    const wxString path = m_models + "/kept.vlm";
+    const wxString original = SaveModelFile(path, "old");
+    VelunarCanvas* canvas = Current();
+    canvas->m_shapes[0]->m_text = "new";
+    canvas->m_isModified = true;
+
+    const wxString plainFile = m_dir + "/plain";
+    WriteFile(plainFile, "x");
+    const wxString folder = m_dir + "/folder.vlm";
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    for (const wxString& target : {plainFile + "/under.vlm", folder})
+    {
+        bool saved = true;
+        wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), target),
+                      ExpectMessageBox("Error writing : " + target, "Error", wxICON_ERROR));
+        EXPECT_FALSE(saved) << target;
+        EXPECT_EQ(canvas->m_fileName, path);
+        EXPECT_TRUE(canvas->m_isModified);
+    }
+    EXPECT_TRUE(wxFileName::DirExists(folder));
+    EXPECT_EQ(ReadFile(path), original);
+
+    // The page's own file became a folder: Save fails the same way and keeps everything.
+    ASSERT_TRUE(wxRemoveFile(path));
+    ASSERT_TRUE(wxFileName::Mkdir(path));
+    bool saved = true;
+    wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectMessageBox("Error writing : " + path, "Error"));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(canvas->m_fileName, path);
+    EXPECT_TRUE(canvas->m_isModified);
+}
+
+TEST_F(DocumentsTest, WithoutAPageNothingIsSavedOrAsked)
+{
+    Notebook().DeletePage(0);
+    ASSERT_EQ(Current(), nullptr);
+    bool saved = true;
+    {
+        testing_support::UnexpectedDialogGuard noDialog;
+        saved = m_frame->SaveModel();
+    }
+    EXPECT_FALSE(saved);
+    // Save as asks first, as the command always does, then has nothing to write.
+    const wxString path = m_models + "/none.vlm";
+    wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), path));
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(wxFileName::Exists(path));
+}
+
+TEST_F(DocumentsTest, StartedWithAFileTheDialogsOpenInTheToolkitsFolder)
+{
+    wxGetApp().m_modelsDir.clear();
+    bool saved = true;
+    FileDialogShape shape = SaveDialog();
+    shape.folder.clear();
+    const wxString path = m_dir + "/anywhere.vlm";
+    wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectFileDialog(shape, path));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(wxFileName::FileExists(path));
+}
+
+} // namespace
