@@ -931,12 +931,23 @@ TEST_F(RibbonTest, ChoosingFromTheLineDropDownSendsItsCommand)
     };
     m_frame->Bind(wxEVT_MENU, spy, ID_LINEWIDTH_1, ID_LINEWIDTH_10);
 
-    // Keys for the menu once it is up: the fourth item, then Enter.
+    // Keys for the menu once it is up: the fourth item, then Enter. The menu tells when it is shown; keys
+    // sent before that would go to the main window.
+    bool menuShown = false;
+    const auto onOpen = [&menuShown](wxMenuEvent& event)
+    {
+        menuShown = true;
+        event.Skip();
+    };
+    m_frame->Bind(wxEVT_MENU_OPEN, onOpen);
+    m_frame->m_shapesBar->Bind(wxEVT_MENU_OPEN, onOpen);
     wxTimer keys;
     int step = 0;
     keys.Bind(wxEVT_TIMER,
               [&](wxTimerEvent&)
               {
+                  if (!menuShown)
+                      return;
                   if (step < 4)
                       m_sim.Char(WXK_DOWN);
                   else
@@ -944,13 +955,16 @@ TEST_F(RibbonTest, ChoosingFromTheLineDropDownSendsItsCommand)
                   if (++step > 4)
                       keys.Stop();
               });
-    keys.Start(400);
+    keys.Start(150);
     const wxRect rect = m_frame->m_shapesBar->GetItemRect(ID_LINE);
     ClickAt(m_frame->m_shapesBar, wxPoint(rect.GetRight() - 3, rect.GetBottom() - 3));
     EXPECT_TRUE(WaitFor([&] { return chosen != 0; }, 5000));
     keys.Stop();
     EXPECT_EQ(chosen, ID_LINEWIDTH_10);
+    EXPECT_TRUE(menuShown);
     m_frame->Unbind(wxEVT_MENU, spy, ID_LINEWIDTH_1, ID_LINEWIDTH_10);
+    m_frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+    m_frame->m_shapesBar->Unbind(wxEVT_MENU_OPEN, onOpen);
 }
 
 // The main road of an edit: a real click on "Hexagon", then a click on the canvas makes a hexagon there.
