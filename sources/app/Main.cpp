@@ -1,4 +1,5 @@
 // The program's entry point: a release-style start with assertions silenced and debug records dropped.
+#include "app/StartupMarker.h"
 #include "app/VelunarApp.h"
 
 #include <wx/init.h>
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     // The application's factory lives in a library member that nothing else here names; naming it keeps that
     // member, and so the one VelunarApp, in the program (the hook it installs is this same factory).
     wxApp::SetInitializerFunction(wxCreateApp);
+    startup_marker::InstallIfRequested();
     return wxEntry(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "app/HttpSession.h"
 #include "app/SplashPicture.h"
 #include "app/VelunarMain.h"
+#include "canvas/XpmPicture.h"
 
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>
@@ -80,12 +81,12 @@ void VelunarApp::StartWithoutFile()
     m_frame->Update();
     SetTopWindow(m_frame);
 
-    const wxBitmap splash(g_splashXpm);
+    const wxImage splash = xpm_picture::Decode(g_splashXpm);
     if (splash.IsOk())
     {
         // The splash destroys itself when its time-out ends.
-        new wxSplashScreen(splash, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr, wxID_ANY,
-                           wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+        new wxSplashScreen(wxBitmap(splash), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr,
+                           wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
     }
 
     CreateTemplatesFolder();

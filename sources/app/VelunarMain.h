@@ -9,6 +9,8 @@
 #include <utility>
 
 class SettingsManager;
+class wxColourPickerEvent;
+class wxMenu;
 class VelunarCanvas;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
@@ -98,6 +100,25 @@ public:
     void OnClusterDropdown(wxRibbonButtonBarEvent& event);
     void OnPictureDropdown(wxRibbonButtonBarEvent& event);
     void OnLineDropdown(wxRibbonButtonBarEvent& event);
+    void OnShapeColourButton(wxCommandEvent& event);
+    void OnTextColourButton(wxCommandEvent& event);
+    void OnShapeColourPicked(wxColourPickerEvent& event);
+    void OnTextColourPicked(wxColourPickerEvent& event);
+    void OnFillStyleRadio(wxCommandEvent& event);
+    void OnClusterButton(wxCommandEvent& event);
+    void OnStraightArrowButton(wxCommandEvent& event);
+    void OnStairsArrowButton(wxCommandEvent& event);
+    void OnCurvedArrowButton(wxCommandEvent& event);
+    void OnToggleLinkIcons(wxRibbonButtonBarEvent& event);
+    void OnToggleNumbers(wxRibbonButtonBarEvent& event);
+    // A ribbon toggle flips its own look when clicked; this puts the look back to the recorded state, which
+    // the command then changes through PressRibbonButton when it really changes something.
+    void OnRibbonToggleClicked(wxRibbonButtonBarEvent& event);
+    // The drop-down menus of the split buttons "Cluster", "Save as picture" and "Line", made for one pop-up
+    // each; the caller owns the menu.
+    static wxMenu* CreateClusterMenu();
+    static wxMenu* CreatePictureMenu();
+    static wxMenu* CreateLineMenu();
 
     // Document commands (VelunarMainDocuments.cpp). The save commands return whether the model was written.
     void NewModel();

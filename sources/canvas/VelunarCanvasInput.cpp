@@ -5,6 +5,7 @@
 #include "shapes/Cluster.h"
 #include "app/CommandIds.h"
 #include "canvas/CursorPictures.h"
+#include "canvas/XpmPicture.h"
 #include "shapes/Hex.h"
 #include "canvas/InputState.h"
 #include "shapes/Line.h"
@@ -117,7 +118,7 @@ void VelunarCanvas::LoadCursors()
     {
         const cursor_pictures::Picture* picture = cursor_pictures::PictureOf(entry);
         wxCHECK2_MSG(picture, continue, "every built cursor has a picture");
-        wxImage image(picture->xpm);
+        wxImage image = xpm_picture::Decode(picture->xpm);
         if (picture->hasHotSpot)
         {
             image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, picture->hotSpot.x);
