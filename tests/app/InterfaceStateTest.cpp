@@ -29,8 +29,7 @@ public:
     {
         MainFrameFixture::SetUp();
         ClearClipboard();
-        if (!m_frame->m_saveBar)
-            BuildStandInRibbon();
+        ASSERT_NE(m_frame->m_saveBar, nullptr);
         Settle();
     }
 
@@ -38,38 +37,6 @@ public:
     {
         ClearClipboard();
         MainFrameFixture::TearDown();
-    }
-
-    // The bars the update rules drive, with the buttons they name, for as long as the frame builds no ribbon
-    // of its own.
-    void BuildStandInRibbon()
-    {
-        wxRibbonBar* ribbon = new wxRibbonBar(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(1200, 140));
-        wxRibbonPage* page = new wxRibbonPage(ribbon, wxID_ANY, "Shapes");
-        const wxBitmap icon(16, 16);
-        const auto bar = [&](const std::vector<int>& ids, wxRibbonButtonKind kind = wxRIBBON_BUTTON_NORMAL)
-        {
-            wxRibbonPanel* panel = new wxRibbonPanel(page, wxID_ANY, "panel");
-            wxRibbonButtonBar* buttons = new wxRibbonButtonBar(panel);
-            for (const int id : ids)
-                buttons->AddButton(id, wxString::Format("%d", id), icon, wxEmptyString, kind);
-            return buttons;
-        };
-        m_frame->m_shapesBar = bar({ID_SELECTION, ID_HEXAGON, ID_FLATHEXAGON, ID_RECTANGLE, ID_ROUNDEDRECT,
-                                    ID_CIRCLE, ID_TITLE, ID_LINE},
-                                   wxRIBBON_BUTTON_TOGGLE);
-        m_frame->m_actionsBar = bar({wxID_COPY, wxID_PASTE, ID_UNDO, ID_REDO, ID_DELETE, ID_LINK,
-                                     ID_BREAKLINK, ID_ADDNOTE, ID_ERASENOTE, ID_PROPERTIES});
-        m_frame->m_zoomBar = bar({ID_ZOOMIN, ID_ZOOMOUT, ID_ZOOMFIT, ID_PANNING});
-        m_frame->m_clusterBar = bar({ID_CLUSTER});
-        m_frame->m_developBar = bar({ID_COLLAPSE, ID_EXPAND, ID_DISTILL});
-        m_frame->m_saveBar = bar({ID_SAVE, ID_SAVEAS, ID_SAVEASPICTURE, ID_SAVEASTEXT});
-        m_frame->m_magnetBar = bar({ID_SNAP}, wxRIBBON_BUTTON_TOGGLE);
-        m_frame->m_alignmentPanel = new wxRibbonPanel(page, wxID_ANY, "Alignment");
-        for (int id = ID_ALIGN_LEFT; id <= ID_ALIGN_BOTTOM; ++id)
-            new wxButton(m_frame->m_alignmentPanel, id, "align");
-        ribbon->Realize();
-        m_frame->m_ribbon = ribbon;
     }
 
     // Runs idle passes, which send the update events, and lets the toolkit deliver what they caused.
@@ -80,6 +47,19 @@ public:
             wxTheApp->ProcessIdle();
             Pump(10);
         }
+    }
+
+    // Controls on a ribbon page that is not in front are hidden and get no update events, as for the user:
+    // their state catches up when the page is shown.
+    void ShowRibbonPageOf(wxWindow* control) const
+    {
+        for (wxWindow* window = control; window; window = window->GetParent())
+            if (auto* page = dynamic_cast<wxRibbonPage*>(window))
+            {
+                m_frame->m_ribbon->SetActivePage(page);
+                Settle();
+                return;
+            }
     }
 
     bool Enabled(wxRibbonButtonBar* bar, int id) const { return m_frame->IsRibbonButtonEnabled(bar, id); }
@@ -140,6 +120,7 @@ TEST_F(InterfaceStateTest, SaveAndClusterButtonsFollowTheModifiedMarkAndTheConte
     VelunarCanvas* canvas = Current();
     wxRibbonButtonBar* save = m_frame->m_saveBar;
     wxRibbonButtonBar* develop = m_frame->m_developBar;
+    ShowRibbonPageOf(develop);
 
     // An untouched empty model: nothing to save or show.
     for (const int id : {ID_SAVE, ID_SAVEAS, ID_SAVEASPICTURE, ID_SAVEASTEXT})
@@ -210,6 +191,7 @@ TEST_F(InterfaceStateTest, AlignmentButtonsNeedTwoSelectedElements)
     Shape* b = AddRectangle(canvas, wxRect(400, 300, 160, 120));
     const auto buttons = AlignButtons();
     ASSERT_EQ(buttons.size(), 6u);
+    ShowRibbonPageOf(m_frame->m_alignmentPanel);
 
     canvas->Select(a);
     Settle();

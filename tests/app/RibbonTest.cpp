@@ -981,11 +981,6 @@ TEST_F(RibbonTest, HexagonButtonThenACanvasClickMakesAHexagon)
     ClickButton(m_frame->m_shapesBar, ID_HEXAGON);
     ASSERT_TRUE(WaitFor([&] { return clicked == ID_HEXAGON; }, 2000));
     m_frame->Unbind(wxEVT_RIBBONBUTTONBAR_CLICKED, spy);
-    if (m_canvas->m_tool != ID_HEXAGON)
-    {
-        // Without the command dispatcher in this build the click ends at the frame; select the tool it names.
-        m_canvas->SetTool(clicked);
-    }
     ASSERT_EQ(m_canvas->m_tool, ID_HEXAGON);
     EXPECT_TRUE(m_frame->IsRibbonButtonPressed(m_frame->m_shapesBar, ID_HEXAGON));
     EXPECT_FALSE(m_frame->IsRibbonButtonPressed(m_frame->m_actionsBar, ID_SELECTION));
