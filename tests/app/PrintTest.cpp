@@ -262,6 +262,14 @@ TEST_F(PrintTest, PrintingWritesTheVisiblePartToAPdfFile)
     EXPECT_NE(text.Find("Alpha"), wxNOT_FOUND) << text;
     EXPECT_NE(text.Find("Beta"), wxNOT_FOUND) << text;
     EXPECT_EQ(text.Find("Gamma"), wxNOT_FOUND) << text;
+
+    // Drawn in vectors: a background painted with an operator PDF cannot express would make the page a
+    // picture.
+    output.clear();
+    ASSERT_EQ(wxExecute(wxString::Format("pdfimages -list %s", path), output, errors, wxEXEC_SYNC), 0);
+    EXPECT_EQ(output.size(), 2u) << wxJoin(output, '\n'); // the list's two heading lines only
+    // The canvas, kept from repainting while the page was drawn, repaints again.
+    EXPECT_FALSE(Canvas()->IsFrozen());
 }
 
 TEST_F(PrintTest, ThePreviewWindowKeepsTheCanvasProportionsAndHoldsTheOtherWindows)
