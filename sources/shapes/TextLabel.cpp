@@ -86,6 +86,15 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
     layout.valid = true;
 }
 
+// Whether DrawCentred lays the label out itself: it then measures each line once, where the toolkit's label
+// drawing measures it twice more. Without a graphics context (a printer's DC) the lines are drawn by the DC's
+// own text drawing, at the toolkit's placement.
+bool LaysOutItself(wxDC& dc)
+{
+    return ElementPaint::CachesEnabled() && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
+           dc.GetLogicalFunction() == wxCOPY;
+}
+
 } // namespace
 
 bool TextLabel::DrawsDirectly(wxDC& dc)
@@ -144,7 +153,7 @@ void TextLabel::SelectBrush(wxDC& dc, const wxBrush& brush)
 
 void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout)
 {
-    if (!DrawsDirectly(dc))
+    if (!LaysOutItself(dc))
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
         return;

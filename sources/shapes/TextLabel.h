@@ -25,7 +25,9 @@ public:
     static void SelectTextColour(wxDC& dc, const wxColour& colour);
     static void SelectBrush(wxDC& dc, const wxBrush& brush);
 
-    // dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1), with the lines' extents kept in layout.
+    // dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1), with the lines' extents kept in layout;
+    // also on a DC without graphics context that draws text with a transparent background in the plain copy
+    // mode.
     static void DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout);
 
     // dc.DrawText of a single line whose extent on dc is known.
