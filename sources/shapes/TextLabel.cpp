@@ -151,13 +151,16 @@ void TextLabel::SelectBrush(wxDC& dc, const wxBrush& brush)
     dc.SetBrush(brush);
 }
 
-void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout)
+void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& kept)
 {
     if (!LaysOutItself(dc))
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
         return;
     }
+    // A printed page is drawn once: its layout is not kept, so the one kept for the screen stays valid.
+    LabelLayout once;
+    LabelLayout& layout = dc.GetGraphicsContext() ? kept : once;
     if (!layout.valid || !Matches(layout.key, dc) || layout.text != text)
         Measure(layout, dc, text);
     if (!layout.simple)
