@@ -1,8 +1,11 @@
-// Printing the visible part of a model at zoom to fit into a PDF file through GTK's file printer, against
-// a floor measured in the same run: the same page drawn plainly once into a bitmap of the page's size at
-// screen resolution (the printout's own mapping and DrawModel). The print is timed from the moment its
-// dialog is confirmed until the command returns with the file written. The "ratio" counter is print over
-// floor (target: <= 2); "pdf_kb" is the file's size, which should grow linearly with the elements printed.
+// Printing the visible part of a model into a PDF file through GTK's file printer, against a floor measured
+// in the same run: the same page drawn plainly once into a bitmap of the page's size at screen resolution
+// (the printout's own mapping and DrawModel). The print is timed from the moment its dialog is confirmed
+// until the command returns with the file written. Both are measured once untimed first (the first print
+// loads the toolkit's print backends and fonts), then alternately; "ratio" is the median print over the
+// median floor (target: <= 2). "pdf_kb" is the file's size and "bytes_per_element" its share per element
+// printed, which should stay about the same as the model grows. The whole model at fit, or a part of it at
+// zoom 1.
 #include "BenchModel.h"
 #include "app/MyPrintout.h"
 #include "app/VelunarApp.h"
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <unistd.h>
 
@@ -50,6 +54,57 @@ void FitWholeModel(VelunarCanvas& canvas)
     canvas.SetZoom(std::min(double(client.x) / bounds.GetRight(), double(client.y) / bounds.GetBottom()));
 }
 
+// Shows the model at zoom 1 from a scroll position away from its edges.
+void ShowPartAtZoomOne(VelunarCanvas& canvas)
+{
+    canvas.SetZoom(1.0);
+    int ux = 0, uy = 0;
+    canvas.GetScrollPixelsPerUnit(&ux, &uy);
+    canvas.Scroll(300 / std::max(1, ux), 300 / std::max(1, uy));
+}
+
+// The elements printed on the page: clusters with their members and free shapes that meet the part, and the
+// arrows whose two ends' span meets it (DrawModel draws every arrow, but the others fall off the paper).
+size_t ElementsIn(const VelunarCanvas& canvas, const wxRect& part)
+{
+    size_t count = 0;
+    for (const Arrow* arrow : canvas.m_arrows)
+        if (arrow->m_from && arrow->m_to &&
+            wxRect(arrow->m_from->m_rect).Union(arrow->m_to->m_rect).Intersects(part))
+            ++count;
+    for (const Cluster* cluster : canvas.m_clusters)
+        if (cluster->m_rect.Intersects(part))
+            count += 1 + cluster->m_shapes.size();
+    for (const Shape* shape : canvas.m_shapes)
+        if (!shape->m_isClustered && shape->m_rect.Intersects(part))
+            ++count;
+    return count;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// One print of the current model to path; the seconds from the dialog's answer to the command's return, or
+// a negative number when nothing was printed.
+double PrintOnce(VelunarFrame& frame, const wxString& path)
+{
+    wxRemoveFile(path);
+    if (!testing_support::PrintToFile(*g_printData, path))
+        std::abort();
+    testing_support::PrintDialogAnswer answer;
+    frame.PrintModel();
+    const wxLongLong done = wxGetLocalTimeMillis();
+    if (!answer.Answered() || wxPrinter::GetLastError() != wxPRINTER_NO_ERROR || !wxFileExists(path))
+        return -1.0;
+    return (done - answer.AnsweredAt()).ToDouble() / 1000.0;
+}
+
 // The floor: the page drawn by the printout into a bitmap of the page's size at screen resolution.
 double DrawPageIntoBitmap(VelunarCanvas& canvas, const wxSize& page)
 {
@@ -72,6 +127,7 @@ double DrawPageIntoBitmap(VelunarCanvas& canvas, const wxSize& page)
 void BM_PrintToPdf(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    const bool whole = state.range(1) == 0;
     VelunarApp::CreatePrintSetup();
     if (!testing_support::UseOnlyTheFilePrinter())
         std::abort();
@@ -82,41 +138,60 @@ void BM_PrintToPdf(benchmark::State& state)
         std::abort();
     canvas->SetSize(0, 0, 1400, 1000);
     bench_model::Build(canvas, count);
-    FitWholeModel(*canvas);
+    if (whole)
+        FitWholeModel(*canvas);
+    else
+        ShowPartAtZoomOne(*canvas);
+    // Painted once, as a user sees the model before printing it.
+    canvas->Refresh();
+    canvas->Update();
+    wxRect part;
+    if (!MyPrintout::VisiblePart(*canvas, part))
+        std::abort();
     // A4 landscape at 96 pixels per inch.
     const wxSize page(1123, 794);
 
-    const wxString path = TempFolder() + wxString::Format("/print-%d.pdf", count);
-    double total = 0, floor = 0;
-    long long bytes = 0;
+    const wxString path = TempFolder() + wxString::Format("/print-%d-%s.pdf", count, whole ? "fit" : "part");
+    DrawPageIntoBitmap(*canvas, page);
+    if (PrintOnce(*frame, path) < 0)
+    {
+        state.SkipWithError("the model was not printed");
+        frame->Destroy();
+        VelunarApp::DeletePrintSetup();
+        return;
+    }
+    std::vector<double> prints, floors;
     for (auto _ : state)
     {
-        floor += DrawPageIntoBitmap(*canvas, page);
-        wxRemoveFile(path);
-        if (!testing_support::PrintToFile(*g_printData, path))
-            std::abort();
-        testing_support::PrintDialogAnswer answer;
-        frame->PrintModel();
-        const wxLongLong done = wxGetLocalTimeMillis();
-        if (!answer.Answered() || wxPrinter::GetLastError() != wxPRINTER_NO_ERROR || !wxFileExists(path))
+        floors.push_back(DrawPageIntoBitmap(*canvas, page));
+        const double seconds = PrintOnce(*frame, path);
+        if (seconds < 0)
         {
             state.SkipWithError("the model was not printed");
             break;
         }
-        const double seconds = (done - answer.AnsweredAt()).ToDouble() / 1000.0;
-        total += seconds;
-        bytes = wxFileName::GetSize(path).GetValue();
+        prints.push_back(seconds);
         state.SetIterationTime(seconds);
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["floor_ms"] = 1000.0 * floor / n;
-    state.counters["ratio"] = floor > 0 ? total / floor : 0.0;
+    const double print = Median(prints);
+    const double floor = Median(floors);
+    const long long bytes = wxFileName::GetSize(path).GetValue();
+    const size_t printed = ElementsIn(*canvas, part);
+    state.counters["floor_ms"] = 1000.0 * floor;
+    state.counters["print_ms"] = 1000.0 * print;
+    state.counters["ratio"] = floor > 0 ? print / floor : 0.0;
     state.counters["pdf_kb"] = double(bytes) / 1024.0;
-    std::printf("print of %d elements to PDF: %.1f ms, one plain drawing of the page %.1f ms, ratio %.2f, "
-                "PDF %.1f KiB (%zu shapes, %zu clusters, %zu arrows)\n",
-                count, 1000.0 * total / n, 1000.0 * floor / n, floor > 0 ? total / floor : 0.0,
-                double(bytes) / 1024.0, canvas->m_shapes.size(), canvas->m_clusters.size(),
-                canvas->m_arrows.size());
+    state.counters["bytes_per_element"] = printed ? double(bytes) / double(printed) : 0.0;
+    std::printf(
+        "print of %d elements (%s, %zu printed) to PDF, median of %zu: %.1f ms (%.1f-%.1f), one plain "
+        "drawing of the page %.1f ms (%.1f-%.1f), ratio %.2f, PDF %.1f KiB, %.1f bytes per element\n",
+        count, whole ? "whole model at fit" : "part at zoom 1", printed, prints.size(), 1000.0 * print,
+        prints.empty() ? 0.0 : 1000.0 * *std::min_element(prints.begin(), prints.end()),
+        prints.empty() ? 0.0 : 1000.0 * *std::max_element(prints.begin(), prints.end()), 1000.0 * floor,
+        floors.empty() ? 0.0 : 1000.0 * *std::min_element(floors.begin(), floors.end()),
+        floors.empty() ? 0.0 : 1000.0 * *std::max_element(floors.begin(), floors.end()),
+        floor > 0 ? print / floor : 0.0, double(bytes) / 1024.0,
+        printed ? double(bytes) / double(printed) : 0.0);
     frame->Destroy();
     wxTheApp->ProcessPendingEvents();
     VelunarApp::DeletePrintSetup();
@@ -125,8 +200,10 @@ void BM_PrintToPdf(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PrintToPdf)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <wx/cmndata.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
+#include <wx/wupdlock.h>
 #include <wx/print.h>
 
 #include <algorithm>
@@ -75,6 +76,12 @@ void VelunarFrame::PrintModel()
     bool printed = false;
     {
         wxLogNull quiet; // the toolkit's own "Error while printing" would come before ours
+        // The print runs in the toolkit's loop, which repaints what the closing print dialog uncovered before
+        // it draws the page: with a large model the canvas's repaint would delay the print by as much as the
+        // page takes. The canvas repaints once the file is written. A repaint still due runs first: painting
+        // sizes the cluster titles' fonts, which their printed titles keep.
+        canvas->Update();
+        wxWindowUpdateLocker noRepaint(canvas);
         printed = printer.Print(this, &printout, true);
     }
     if (!printed && wxPrinter::GetLastError() == wxPRINTER_ERROR)

@@ -104,6 +104,21 @@ void DrawList(const List& elements, wxDC& dc, wxGraphicsContext* gc, const Paint
     }
 }
 
+// A printer context clears with an operator that PDF cannot express, which would turn the whole page into
+// one picture; a white rectangle over the page is drawn natively instead. It also keeps the PDF writer's
+// bookkeeping of the page cheap: with one rectangle covering everything drawn later, each later drawing
+// falls inside the area already drawn, where otherwise that area grows by one piece per element.
+void CoverPageInWhite(wxDC& dc)
+{
+    wxCoord width = 0, height = 0;
+    dc.GetSize(&width, &height);
+    const wxPoint topLeft(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0));
+    const wxPoint bottomRight(dc.DeviceToLogicalX(width), dc.DeviceToLogicalY(height));
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(wxRect(topLeft, bottomRight).Inflate(1));
+}
+
 } // namespace
 
 void VelunarCanvas::SetZoom(double zoom)
@@ -202,9 +217,11 @@ void VelunarCanvas::DrawModel(wxDC* dc, const wxRect& rect)
 {
     if (!dc || !dc->IsOk())
         return;
-    // Paper is white already; a printer context paints a background with an operator that PDF cannot
-    // express, which would turn the whole page into one picture.
-    if (!dc->IsKindOf(wxCLASSINFO(wxPrinterDC)))
+    if (dc->IsKindOf(wxCLASSINFO(wxPrinterDC)))
+    {
+        CoverPageInWhite(*dc);
+    }
+    else
     {
         dc->SetBackground(*wxWHITE_BRUSH);
         dc->Clear();

@@ -86,6 +86,15 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
     layout.valid = true;
 }
 
+// Whether DrawCentred lays the label out itself: it then measures each line once, where the toolkit's label
+// drawing measures it twice more. Without a graphics context (a printer's DC) the lines are drawn by the DC's
+// own text drawing, at the toolkit's placement.
+bool LaysOutItself(wxDC& dc)
+{
+    return ElementPaint::CachesEnabled() && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
+           dc.GetLogicalFunction() == wxCOPY;
+}
+
 } // namespace
 
 bool TextLabel::DrawsDirectly(wxDC& dc)
@@ -142,13 +151,16 @@ void TextLabel::SelectBrush(wxDC& dc, const wxBrush& brush)
     dc.SetBrush(brush);
 }
 
-void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout)
+void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& kept)
 {
-    if (!DrawsDirectly(dc))
+    if (!LaysOutItself(dc))
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
         return;
     }
+    // A printed page is drawn once: its layout is not kept, so the one kept for the screen stays valid.
+    LabelLayout once;
+    LabelLayout& layout = dc.GetGraphicsContext() ? kept : once;
     if (!layout.valid || !Matches(layout.key, dc) || layout.text != text)
         Measure(layout, dc, text);
     if (!layout.simple)

@@ -25,7 +25,9 @@ public:
     static void SelectTextColour(wxDC& dc, const wxColour& colour);
     static void SelectBrush(wxDC& dc, const wxBrush& brush);
 
-    // dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1), with the lines' extents kept in layout.
+    // dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1), each line measured once. On a DC with a
+    // graphics context the lines' extents are kept in layout; on one without (a printer's) they serve this
+    // drawing only and layout is left as it was.
     static void DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout);
 
     // dc.DrawText of a single line whose extent on dc is known.

@@ -10,6 +10,7 @@
 #include "app/VelunarApp.h"
 #include "app/VelunarMain.h"
 #include "canvas/VelunarCanvas.h"
+#include "shapes/ElementPaint.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
 
@@ -262,6 +263,53 @@ TEST_F(PrintTest, PrintingWritesTheVisiblePartToAPdfFile)
     EXPECT_NE(text.Find("Alpha"), wxNOT_FOUND) << text;
     EXPECT_NE(text.Find("Beta"), wxNOT_FOUND) << text;
     EXPECT_EQ(text.Find("Gamma"), wxNOT_FOUND) << text;
+
+    // Drawn in vectors: a background painted with an operator PDF cannot express would make the page a
+    // picture.
+    output.clear();
+    ASSERT_EQ(wxExecute(wxString::Format("pdfimages -list %s", path), output, errors, wxEXEC_SYNC), 0);
+    EXPECT_EQ(output.size(), 2u) << wxJoin(output, '\n'); // the list's two heading lines only
+    // The canvas, kept from repainting while the page was drawn, repaints again.
+    EXPECT_FALSE(Canvas()->IsFrozen());
+}
+
+TEST_F(PrintTest, PrintedLabelsSitWhereTheToolkitsLabelDrawingPutsThem)
+{
+    // The printed labels are laid out by the program; without the kept layouts they go through the toolkit's
+    // own label drawing. Both pages must place every word alike.
+    ASSERT_TRUE(testing_support::UseOnlyTheFilePrinter());
+    const wxString dir = testing_support::MakeTempDir("pdf");
+    View(wxSize(600, 400), wxPoint(0, 0), 1.0);
+    Box(wxRect(20, 20, 160, 90), *wxRED)->m_text = "Alpha idea with words enough to wrap";
+    Box(wxRect(220, 20, 160, 90), *wxBLUE)->m_text = "one\ntwo longer\nthree";
+    Box(wxRect(20, 200, 200, 90), *wxGREEN)->m_text = "blank\n\nline between";
+    Box(wxRect(300, 200, 120, 120), *wxCYAN)->m_text = "W";
+    Canvas()->m_shapes.push_back(new Title("A printed title", wxPoint(420, 40), Canvas()));
+
+    auto printedWords = [&](bool kept)
+    {
+        ElementPaint::SetCachesEnabled(kept);
+        const wxString path = dir + (kept ? "/kept.pdf" : "/toolkit.pdf");
+        EXPECT_TRUE(testing_support::PrintToFile(*g_printData, path));
+        testing_support::PrintDialogAnswer answer;
+        m_frame->PrintModel();
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_TRUE(testing_support::WaitFor([&] { return wxFileName::GetSize(path) > 0; }, 10000));
+        wxArrayString output, errors;
+        EXPECT_EQ(wxExecute(wxString::Format("pdftotext -bbox %s -", path), output, errors, wxEXEC_SYNC), 0);
+        wxArrayString words;
+        for (const wxString& line : output)
+            if (line.Contains("<word "))
+                words.push_back(line.Strip(wxString::both));
+        return words;
+    };
+    const wxArrayString toolkit = printedWords(false);
+    const wxArrayString kept = printedWords(true);
+    ElementPaint::SetCachesEnabled(true);
+    ASSERT_GE(toolkit.size(), 15u);
+    ASSERT_EQ(kept.size(), toolkit.size());
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(kept[k], toolkit[k]);
 }
 
 TEST_F(PrintTest, ThePreviewWindowKeepsTheCanvasProportionsAndHoldsTheOtherWindows)
