@@ -26,7 +26,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 using dialog_answers::LinkAnswer;
 using dialog_answers::MessageAnswer;
@@ -242,6 +245,72 @@ TEST_F(LinksNotesTest, FileLinksThatCannotOpenShowTheError)
 
     testing_support::Pump(300);
     EXPECT_TRUE(ReadFile(s_log).empty());
+}
+
+TEST_F(LinksNotesTest, FileLinksThatNamePrograms)
+{
+    struct Case
+    {
+        const char* name;
+        const char* content;
+        bool executable;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"tool",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         true, false},
+        {"tool.bin",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         false, false},
+        {"run.sh", "#!/bin/sh\ntouch ran\n", true, false},
+        {"run", "#!/bin/sh\ntouch ran\n", true, false},
+        {"launch.desktop", "[Desktop Entry]\nType=Application\nExec=touch ran\n", false, false},
+        {"LAUNCH.DESKTOP", "[Desktop Entry]\nType=Application\nExec=touch ran\n", false, false},
+        // A document that merely carries an execute bit, or a script that is not executable, still opens.
+        {"report.txt", "quarterly figures\n", true, true},
+        {"notes.sh", "#!/bin/sh\ntouch ran\n", false, true},
+    };
+    std::size_t lines = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString file = m_dir + "/" + c.name;
+        {
+            wxFFile out(file, "wb");
+            ASSERT_TRUE(out.IsOpened());
+            out.Write(c.content, std::strlen(c.content));
+        }
+        ASSERT_TRUE(
+            wxFileName(file).SetPermissions(c.executable ? wxS_DEFAULT | wxPOSIX_USER_EXECUTE : wxS_DEFAULT));
+        Shape* shape = AddRectangle(wxPoint(300, 200));
+        shape->m_fileName = file;
+        if (c.opens)
+        {
+            EXPECT_NO_DIALOG(DoubleClick(LinkIcon(shape)));
+            lines += 2;
+            ASSERT_TRUE(WaitForOpened(lines));
+            EXPECT_EQ(Opened().back(), file);
+        }
+        else
+        {
+            wxTEST_DIALOG(DoubleClick(LinkIcon(shape)), MessageAnswer(kOpenError, "Erreur"));
+        }
+        m_canvas->DeleteShape(shape);
+    }
+
+    // A link through a symbolic link to a launcher is a launcher too.
+    const wxString alias = m_dir + "/alias";
+    ASSERT_EQ(::symlink((m_dir + "/launch.desktop").fn_str(), alias.fn_str()), 0);
+    Shape* shape = AddRectangle(wxPoint(300, 200));
+    shape->m_fileName = alias;
+    wxTEST_DIALOG(DoubleClick(LinkIcon(shape)), MessageAnswer(kOpenError, "Erreur"));
+
+    testing_support::Pump(300);
+    EXPECT_EQ(Opened().size(), lines);
+    EXPECT_FALSE(wxFileName::FileExists(m_dir + "/ran"));
 }
 
 TEST_F(LinksNotesTest, WebLinkGoesToTheBrowserBeforeTheFile)
