@@ -60,7 +60,8 @@ Line* ModelXml::NewLineFromXml(const wxXmlNode* node, VelunarCanvas* canvas)
     const wxPoint end(ReadCoordinate(node, kAttrEndX, 0), ReadCoordinate(node, kAttrEndY, 0));
     Line* line = new Line(start, end, canvas);
     line->m_text = ReadText(node, kAttrText);
-    if (node->HasAttribute(kAttrFillColor))
+    // A line is drawn in its colour alone: without one it takes the default instead of vanishing.
+    if (!ReadText(node, kAttrFillColor).empty())
         ReadColourOrKeep(node, kAttrFillColor, line->m_fillColor);
     else
         ParseColour(kDefaultLineColour, line->m_fillColor);
@@ -105,7 +106,8 @@ void Shape::LoadXml(wxXmlNode* node)
     m_text = ReadText(node, kAttrText);
     m_note = ReadText(node, kAttrNote);
     m_penColor = ReadColourOrUnset(node, kAttrPenColor);
-    // An unreadable fill or text colour would leave the element without fill or with invisible text.
+    // An unreadable fill or text colour would leave the element without fill or with invisible text; an
+    // empty one is the unset colour that an element without a fill is saved with.
     ReadColourOrKeep(node, kAttrFillColor, m_fillColor);
     ReadColourOrKeep(node, kAttrTextColor, m_textColor);
     m_penWidth = ReadCoordinate(node, kAttrPenWidth, 0);

@@ -373,7 +373,7 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
              EXPECT_EQ(s->m_fontSize, 1000000);
              EXPECT_EQ(s->m_number, INT_MIN);
              EXPECT_TRUE(s->m_fillColor.IsOk());
-             EXPECT_TRUE(s->m_textColor.IsOk());
+             EXPECT_FALSE(s->m_textColor.IsOk()) << "an empty colour is the unset one";
              EXPECT_FALSE(s->m_penColor.IsOk());
          }},
         {"arrows that find no end",
