@@ -879,6 +879,28 @@ TEST_F(CanvasCommandsTest, PropertiesConfirmedUnchangedStillTakeASnapshot)
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "later");
 }
 
+TEST_F(CanvasCommandsTest, PropertiesDialogIsGoneOnceTheCommandEnds)
+{
+    Shape* shape = AddFree(wxPoint(300, 300), "idea");
+    const auto dialogsAlive = [this]
+    {
+        int alive = 0;
+        for (wxWindow* child : m_canvas->GetChildren())
+            alive += dynamic_cast<PropertyDlg*>(child) != nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            alive += dynamic_cast<PropertyDlg*>(window) != nullptr;
+        return alive;
+    };
+    for (const bool confirm : {true, false, true})
+    {
+        m_canvas->Deselect(nullptr);
+        m_canvas->Select(shape);
+        wxTEST_DIALOG(m_canvas->EditProperties(), PropertyAnswer(nullptr, confirm));
+        testing_support::Pump(20);
+        EXPECT_EQ(dialogsAlive(), 0) << (confirm ? "confirmed" : "cancelled");
+    }
+}
+
 TEST_F(CanvasCommandsTest, PropertiesWithNothingSelectedShowNoDialog)
 {
     AddFree(wxPoint(300, 300));
