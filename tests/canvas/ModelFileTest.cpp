@@ -13,8 +13,11 @@
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 #include <wx/statusbr.h>
+#include <wx/stopwatch.h>
 #include <wx/testing.h>
+#include <wx/xml/xml.h>
 
 #include <climits>
 #include <clocale>
@@ -642,6 +645,48 @@ TEST_F(ModelFileTest, SavingReplacesTheFileAndKeepsItsPermissionsAndLinks)
     ASSERT_TRUE(Save(canvas, second));
     EXPECT_EQ(canvas->m_fileName, second);
     EXPECT_EQ(ReadBytes(second), bytes);
+}
+
+TEST_F(ModelFileTest, ALargeModelIsWrittenWholeAndReadsBackTheSame)
+{
+    // Ten thousand elements with texts and arrows: the document goes to disk in many small writes.
+    VelunarCanvas* canvas = NewPage();
+    std::vector<Shape*> shapes;
+    for (int i = 0; i < 10000; ++i)
+    {
+        Shape* shape = AddFree(
+            canvas,
+            new Shape(wxPoint(100 + (i % 100) * 19, 100 + (i / 100) * 19), i % 3 == 0 ? 2 : 0, canvas),
+            i + 1);
+        shape->m_text = wxString::Format("idea %d with a longer text & <markup>", i);
+        shapes.push_back(shape);
+    }
+    for (int i = 0; i + 1 < 10000; i += 97)
+        Join(canvas, shapes[i], shapes[i + 1], ARROW_STRAIGHT, "x");
+    const wxString path = m_dir + "/large.vlm";
+    ASSERT_TRUE(WriteBytes(path, "OLD"));
+    wxStopWatch watch;
+    ASSERT_TRUE(Save(canvas, path));
+    // Only a bound against a save that never ends: a buffer grown by each small write made this take
+    // minutes under the sanitizers.
+    EXPECT_LT(watch.Time(), 120000);
+    EXPECT_EQ(FilesIn(m_dir).size(), 1u);
+
+    // The bytes are exactly those of the document itself.
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(path));
+    wxMemoryOutputStream expected;
+    ASSERT_TRUE(document.Save(expected, 2));
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), std::size_t(expected.GetLength()));
+    EXPECT_EQ(bytes.compare(0, bytes.size(),
+                            static_cast<const char*>(expected.GetOutputStreamBuffer()->GetBufferStart()),
+                            bytes.size()),
+              0);
+
+    VelunarCanvas* back = NewPage();
+    ASSERT_TRUE(Load(back, path));
+    EXPECT_EQ(Describe(*back), Describe(*canvas));
 }
 
 TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileTheNameAndTheModifiedMark)
