@@ -638,13 +638,25 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
     default:
         break;
     }
+    bool moved = false;
     if (step != wxPoint(0, 0))
     {
         for (Shape* shape : m_selection)
+        {
             if (shape)
+            {
                 shape->MoveBy(step);
+                moved = true;
+            }
+        }
         if (!m_selection.empty())
             m_isModified = true;
+    }
+    if (moved)
+    {
+        // The key moved the selection; passed on, it would also scroll the view.
+        Refresh();
+        return;
     }
 
     if (event.ControlDown())

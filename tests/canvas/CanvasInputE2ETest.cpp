@@ -247,6 +247,27 @@ TEST_F(CanvasInputE2ETest, HoverHintAndKeys)
 
 } // namespace
 
+// An arrow key moves the selection and only the selection; with nothing selected it scrolls the view.
+TEST_F(CanvasInputE2ETest, ArrowKeysMoveTheSelectionOrScrollTheView)
+{
+    Shape* a = AddRect(wxPoint(300, 300));
+    Click(wxPoint(300, 300));
+    ASSERT_EQ(m_canvas->m_selection, std::vector<Shape*>{a});
+    const wxPoint at = a->m_rect.GetPosition();
+    for (const int key : {WXK_RIGHT, WXK_DOWN, WXK_RIGHT, WXK_DOWN})
+        m_sim.Char(key);
+    EXPECT_TRUE(WaitFor([&] { return a->m_rect.GetPosition() == at + wxPoint(4, 4); }, 3000));
+    Pump(200);
+    EXPECT_EQ(m_canvas->GetViewStart(), wxPoint(0, 0));
+
+    m_canvas->Deselect(nullptr);
+    m_sim.Char(WXK_RIGHT);
+    m_sim.Char(WXK_DOWN);
+    EXPECT_TRUE(
+        WaitFor([&] { return m_canvas->GetViewStart().x > 0 && m_canvas->GetViewStart().y > 0; }, 3000));
+    EXPECT_EQ(a->m_rect.GetPosition(), at + wxPoint(4, 4));
+}
+
 // Ending an in-place edit must leave the keyboard with the canvas: the very next key acts.
 TEST_F(CanvasInputE2ETest, FirstKeyAfterEditingReachesTheCanvas)
 {

@@ -136,13 +136,14 @@ public:
         Release(at);
     }
 
-    void Key(int code, bool ctrl = false)
+    // Whether the canvas kept the key for itself (true) or let it go on to the toolkit.
+    bool Key(int code, bool ctrl = false)
     {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.SetEventObject(m_canvas);
         event.m_keyCode = code;
         event.SetControlDown(ctrl);
-        m_canvas->GetEventHandler()->ProcessEvent(event);
+        return m_canvas->GetEventHandler()->ProcessEvent(event);
     }
 
     // ---- The model
@@ -567,6 +568,44 @@ TEST_F(CanvasInputTest, ConnectorReleasedOverNothingOrItsSource)
     EXPECT_FALSE(m_canvas->HasCapture());
 }
 
+TEST_F(CanvasInputTest, ConnectorsNeverEndOnAConnector)
+{
+    Shape* a = AddRect(wxPoint(200, 200));
+    Shape* b = AddRect(wxPoint(800, 200));
+    Shape* c = AddRect(wxPoint(500, 600));
+    Arrow* existing = Join(a, b);
+    // A point on the existing arrow, away from both its ends.
+    wxPoint onArrow(-1, -1);
+    for (int x = 350; x <= 650 && onArrow.x < 0; ++x)
+        for (int y = 150; y <= 250 && onArrow.x < 0; ++y)
+            if (m_canvas->HitTest(wxPoint(x, y)) == existing)
+                onArrow = wxPoint(x, y);
+    ASSERT_GE(onArrow.x, 0);
+
+    for (const int tool : {ID_STRAIGHTARROW, ID_STAIRSARROW, ID_CURVEDARROW})
+    {
+        SCOPED_TRACE(tool);
+        m_canvas->SetTool(tool);
+        // Released over the arrow.
+        DragFromTo(wxPoint(500, 600), onArrow);
+        // Pressed on the arrow and released on an element.
+        DragFromTo(onArrow, wxPoint(500, 600));
+        EXPECT_EQ(m_canvas->m_arrows, ArrowList{existing});
+        EXPECT_FALSE(m_canvas->m_isDragging);
+        EXPECT_FALSE(m_canvas->HasCapture());
+        EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
+    }
+    // Every stored moment holds the one arrow only.
+    for (const ModelSnapshot& moment : m_canvas->m_undoHistory)
+        EXPECT_LE(moment.Arrows().size(), 1u);
+    // Elements still join as before.
+    m_canvas->SetTool(ID_STRAIGHTARROW);
+    DragFromTo(wxPoint(500, 600), wxPoint(800, 200));
+    ASSERT_EQ(m_canvas->m_arrows.size(), 2u);
+    EXPECT_EQ(m_canvas->m_arrows[1]->m_from, c);
+    EXPECT_EQ(m_canvas->m_arrows[1]->m_to, b);
+}
+
 TEST_F(CanvasInputTest, FreeLineToolWithAndWithoutShift)
 {
     struct Case
@@ -924,7 +963,8 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
         const wxPoint pa = a->m_rect.GetPosition(), pb = b->m_rect.GetPosition();
         const std::size_t before = Snapshots();
         m_canvas->m_isModified = false;
-        Key(c.key, c.ctrl);
+        // Kept: passed on, the key would scroll the view as well.
+        EXPECT_TRUE(Key(c.key, c.ctrl)) << c.key;
         EXPECT_EQ(a->m_rect.GetPosition(), pa + c.offset) << c.key;
         EXPECT_EQ(b->m_rect.GetPosition(), pb + c.offset) << c.key;
         EXPECT_TRUE(m_canvas->m_isModified) << c.key;
@@ -932,11 +972,16 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
     }
     EXPECT_EQ(still->m_rect.GetPosition(), wxPoint(210, 633));
 
-    // Nothing selected: nothing moves and nothing changed.
+    // Nothing selected: nothing moves, nothing changed, and the key goes on.
     m_canvas->Deselect(nullptr);
     m_canvas->m_isModified = false;
-    Key(WXK_LEFT);
+    for (const Case& c : cases)
+        EXPECT_FALSE(Key(c.key, c.ctrl)) << c.key;
     EXPECT_FALSE(m_canvas->m_isModified);
+    // Other keys go on whatever is selected.
+    m_canvas->Select(still);
+    EXPECT_FALSE(Key(WXK_NUMPAD_ADD));
+    EXPECT_FALSE(Key('A', true));
 }
 
 TEST_F(CanvasInputTest, ControlKeysSelectCopyAndPaste)
