@@ -166,16 +166,17 @@ std::uint64_t CentreKey(const wxPoint& centre)
 }
 
 // Elements by the exact centre of their rectangle, for finding an arrow's ends again. Where several share a
-// centre, a free shape comes before a cluster member and a member before a cluster, as the canvas's own hit
-// test prefers them; within one rank the first built wins.
+// centre, a cluster comes before a free shape and a free shape before a cluster member: a cluster laid
+// exactly around one member shares its centre, and an arrow aimed at the cluster must come back to it.
+// Within one rank the first built wins.
 class CentreIndex
 {
 public:
     enum Rank
     {
-        FREE_SHAPE = 0,
-        MEMBER = 1,
-        CLUSTER = 2,
+        CLUSTER = 0,
+        FREE_SHAPE = 1,
+        MEMBER = 2,
     };
 
     void Add(Shape* shape, Rank rank)

@@ -26,6 +26,17 @@ int CentreCoordinate(int origin, int size)
     return SaturateToInt(std::int64_t(origin) + size / 2);
 }
 
+// The centre an arrow stores for one of its ends, the one the reader finds the element by again. A line keeps
+// the rectangle it was made with wherever it is moved or reshaped, and the reader makes that rectangle anew
+// around the line's start: for a line the stored centre is its start.
+wxPoint StoredCentre(const Shape& end)
+{
+    if (const Line* line = dynamic_cast<const Line*>(&end))
+        return line->m_start;
+    return wxPoint(CentreCoordinate(end.m_rect.x, end.m_rect.width),
+                   CentreCoordinate(end.m_rect.y, end.m_rect.height));
+}
+
 // The hexagon's vertices around its centre, as the constructor lays them out for the style.
 void RebuildHexVertices(Hex& hex)
 {
@@ -188,10 +199,12 @@ void Arrow::SaveXml(wxXmlNode* node)
     wxCHECK_RET(m_from && m_to, "an arrow is saved only with both ends");
     AddText(node, kAttrObjName, m_objName);
     AddInt(node, kAttrStyle, m_arrowStyle);
-    AddInt(node, kAttrHeadX, CentreCoordinate(m_to->m_rect.x, m_to->m_rect.width));
-    AddInt(node, kAttrHeadY, CentreCoordinate(m_to->m_rect.y, m_to->m_rect.height));
-    AddInt(node, kAttrTailX, CentreCoordinate(m_from->m_rect.x, m_from->m_rect.width));
-    AddInt(node, kAttrTailY, CentreCoordinate(m_from->m_rect.y, m_from->m_rect.height));
+    const wxPoint head = StoredCentre(*m_to);
+    const wxPoint tail = StoredCentre(*m_from);
+    AddInt(node, kAttrHeadX, head.x);
+    AddInt(node, kAttrHeadY, head.y);
+    AddInt(node, kAttrTailX, tail.x);
+    AddInt(node, kAttrTailY, tail.y);
     AddText(node, kAttrText, m_text);
 }
 
