@@ -606,6 +606,29 @@ TEST_F(CanvasInputTest, ConnectorsNeverEndOnAConnector)
     EXPECT_EQ(m_canvas->m_arrows[1]->m_to, b);
 }
 
+TEST_F(CanvasInputTest, APressAndAReleaseAloneMarkTheModelModified)
+{
+    // No motion between: only the creation itself can mark the model.
+    Shape* a = AddRect(wxPoint(200, 200));
+    Shape* b = AddRect(wxPoint(700, 200));
+    m_canvas->SetTool(ID_STRAIGHTARROW);
+    m_canvas->m_isModified = false;
+    Press(wxPoint(200, 200));
+    Release(wxPoint(700, 200));
+    ASSERT_EQ(m_canvas->m_arrows.size(), 1u);
+    EXPECT_EQ(m_canvas->m_arrows[0]->m_from, a);
+    EXPECT_EQ(m_canvas->m_arrows[0]->m_to, b);
+    EXPECT_TRUE(m_canvas->m_isModified);
+
+    m_canvas->SetTool(ID_LINE);
+    m_canvas->m_isModified = false;
+    Press(wxPoint(100, 600));
+    Release(wxPoint(400, 650));
+    ASSERT_EQ(m_canvas->m_shapes.size(), 3u);
+    EXPECT_EQ(m_canvas->m_shapes.back()->m_objName, "LINE");
+    EXPECT_TRUE(m_canvas->m_isModified);
+}
+
 TEST_F(CanvasInputTest, FreeLineToolWithAndWithoutShift)
 {
     struct Case
@@ -621,6 +644,11 @@ TEST_F(CanvasInputTest, FreeLineToolWithAndWithoutShift)
         {{300, 300}, {200, 250}, true, {200, 300}},  // leftwards
         {{100, 100}, {200, 130}, false, {200, 130}}, // free
         {{150, 150}, {150, 150}, true, {150, 150}},  // a Shift-click
+        // Equal distances across and down: vertical, in every direction.
+        {{300, 300}, {330, 330}, true, {300, 330}},
+        {{300, 300}, {270, 330}, true, {300, 330}},
+        {{300, 300}, {330, 270}, true, {300, 270}},
+        {{300, 300}, {270, 270}, true, {300, 270}},
     };
     for (const Case& c : cases)
     {
