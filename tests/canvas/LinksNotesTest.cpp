@@ -22,10 +22,12 @@
 #include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -661,6 +663,58 @@ TEST_F(LinksNotesTest, NoteWindowClosesWhenItsElementGoes)
     EXPECT_EQ(m_canvas->m_shapes[0]->m_note, "kept");
     testing_support::Pump(2500);
     EXPECT_TRUE(NoteWindows(m_canvas).empty());
+}
+
+TEST_F(LinksNotesTest, NoteWindowFromHoverLivesAboutTwoSeconds)
+{
+    Shape* shape = AddRectangle(wxPoint(300, 200));
+    shape->m_note = "timed";
+    m_canvas->SetTool(ID_SELECTION);
+    const auto hover = [this](const wxPoint& at)
+    {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(m_canvas);
+        motion.SetPosition(at);
+        m_canvas->GetEventHandler()->ProcessEvent(motion);
+    };
+    const auto shown = [this]
+    {
+        int count = 0;
+        for (NoteFrame* note : NoteWindows(m_canvas))
+            count += note->IsShown() && !note->IsBeingDeleted();
+        return count;
+    };
+
+    hover(NoteIcon(shape));
+    wxStopWatch watch;
+    ASSERT_EQ(shown(), 1);
+    EXPECT_TRUE(shape->m_isNoteShown);
+    // Still open at about a second and a half; hovering again opens no second window.
+    testing_support::WaitFor([&watch] { return watch.Time() >= 1500; }, 3000);
+    hover(NoteIcon(shape) + wxPoint(1, 0));
+    if (watch.Time() < 1900) // a stalled machine may have let the window's time run out
+    {
+        EXPECT_EQ(shown(), 1) << "at " << watch.Time() << " ms";
+    }
+    // Gone by about two and a half.
+    EXPECT_TRUE(testing_support::WaitFor([this] { return NoteWindows(m_canvas).empty(); },
+                                         std::max<long>(0, 2600 - watch.Time())))
+        << "at " << watch.Time() << " ms";
+    EXPECT_FALSE(shape->m_isNoteShown);
+
+    // Open again, then the element goes: the window goes with it at once.
+    hover(NoteIcon(shape));
+    ASSERT_EQ(shown(), 1);
+    testing_support::Pump(300);
+    m_canvas->m_selection = {shape};
+    m_canvas->DeleteShape(nullptr);
+    EXPECT_EQ(shown(), 0);
+#if defined(__SANITIZE_ADDRESS__)
+    const int bound = 1000; // the sanitizers slow every step
+#else
+    const int bound = 100;
+#endif
+    EXPECT_TRUE(testing_support::WaitFor([this] { return NoteWindows(m_canvas).empty(); }, bound));
 }
 
 TEST_F(LinksNotesTest, NoteWindowGoesWithItsCanvas)
