@@ -26,6 +26,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1210,6 +1211,53 @@ TEST_F(CanvasInputTest, MagnetPullsOneDraggedHexagonOnly)
     Drag(grab + wxPoint(15, 0));
     Release(grab + wxPoint(15, 0));
     EXPECT_EQ(dragged->m_points[1], before[1] + wxPoint(10, 0));
+}
+
+TEST_F(CanvasInputTest, MagnetThroughTheMotionHandlerInEveryDirection)
+{
+    struct Case
+    {
+        int style;
+        wxPoint step; // the last drag step, which picks the side
+        int side;
+    };
+    const Case cases[] = {
+        {HEX_POINTY, {5, 5}, 0},  {HEX_POINTY, {0, 5}, 1},   {HEX_POINTY, {-5, 5}, 2},
+        {HEX_POINTY, {-5, 0}, 3}, {HEX_POINTY, {-5, -3}, 3}, {HEX_POINTY, {0, -5}, 4},
+        {HEX_POINTY, {3, -5}, 5}, {HEX_FLAT, {5, -1}, 0},    {HEX_FLAT, {5, 5}, 1},
+        {HEX_FLAT, {0, 5}, 2},    {HEX_FLAT, {-5, 0}, 3},    {HEX_FLAT, {-5, -5}, 4},
+        {HEX_FLAT, {0, -5}, 5},
+    };
+    m_canvas->m_snap = true;
+    const wxPoint neighbourCentre(900, 700);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << (c.style == HEX_FLAT ? "flat" : "pointy") << " step " << c.step.x << "," << c.step.y);
+        ASSERT_EQ(c.style == HEX_FLAT ? VelunarCanvas::FlatHexSide(c.step) : VelunarCanvas::HexSide(c.step),
+                  c.side);
+        m_canvas->DeleteElements(m_canvas->m_shapes);
+        Hex* neighbour = AddHex(neighbourCentre, c.style);
+        const int facing = (c.side + 3) % 6;
+        const int lead = (c.side + 1) % 6;
+        // Where the dragged hexagon sits flush: its vertex side+1 on the neighbour's vertex side+3.
+        const Hex probe(neighbourCentre, c.style, nullptr);
+        const wxPoint flush = neighbourCentre + (probe.m_points[facing] - probe.m_points[lead]);
+        // 25 further out along the line between the centres, so the two sides face each other 25 apart.
+        const double dx = flush.x - neighbourCentre.x, dy = flush.y - neighbourCentre.y;
+        const double len = std::hypot(dx, dy);
+        const wxPoint apart =
+            flush + wxPoint(int(std::lround(dx / len * 25)), int(std::lround(dy / len * 25)));
+        const wxPoint start = apart - c.step;
+        Hex* dragged = AddHex(start, c.style);
+
+        Press(start);
+        Drag(start + c.step);
+        Release(start + c.step);
+        EXPECT_EQ(dragged->m_points[lead], neighbour->m_points[facing]);
+        EXPECT_EQ(dragged->m_points[c.side], neighbour->m_points[(facing + 1) % 6]);
+        EXPECT_EQ(neighbour->m_points, probe.m_points);
+    }
 }
 
 // ---- Right press and the trivial handlers
