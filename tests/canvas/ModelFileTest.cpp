@@ -13,7 +13,7 @@
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/mstream.h>
+#include <wx/wfstream.h>
 #include <wx/statusbr.h>
 #include <wx/stopwatch.h>
 #include <wx/testing.h>
@@ -766,17 +766,15 @@ TEST_F(ModelFileTest, ALargeModelIsWrittenWholeAndReadsBackTheSame)
     EXPECT_LT(watch.Time(), 120000);
     EXPECT_EQ(FilesIn(m_dir).size(), 1u);
 
-    // The bytes are exactly those of the document itself.
+    // The bytes are exactly those of the document itself, written again in one go.
     wxXmlDocument document;
     ASSERT_TRUE(document.Load(path));
-    wxMemoryOutputStream expected;
-    ASSERT_TRUE(document.Save(expected, 2));
-    const std::string bytes = ReadBytes(path);
-    ASSERT_EQ(bytes.size(), std::size_t(expected.GetLength()));
-    EXPECT_EQ(bytes.compare(0, bytes.size(),
-                            static_cast<const char*>(expected.GetOutputStreamBuffer()->GetBufferStart()),
-                            bytes.size()),
-              0);
+    const wxString again = testing_support::MakeTempDir("again") + "/large.vlm";
+    {
+        wxFileOutputStream out(again);
+        ASSERT_TRUE(document.Save(out, 2));
+    }
+    EXPECT_TRUE(ReadBytes(path) == ReadBytes(again));
 
     VelunarCanvas* back = NewPage();
     ASSERT_TRUE(Load(back, path));
