@@ -317,7 +317,8 @@ TEST_F(CanvasInputE2ETest, FirstKeyAfterEditingReachesTheCanvas)
         a->m_text = "idea";
         Pump(50);
 
-        // A click on the empty canvas first, then the double click on the element, as a user would do it.
+        // A click on the empty canvas first: a press soon after the previous case's double click would count
+        // as its third click, and no double click would follow.
         Click(wxPoint(100, 700));
         Pump(400);
         MoveTo(wxPoint(300, 300));
