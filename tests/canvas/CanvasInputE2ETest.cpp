@@ -357,3 +357,31 @@ TEST_F(CanvasInputE2ETest, FirstKeyAfterEditingReachesTheCanvas)
         EXPECT_EQ(keysSeen, 1);
     }
 }
+
+// The element being edited deleted by a command from elsewhere: its editor goes, and the keyboard stays with
+// the canvas.
+TEST_F(CanvasInputE2ETest, FirstKeyAfterTheEditedElementIsDeleted)
+{
+    Shape* a = AddRect(wxPoint(300, 300));
+    Shape* other = AddRect(wxPoint(700, 300));
+    Pump(50);
+    MoveTo(wxPoint(300, 300));
+    m_sim.MouseDblClick();
+    ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+    Pump(100);
+    m_canvas->DeleteShape(a);
+    ASSERT_EQ(m_canvas->m_textCtrl, nullptr);
+    Pump(200);
+
+    int keysSeen = 0;
+    m_canvas->Bind(wxEVT_KEY_DOWN,
+                   [&keysSeen](wxKeyEvent& event)
+                   {
+                       if (event.GetKeyCode() != WXK_CONTROL)
+                           ++keysSeen;
+                       event.Skip();
+                   });
+    m_sim.Char('a', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return other->m_isSelected; }, 2000));
+    EXPECT_EQ(keysSeen, 1);
+}
