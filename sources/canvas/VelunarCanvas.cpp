@@ -50,11 +50,18 @@ void DiscardEditor(VelunarCanvas& canvas)
     canvas.m_textCtrl = nullptr;
     if (!editor)
         return;
+    const bool hadFocus = wxWindow::FindFocus() == editor;
     editor->Hide();
     if (wxTheApp)
         wxTheApp->ScheduleForDestruction(editor);
     else
         editor->Destroy();
+    if (hadFocus)
+    {
+        // As when editing ends: a plain SetFocus would leave the keyboard with no window.
+        canvas.SetCanFocus(true);
+        canvas.wxWindow::SetFocus();
+    }
 }
 
 } // namespace

@@ -356,29 +356,30 @@ void VelunarCanvas::EditProperties()
         return;
     Shape* shape = m_selection.front();
 
-    // Left to the canvas, which destroys it with its other children.
-    PropertyDlg* dialog = new PropertyDlg(this, shape);
-    if (dialog->ShowModal() != wxID_OK)
+    // Gone when the command ends: a dialog left among the canvas's children would be walked by every later
+    // look for a note window.
+    PropertyDlg dialog(this, shape);
+    if (dialog.ShowModal() != wxID_OK)
         return;
     // The element may have gone while the dialog was up; a deleted element is never selected.
     if (m_selection.empty() || m_selection.front() != shape)
         return;
 
     SaveUndoState();
-    shape->m_fillColor = dialog->m_fillColor;
-    shape->m_textColor = dialog->m_textColor;
-    shape->m_text = dialog->m_text;
+    shape->m_fillColor = dialog.m_fillColor;
+    shape->m_textColor = dialog.m_textColor;
+    shape->m_text = dialog.m_text;
     // The Link field edits whichever link it showed; the dialog hands back both, the other one unchanged.
-    shape->m_fileName = dialog->m_fileName;
-    shape->m_url = dialog->m_url;
-    shape->m_note = dialog->m_note;
-    const int fontSize = dialog->m_fontSizeCtrl ? DialogLayout::ReadText(*dialog->m_fontSizeCtrl) : 0;
+    shape->m_fileName = dialog.m_fileName;
+    shape->m_url = dialog.m_url;
+    shape->m_note = dialog.m_note;
+    const int fontSize = dialog.m_fontSizeCtrl ? DialogLayout::ReadText(*dialog.m_fontSizeCtrl) : 0;
     shape->m_fontSize = fontSize;
     shape->m_numberFontSize =
-        dialog->m_numberFontSizeCtrl ? DialogLayout::ReadText(*dialog->m_numberFontSizeCtrl) : 0;
-    if (dialog->m_applyColourToAll && dialog->m_applyColourToAll->IsChecked())
-        ApplyColourToAll(dialog->m_fillColor);
-    if (dialog->m_applyFontSizeToAll && dialog->m_applyFontSizeToAll->IsChecked())
+        dialog.m_numberFontSizeCtrl ? DialogLayout::ReadText(*dialog.m_numberFontSizeCtrl) : 0;
+    if (dialog.m_applyColourToAll && dialog.m_applyColourToAll->IsChecked())
+        ApplyColourToAll(dialog.m_fillColor);
+    if (dialog.m_applyFontSizeToAll && dialog.m_applyFontSizeToAll->IsChecked())
         ApplyFontSizeToAll(fontSize);
     Refresh();
     m_isModified = true;

@@ -219,14 +219,21 @@ void VelunarCanvas::EndTextEdit()
         }
     }
 
-    const bool hadFocus = wxWindow::FindFocus() == editor;
+    const wxWindow* focus = wxWindow::FindFocus();
+    const bool hadFocus = focus == editor || focus == this;
     editor->ChangeValue(wxEmptyString);
     m_isEditingText = false;
     m_textCtrl = nullptr;
     // This usually runs inside the editor's own key or text-enter event.
     RetireEditor(*this, editor);
     if (hadFocus)
-        SetFocus();
+    {
+        // Not SetFocus: as a panel with a focusable child, the canvas has been made unfocusable itself, so
+        // the focus would land nowhere while the toolkit counted the canvas as focused; every later SetFocus
+        // would then be skipped and the next key would reach no window at all.
+        SetCanFocus(true);
+        wxWindow::SetFocus();
+    }
 
     ShowStatusText(wxEmptyString);
     SetTool(ID_SELECTION);

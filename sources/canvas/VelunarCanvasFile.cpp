@@ -15,9 +15,9 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -26,6 +26,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -39,6 +40,8 @@ namespace
 
 // Without a main window new clusters are rounded rectangles.
 constexpr int kFallbackClusterShape = 2;
+
+constexpr size_t kWriteBufferSize = 1 << 16;
 
 // ---- Writing ----------------------------------------------------------------------------------------------
 
@@ -79,9 +82,31 @@ wxString ResolveTarget(const wxString& path)
     return resolved;
 }
 
-// Replaces the file at path with bytes, or leaves it as it was: the bytes go to a new file in the same
-// folder, which is renamed over the target only once every byte is on disk.
-bool ReplaceFileContents(const wxString& path, const char* bytes, size_t size)
+// An output stream straight onto a file descriptor; every write either goes out whole or marks the stream
+// failed.
+class DescriptorOutputStream : public wxOutputStream
+{
+public:
+    explicit DescriptorOutputStream(int fd) : m_fd(fd) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        if (!::WriteAll(m_fd, static_cast<const char*>(buffer), size))
+        {
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+            return 0;
+        }
+        return size;
+    }
+
+private:
+    int m_fd;
+};
+
+// Replaces the file at path with what write produces, or leaves it as it was: the document goes to a new file
+// in the same folder, which is renamed over the target only once every byte is on disk.
+bool ReplaceFileContents(const wxString& path, const std::function<bool(wxOutputStream&)>& write)
 {
     if (path.empty())
         return false;
@@ -114,7 +139,16 @@ bool ReplaceFileContents(const wxString& path, const char* bytes, size_t size)
         mode = 0666 & ~mask;
     }
 
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes, size) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0;
+    if (ok)
+    {
+        // Buffered in large blocks: the writer hands over the document in many small pieces.
+        DescriptorOutputStream file(fd);
+        wxBufferedOutputStream buffered(file, kWriteBufferSize);
+        ok = write(buffered) && buffered.IsOk();
+        ok = buffered.Close() && ok && file.IsOk();
+    }
+    ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(tempPath.data(), name.GetFullPath().fn_str()) == 0;
@@ -132,16 +166,17 @@ std::uint64_t CentreKey(const wxPoint& centre)
 }
 
 // Elements by the exact centre of their rectangle, for finding an arrow's ends again. Where several share a
-// centre, a free shape comes before a cluster member and a member before a cluster, as the canvas's own hit
-// test prefers them; within one rank the first built wins.
+// centre, a cluster comes before a free shape and a free shape before a cluster member: a cluster laid
+// exactly around one member shares its centre, and an arrow aimed at the cluster must come back to it.
+// Within one rank the first built wins.
 class CentreIndex
 {
 public:
     enum Rank
     {
-        FREE_SHAPE = 0,
-        MEMBER = 1,
-        CLUSTER = 2,
+        CLUSTER = 0,
+        FREE_SHAPE = 1,
+        MEMBER = 2,
     };
 
     void Add(Shape* shape, Rank rank)
@@ -209,17 +244,11 @@ bool VelunarCanvas::SaveModel(const wxString& path)
     wxXmlDocument document;
     document.SetRoot(root);
 
-    // The whole document is made in memory first: the file on disk is replaced only by a complete one.
-    wxMemoryOutputStream buffer;
     bool written = false;
     {
         wxLogNull quiet; // the one message the user sees is ours
-        if (document.Save(buffer, 2) && buffer.IsOk())
-        {
-            const wxStreamBuffer* bytes = buffer.GetOutputStreamBuffer();
-            written = ReplaceFileContents(target, static_cast<const char*>(bytes->GetBufferStart()),
-                                          buffer.GetLength());
-        }
+        written =
+            ReplaceFileContents(target, [&document](wxOutputStream& out) { return document.Save(out, 2); });
     }
     if (!written)
     {

@@ -52,6 +52,11 @@ bool IsConnectorTool(int tool)
     return tool == ID_STAIRSARROW || tool == ID_CURVEDARROW || tool == ID_STRAIGHTARROW;
 }
 
+bool IsArrow(const Shape* shape)
+{
+    return shape->m_objName == "ARROW";
+}
+
 bool InList(const ShapeList& list, const Shape* shape)
 {
     return std::find(list.begin(), list.end(), shape) != list.end();
@@ -326,6 +331,9 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
     case ID_CURVEDARROW:
     case ID_STRAIGHTARROW:
     case ID_LINE:
+        // A connector never starts on a connector: neither the history nor the file can hold one.
+        if (m_tool != ID_LINE && IsArrow(shape))
+            break;
         m_draggedShape = shape;
         m_startPoint = pt;
         // The preview line starts from here, not from wherever an earlier gesture left off.
@@ -518,7 +526,7 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
             Shape* source = m_draggedShape;
             // The source is still the dragged element here, so the search passes over it.
             Shape* target = HitTest(p);
-            if (target && source)
+            if (target && source && !IsArrow(target) && !IsArrow(source))
             {
                 const int style = m_tool == ID_STAIRSARROW   ? ARROW_STAIRS
                                   : m_tool == ID_CURVEDARROW ? ARROW_CURVE
@@ -631,13 +639,25 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
     default:
         break;
     }
+    bool moved = false;
     if (step != wxPoint(0, 0))
     {
         for (Shape* shape : m_selection)
+        {
             if (shape)
+            {
                 shape->MoveBy(step);
+                moved = true;
+            }
+        }
         if (!m_selection.empty())
             m_isModified = true;
+    }
+    if (moved)
+    {
+        // The key moved the selection; passed on, it would also scroll the view.
+        Refresh();
+        return;
     }
 
     if (event.ControlDown())

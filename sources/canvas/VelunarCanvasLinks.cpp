@@ -12,6 +12,7 @@
 #include "app/VelunarMain.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -21,7 +22,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -68,6 +73,37 @@ bool IsStillSelected(const VelunarCanvas& canvas, const Shape* shape)
 Shape* LastSelected(const VelunarCanvas& canvas)
 {
     return canvas.m_selection.empty() ? nullptr : canvas.m_selection.back();
+}
+
+// Whether opening the file would start a program: a native binary, a script marked executable, or a desktop
+// launcher. A model may come from anywhere, and a double click on its link must never run what it names.
+bool IsProgram(const wxString& absolute)
+{
+    const auto isLauncher = [](const wxString& path)
+    { return wxFileName(path).GetExt().Lower() == "desktop"; };
+    if (isLauncher(absolute))
+        return true;
+    const wxScopedCharBuffer native = absolute.fn_str();
+    char resolved[PATH_MAX];
+    if (::realpath(native.data(), resolved) && isLauncher(wxString::FromUTF8(resolved)))
+        return true;
+
+    struct stat info;
+    if (::stat(native.data(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    char head[4] = {};
+    wxFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(absolute) || file.Read(head, sizeof head) < 2)
+            return false;
+    }
+    if (std::memcmp(head,
+                    "\x7f"
+                    "ELF",
+                    4) == 0)
+        return true;
+    return (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 && head[0] == '#' && head[1] == '!';
 }
 
 // The first executable file of that name in a folder of PATH, or an empty text.
@@ -267,6 +303,8 @@ bool VelunarCanvas::OpenWithDesktop(const wxString& path)
     name.MakeAbsolute();
     const wxString absolute = name.GetFullPath();
     if (!wxFileName::FileExists(absolute) && !wxFileName::DirExists(absolute))
+        return false;
+    if (IsProgram(absolute))
         return false;
     // A started process is all an asynchronous run reports, even when the program is missing: look first.
     const wxString opener = FindOnPath("xdg-open");

@@ -61,11 +61,14 @@ void VelunarCanvas::SaveUndoState()
 
 void VelunarCanvas::Undo()
 {
+    // The model shown is no longer the one saved, whichever way the history went.
+    m_isModified = m_isModified || !m_undoHistory.empty();
     StepHistory(*this, m_undoHistory, m_redoHistory);
 }
 
 void VelunarCanvas::Redo()
 {
+    m_isModified = m_isModified || !m_redoHistory.empty();
     StepHistory(*this, m_redoHistory, m_undoHistory);
 }
 

@@ -26,6 +26,17 @@ int CentreCoordinate(int origin, int size)
     return SaturateToInt(std::int64_t(origin) + size / 2);
 }
 
+// The centre an arrow stores for one of its ends, the one the reader finds the element by again. A line keeps
+// the rectangle it was made with wherever it is moved or reshaped, and the reader makes that rectangle anew
+// around the line's start: for a line the stored centre is its start.
+wxPoint StoredCentre(const Shape& end)
+{
+    if (const Line* line = dynamic_cast<const Line*>(&end))
+        return line->m_start;
+    return wxPoint(CentreCoordinate(end.m_rect.x, end.m_rect.width),
+                   CentreCoordinate(end.m_rect.y, end.m_rect.height));
+}
+
 // The hexagon's vertices around its centre, as the constructor lays them out for the style.
 void RebuildHexVertices(Hex& hex)
 {
@@ -60,7 +71,8 @@ Line* ModelXml::NewLineFromXml(const wxXmlNode* node, VelunarCanvas* canvas)
     const wxPoint end(ReadCoordinate(node, kAttrEndX, 0), ReadCoordinate(node, kAttrEndY, 0));
     Line* line = new Line(start, end, canvas);
     line->m_text = ReadText(node, kAttrText);
-    if (node->HasAttribute(kAttrFillColor))
+    // A line is drawn in its colour alone: without one it takes the default instead of vanishing.
+    if (!ReadText(node, kAttrFillColor).empty())
         ReadColourOrKeep(node, kAttrFillColor, line->m_fillColor);
     else
         ParseColour(kDefaultLineColour, line->m_fillColor);
@@ -105,7 +117,8 @@ void Shape::LoadXml(wxXmlNode* node)
     m_text = ReadText(node, kAttrText);
     m_note = ReadText(node, kAttrNote);
     m_penColor = ReadColourOrUnset(node, kAttrPenColor);
-    // An unreadable fill or text colour would leave the element without fill or with invisible text.
+    // An unreadable fill or text colour would leave the element without fill or with invisible text; an
+    // empty one is the unset colour that an element without a fill is saved with.
     ReadColourOrKeep(node, kAttrFillColor, m_fillColor);
     ReadColourOrKeep(node, kAttrTextColor, m_textColor);
     m_penWidth = ReadCoordinate(node, kAttrPenWidth, 0);
@@ -186,10 +199,12 @@ void Arrow::SaveXml(wxXmlNode* node)
     wxCHECK_RET(m_from && m_to, "an arrow is saved only with both ends");
     AddText(node, kAttrObjName, m_objName);
     AddInt(node, kAttrStyle, m_arrowStyle);
-    AddInt(node, kAttrHeadX, CentreCoordinate(m_to->m_rect.x, m_to->m_rect.width));
-    AddInt(node, kAttrHeadY, CentreCoordinate(m_to->m_rect.y, m_to->m_rect.height));
-    AddInt(node, kAttrTailX, CentreCoordinate(m_from->m_rect.x, m_from->m_rect.width));
-    AddInt(node, kAttrTailY, CentreCoordinate(m_from->m_rect.y, m_from->m_rect.height));
+    const wxPoint head = StoredCentre(*m_to);
+    const wxPoint tail = StoredCentre(*m_from);
+    AddInt(node, kAttrHeadX, head.x);
+    AddInt(node, kAttrHeadY, head.y);
+    AddInt(node, kAttrTailX, tail.x);
+    AddInt(node, kAttrTailY, tail.y);
     AddText(node, kAttrText, m_text);
 }
 

@@ -189,7 +189,13 @@ wxColour ReadColourOrUnset(const wxXmlNode* node, const wxString& name)
 
 void ReadColourOrKeep(const wxXmlNode* node, const wxString& name, wxColour& colour)
 {
-    ParseColour(ReadText(node, name), colour);
+    if (!node->HasAttribute(name))
+        return;
+    const wxString text = ReadText(node, name);
+    if (text.empty())
+        colour = wxColour();
+    else
+        ParseColour(text, colour);
 }
 
 double ReadZoom(const wxXmlNode* node, const wxString& name)

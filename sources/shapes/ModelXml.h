@@ -126,7 +126,7 @@ bool ReadFlag(const wxXmlNode* node, const wxString& name, bool defaultValue);
 wxString ReadText(const wxXmlNode* node, const wxString& name);
 // Colour form: an empty or unrecognised value leaves the colour unset.
 wxColour ReadColourOrUnset(const wxXmlNode* node, const wxString& name);
-// Colour form: an empty, missing or unrecognised value keeps the colour as it is.
+// Colour form: an empty value leaves the colour unset; a missing or unrecognised one keeps it as it is.
 void ReadColourOrKeep(const wxXmlNode* node, const wxString& name, wxColour& colour);
 // "zoom" of the root, through ParseZoom.
 double ReadZoom(const wxXmlNode* node, const wxString& name);

@@ -879,6 +879,28 @@ TEST_F(CanvasCommandsTest, PropertiesConfirmedUnchangedStillTakeASnapshot)
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "later");
 }
 
+TEST_F(CanvasCommandsTest, PropertiesDialogIsGoneOnceTheCommandEnds)
+{
+    Shape* shape = AddFree(wxPoint(300, 300), "idea");
+    const auto dialogsAlive = [this]
+    {
+        int alive = 0;
+        for (wxWindow* child : m_canvas->GetChildren())
+            alive += dynamic_cast<PropertyDlg*>(child) != nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            alive += dynamic_cast<PropertyDlg*>(window) != nullptr;
+        return alive;
+    };
+    for (const bool confirm : {true, false, true})
+    {
+        m_canvas->Deselect(nullptr);
+        m_canvas->Select(shape);
+        wxTEST_DIALOG(m_canvas->EditProperties(), PropertyAnswer(nullptr, confirm));
+        testing_support::Pump(20);
+        EXPECT_EQ(dialogsAlive(), 0) << (confirm ? "confirmed" : "cancelled");
+    }
+}
+
 TEST_F(CanvasCommandsTest, PropertiesWithNothingSelectedShowNoDialog)
 {
     AddFree(wxPoint(300, 300));
@@ -1038,6 +1060,49 @@ TEST_F(CanvasCommandsTest, ChosenMenuItemReachesTheWindowAbove)
     EXPECT_TRUE(testing_support::WaitFor([&] { return !commands.empty(); }, 3000));
     EXPECT_EQ(commands, std::vector<int>{wxID_COPY});
     EXPECT_EQ(m_canvas->m_tool, ID_SELECTION);
+}
+
+TEST_F(CanvasCommandsTest, RightPressShowsTheMenuOfWhatIsUnderThePointer)
+{
+    struct Case
+    {
+        const char* name;
+        wxPoint at;
+        int firstItem; // the command of the menu's first item: Copy on an element, Paste on the canvas
+        bool selectsTheElement;
+    };
+    const Case cases[] = {
+        {"on an element", {600, 300}, wxID_COPY, true},
+        {"on the empty canvas", {1000, 700}, wxID_PASTE, false},
+    };
+    std::vector<int> commands;
+    m_window->Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) { commands.push_back(event.GetId()); });
+    Shape* other = AddFree(wxPoint(200, 300));
+    Shape* shape = AddFree(wxPoint(600, 300));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        commands.clear();
+        m_canvas->Deselect(nullptr);
+        m_canvas->Select(other);
+        m_canvas->SetFocus();
+        testing_support::Pump(50);
+        bool selectedWhileOpen = false;
+        {
+            MenuDriver driver({WXK_DOWN, WXK_RETURN}, [&] { selectedWhileOpen = shape->m_isSelected; });
+            wxMouseEvent press(wxEVT_RIGHT_DOWN);
+            press.SetEventObject(m_canvas);
+            press.SetPosition(c.at);
+            press.SetRightDown(true);
+            m_canvas->GetEventHandler()->ProcessEvent(press);
+        }
+        EXPECT_TRUE(testing_support::WaitFor([&] { return !commands.empty(); }, 3000));
+        EXPECT_EQ(commands, std::vector<int>{c.firstItem});
+        EXPECT_EQ(selectedWhileOpen, c.selectsTheElement);
+        EXPECT_EQ(shape->m_isSelected, c.selectsTheElement);
+        EXPECT_TRUE(other->m_isSelected);
+        EXPECT_EQ(m_canvas->m_tool, ID_SELECTION);
+    }
 }
 
 TEST_F(CanvasCommandsTest, CanvasMenuLeavesTheSelectionAndEndsWithTheSelectionTool)

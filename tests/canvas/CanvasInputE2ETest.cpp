@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -245,3 +246,142 @@ TEST_F(CanvasInputE2ETest, HoverHintAndKeys)
 }
 
 } // namespace
+
+// An arrow key moves the selection and only the selection; with nothing selected it scrolls the view.
+TEST_F(CanvasInputE2ETest, ArrowKeysMoveTheSelectionOrScrollTheView)
+{
+    Shape* a = AddRect(wxPoint(300, 300));
+    Click(wxPoint(300, 300));
+    ASSERT_EQ(m_canvas->m_selection, std::vector<Shape*>{a});
+    const wxPoint at = a->m_rect.GetPosition();
+    for (const int key : {WXK_RIGHT, WXK_DOWN, WXK_RIGHT, WXK_DOWN})
+        m_sim.Char(key);
+    EXPECT_TRUE(WaitFor([&] { return a->m_rect.GetPosition() == at + wxPoint(4, 4); }, 3000));
+    Pump(200);
+    EXPECT_EQ(m_canvas->GetViewStart(), wxPoint(0, 0));
+
+    m_canvas->Deselect(nullptr);
+    m_sim.Char(WXK_RIGHT);
+    m_sim.Char(WXK_DOWN);
+    EXPECT_TRUE(
+        WaitFor([&] { return m_canvas->GetViewStart().x > 0 && m_canvas->GetViewStart().y > 0; }, 3000));
+    EXPECT_EQ(a->m_rect.GetPosition(), at + wxPoint(4, 4));
+}
+
+// Ending an in-place edit must leave the keyboard with the canvas: the very next key acts.
+TEST_F(CanvasInputE2ETest, FirstKeyAfterEditingReachesTheCanvas)
+{
+    enum class End
+    {
+        Enter,
+        KeypadEnter,
+        Click
+    };
+    enum class Key
+    {
+        Arrow,
+        Delete,
+        SelectAll
+    };
+    struct Case
+    {
+        End end;
+        Key key;
+        const char* name;
+    };
+    const Case cases[] = {
+        {End::Enter, Key::Arrow, "Enter, Right"},
+        {End::Enter, Key::Delete, "Enter, Delete"},
+        {End::Enter, Key::SelectAll, "Enter, Ctrl+A"},
+        {End::KeypadEnter, Key::Arrow, "keypad Enter, Right"},
+        {End::KeypadEnter, Key::Delete, "keypad Enter, Delete"},
+        {End::KeypadEnter, Key::SelectAll, "keypad Enter, Ctrl+A"},
+        {End::Click, Key::Arrow, "click, Right"},
+        {End::Click, Key::Delete, "click, Delete"},
+        {End::Click, Key::SelectAll, "click, Ctrl+A"},
+    };
+    int keysSeen = 0;
+    m_canvas->Bind(wxEVT_KEY_DOWN,
+                   [&keysSeen](wxKeyEvent& event)
+                   {
+                       if (event.GetKeyCode() != WXK_CONTROL)
+                           ++keysSeen;
+                       event.Skip();
+                   });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_canvas->DeleteElements(m_canvas->m_shapes);
+        Shape* a = AddRect(wxPoint(300, 300));
+        Shape* other = AddRect(wxPoint(700, 300));
+        a->m_text = "idea";
+        Pump(50);
+
+        // A click on the empty canvas first: a press soon after the previous case's double click would count
+        // as its third click, and no double click would follow.
+        Click(wxPoint(100, 700));
+        Pump(400);
+        MoveTo(wxPoint(300, 300));
+        m_sim.MouseDblClick();
+        ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+        Pump(100);
+        if (c.end == End::Enter)
+            m_sim.Char(WXK_RETURN);
+        else if (c.end == End::KeypadEnter)
+            m_sim.Char(WXK_NUMPAD_ENTER);
+        else
+            Click(wxPoint(100, 700));
+        ASSERT_TRUE(WaitFor([&] { return !m_canvas->m_textCtrl; }, 3000));
+        Pump(100);
+        ASSERT_EQ(a->m_text, "idea");
+        m_canvas->Deselect(nullptr);
+        m_canvas->Select(a);
+        const wxPoint at = a->m_rect.GetPosition();
+        keysSeen = 0;
+
+        if (c.key == Key::Arrow)
+        {
+            m_sim.Char(WXK_RIGHT);
+            EXPECT_TRUE(WaitFor([&] { return a->m_rect.GetPosition() == at + wxPoint(2, 0); }, 2000));
+        }
+        else if (c.key == Key::Delete)
+        {
+            m_sim.Char(WXK_DELETE);
+            EXPECT_TRUE(WaitFor([&] { return m_canvas->m_shapes.size() == 1u; }, 2000));
+        }
+        else
+        {
+            m_sim.Char('a', wxMOD_CONTROL);
+            EXPECT_TRUE(WaitFor([&] { return other->m_isSelected; }, 2000));
+        }
+        EXPECT_EQ(keysSeen, 1);
+    }
+}
+
+// The element being edited deleted by a command from elsewhere: its editor goes, and the keyboard stays with
+// the canvas.
+TEST_F(CanvasInputE2ETest, FirstKeyAfterTheEditedElementIsDeleted)
+{
+    Shape* a = AddRect(wxPoint(300, 300));
+    Shape* other = AddRect(wxPoint(700, 300));
+    Pump(50);
+    MoveTo(wxPoint(300, 300));
+    m_sim.MouseDblClick();
+    ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+    Pump(100);
+    m_canvas->DeleteShape(a);
+    ASSERT_EQ(m_canvas->m_textCtrl, nullptr);
+    Pump(200);
+
+    int keysSeen = 0;
+    m_canvas->Bind(wxEVT_KEY_DOWN,
+                   [&keysSeen](wxKeyEvent& event)
+                   {
+                       if (event.GetKeyCode() != WXK_CONTROL)
+                           ++keysSeen;
+                       event.Skip();
+                   });
+    m_sim.Char('a', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return other->m_isSelected; }, 2000));
+    EXPECT_EQ(keysSeen, 1);
+}

@@ -26,6 +26,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,13 +137,14 @@ public:
         Release(at);
     }
 
-    void Key(int code, bool ctrl = false)
+    // Whether the canvas kept the key for itself (true) or let it go on to the toolkit.
+    bool Key(int code, bool ctrl = false)
     {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.SetEventObject(m_canvas);
         event.m_keyCode = code;
         event.SetControlDown(ctrl);
-        m_canvas->GetEventHandler()->ProcessEvent(event);
+        return m_canvas->GetEventHandler()->ProcessEvent(event);
     }
 
     // ---- The model
@@ -567,6 +569,67 @@ TEST_F(CanvasInputTest, ConnectorReleasedOverNothingOrItsSource)
     EXPECT_FALSE(m_canvas->HasCapture());
 }
 
+TEST_F(CanvasInputTest, ConnectorsNeverEndOnAConnector)
+{
+    Shape* a = AddRect(wxPoint(200, 200));
+    Shape* b = AddRect(wxPoint(800, 200));
+    Shape* c = AddRect(wxPoint(500, 600));
+    Arrow* existing = Join(a, b);
+    // A point on the existing arrow, away from both its ends.
+    wxPoint onArrow(-1, -1);
+    for (int x = 350; x <= 650 && onArrow.x < 0; ++x)
+        for (int y = 150; y <= 250 && onArrow.x < 0; ++y)
+            if (m_canvas->HitTest(wxPoint(x, y)) == existing)
+                onArrow = wxPoint(x, y);
+    ASSERT_GE(onArrow.x, 0);
+
+    for (const int tool : {ID_STRAIGHTARROW, ID_STAIRSARROW, ID_CURVEDARROW})
+    {
+        SCOPED_TRACE(tool);
+        m_canvas->SetTool(tool);
+        // Released over the arrow.
+        DragFromTo(wxPoint(500, 600), onArrow);
+        // Pressed on the arrow and released on an element.
+        DragFromTo(onArrow, wxPoint(500, 600));
+        EXPECT_EQ(m_canvas->m_arrows, ArrowList{existing});
+        EXPECT_FALSE(m_canvas->m_isDragging);
+        EXPECT_FALSE(m_canvas->HasCapture());
+        EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
+    }
+    // Every stored moment holds the one arrow only.
+    for (const ModelSnapshot& moment : m_canvas->m_undoHistory)
+        EXPECT_LE(moment.Arrows().size(), 1u);
+    // Elements still join as before.
+    m_canvas->SetTool(ID_STRAIGHTARROW);
+    DragFromTo(wxPoint(500, 600), wxPoint(800, 200));
+    ASSERT_EQ(m_canvas->m_arrows.size(), 2u);
+    EXPECT_EQ(m_canvas->m_arrows[1]->m_from, c);
+    EXPECT_EQ(m_canvas->m_arrows[1]->m_to, b);
+}
+
+TEST_F(CanvasInputTest, APressAndAReleaseAloneMarkTheModelModified)
+{
+    // No motion between: only the creation itself can mark the model.
+    Shape* a = AddRect(wxPoint(200, 200));
+    Shape* b = AddRect(wxPoint(700, 200));
+    m_canvas->SetTool(ID_STRAIGHTARROW);
+    m_canvas->m_isModified = false;
+    Press(wxPoint(200, 200));
+    Release(wxPoint(700, 200));
+    ASSERT_EQ(m_canvas->m_arrows.size(), 1u);
+    EXPECT_EQ(m_canvas->m_arrows[0]->m_from, a);
+    EXPECT_EQ(m_canvas->m_arrows[0]->m_to, b);
+    EXPECT_TRUE(m_canvas->m_isModified);
+
+    m_canvas->SetTool(ID_LINE);
+    m_canvas->m_isModified = false;
+    Press(wxPoint(100, 600));
+    Release(wxPoint(400, 650));
+    ASSERT_EQ(m_canvas->m_shapes.size(), 3u);
+    EXPECT_EQ(m_canvas->m_shapes.back()->m_objName, "LINE");
+    EXPECT_TRUE(m_canvas->m_isModified);
+}
+
 TEST_F(CanvasInputTest, FreeLineToolWithAndWithoutShift)
 {
     struct Case
@@ -582,6 +645,11 @@ TEST_F(CanvasInputTest, FreeLineToolWithAndWithoutShift)
         {{300, 300}, {200, 250}, true, {200, 300}},  // leftwards
         {{100, 100}, {200, 130}, false, {200, 130}}, // free
         {{150, 150}, {150, 150}, true, {150, 150}},  // a Shift-click
+        // Equal distances across and down: vertical, in every direction.
+        {{300, 300}, {330, 330}, true, {300, 330}},
+        {{300, 300}, {270, 330}, true, {300, 330}},
+        {{300, 300}, {330, 270}, true, {300, 270}},
+        {{300, 300}, {270, 270}, true, {300, 270}},
     };
     for (const Case& c : cases)
     {
@@ -924,7 +992,8 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
         const wxPoint pa = a->m_rect.GetPosition(), pb = b->m_rect.GetPosition();
         const std::size_t before = Snapshots();
         m_canvas->m_isModified = false;
-        Key(c.key, c.ctrl);
+        // Kept: passed on, the key would scroll the view as well.
+        EXPECT_TRUE(Key(c.key, c.ctrl)) << c.key;
         EXPECT_EQ(a->m_rect.GetPosition(), pa + c.offset) << c.key;
         EXPECT_EQ(b->m_rect.GetPosition(), pb + c.offset) << c.key;
         EXPECT_TRUE(m_canvas->m_isModified) << c.key;
@@ -932,11 +1001,16 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
     }
     EXPECT_EQ(still->m_rect.GetPosition(), wxPoint(210, 633));
 
-    // Nothing selected: nothing moves and nothing changed.
+    // Nothing selected: nothing moves, nothing changed, and the key goes on.
     m_canvas->Deselect(nullptr);
     m_canvas->m_isModified = false;
-    Key(WXK_LEFT);
+    for (const Case& c : cases)
+        EXPECT_FALSE(Key(c.key, c.ctrl)) << c.key;
     EXPECT_FALSE(m_canvas->m_isModified);
+    // Other keys go on whatever is selected.
+    m_canvas->Select(still);
+    EXPECT_FALSE(Key(WXK_NUMPAD_ADD));
+    EXPECT_FALSE(Key('A', true));
 }
 
 TEST_F(CanvasInputTest, ControlKeysSelectCopyAndPaste)
@@ -1137,6 +1211,53 @@ TEST_F(CanvasInputTest, MagnetPullsOneDraggedHexagonOnly)
     Drag(grab + wxPoint(15, 0));
     Release(grab + wxPoint(15, 0));
     EXPECT_EQ(dragged->m_points[1], before[1] + wxPoint(10, 0));
+}
+
+TEST_F(CanvasInputTest, MagnetThroughTheMotionHandlerInEveryDirection)
+{
+    struct Case
+    {
+        int style;
+        wxPoint step; // the last drag step, which picks the side
+        int side;
+    };
+    const Case cases[] = {
+        {HEX_POINTY, {5, 5}, 0},  {HEX_POINTY, {0, 5}, 1},   {HEX_POINTY, {-5, 5}, 2},
+        {HEX_POINTY, {-5, 0}, 3}, {HEX_POINTY, {-5, -3}, 3}, {HEX_POINTY, {0, -5}, 4},
+        {HEX_POINTY, {3, -5}, 5}, {HEX_FLAT, {5, -1}, 0},    {HEX_FLAT, {5, 5}, 1},
+        {HEX_FLAT, {0, 5}, 2},    {HEX_FLAT, {-5, 0}, 3},    {HEX_FLAT, {-5, -5}, 4},
+        {HEX_FLAT, {0, -5}, 5},
+    };
+    m_canvas->m_snap = true;
+    const wxPoint neighbourCentre(900, 700);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << (c.style == HEX_FLAT ? "flat" : "pointy") << " step " << c.step.x << "," << c.step.y);
+        ASSERT_EQ(c.style == HEX_FLAT ? VelunarCanvas::FlatHexSide(c.step) : VelunarCanvas::HexSide(c.step),
+                  c.side);
+        m_canvas->DeleteElements(m_canvas->m_shapes);
+        Hex* neighbour = AddHex(neighbourCentre, c.style);
+        const int facing = (c.side + 3) % 6;
+        const int lead = (c.side + 1) % 6;
+        // Where the dragged hexagon sits flush: its vertex side+1 on the neighbour's vertex side+3.
+        const Hex probe(neighbourCentre, c.style, nullptr);
+        const wxPoint flush = neighbourCentre + (probe.m_points[facing] - probe.m_points[lead]);
+        // 25 further out along the line between the centres, so the two sides face each other 25 apart.
+        const double dx = flush.x - neighbourCentre.x, dy = flush.y - neighbourCentre.y;
+        const double len = std::hypot(dx, dy);
+        const wxPoint apart =
+            flush + wxPoint(int(std::lround(dx / len * 25)), int(std::lround(dy / len * 25)));
+        const wxPoint start = apart - c.step;
+        Hex* dragged = AddHex(start, c.style);
+
+        Press(start);
+        Drag(start + c.step);
+        Release(start + c.step);
+        EXPECT_EQ(dragged->m_points[lead], neighbour->m_points[facing]);
+        EXPECT_EQ(dragged->m_points[c.side], neighbour->m_points[(facing + 1) % 6]);
+        EXPECT_EQ(neighbour->m_points, probe.m_points);
+    }
 }
 
 // ---- Right press and the trivial handlers

@@ -318,6 +318,12 @@ TEST_F(CanvasPaintTest, SmoothZoomEndsAtItsTargetOrIsRefusedAtTheLimits)
         else
             m_canvas->ZoomOutSmooth();
         EXPECT_EQ(m_canvas->m_timer.IsRunning(), c.accepted) << "start " << c.start;
+        if (c.accepted)
+        {
+            // Ten steps 15 ms apart, repeating until the last.
+            EXPECT_EQ(m_canvas->m_timer.GetInterval(), 15) << "start " << c.start;
+            EXPECT_FALSE(m_canvas->m_timer.IsOneShot()) << "start " << c.start;
+        }
         ASSERT_TRUE(WaitForAnimation());
         EXPECT_NEAR(m_canvas->m_zoom, c.end, 1e-9) << "start " << c.start;
         EXPECT_DOUBLE_EQ(m_canvas->GetScaleX(), m_canvas->m_zoom);
@@ -373,6 +379,8 @@ TEST_F(CanvasPaintTest, FitDuringASmoothZoomTakesOverWithTwentySteps)
     m_canvas->ZoomToFit();
     EXPECT_EQ(m_canvas->m_animSteps, 20);
     EXPECT_EQ(m_canvas->m_animStep, 0);
+    EXPECT_EQ(m_canvas->m_timer.GetInterval(), 16);
+    EXPECT_FALSE(m_canvas->m_timer.IsOneShot());
     const double target = m_canvas->m_zoomTarget;
     ASSERT_TRUE(WaitForAnimation());
     EXPECT_DOUBLE_EQ(m_canvas->m_zoom, target);

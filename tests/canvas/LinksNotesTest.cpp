@@ -22,11 +22,16 @@
 #include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 using dialog_answers::LinkAnswer;
 using dialog_answers::MessageAnswer;
@@ -242,6 +247,72 @@ TEST_F(LinksNotesTest, FileLinksThatCannotOpenShowTheError)
 
     testing_support::Pump(300);
     EXPECT_TRUE(ReadFile(s_log).empty());
+}
+
+TEST_F(LinksNotesTest, FileLinksThatNamePrograms)
+{
+    struct Case
+    {
+        const char* name;
+        const char* content;
+        bool executable;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"tool",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         true, false},
+        {"tool.bin",
+         "\x7f"
+         "ELF\x02\x01\x01",
+         false, false},
+        {"run.sh", "#!/bin/sh\ntouch ran\n", true, false},
+        {"run", "#!/bin/sh\ntouch ran\n", true, false},
+        {"launch.desktop", "[Desktop Entry]\nType=Application\nExec=touch ran\n", false, false},
+        {"LAUNCH.DESKTOP", "[Desktop Entry]\nType=Application\nExec=touch ran\n", false, false},
+        // A document that merely carries an execute bit, or a script that is not executable, still opens.
+        {"report.txt", "quarterly figures\n", true, true},
+        {"notes.sh", "#!/bin/sh\ntouch ran\n", false, true},
+    };
+    std::size_t lines = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString file = m_dir + "/" + c.name;
+        {
+            wxFFile out(file, "wb");
+            ASSERT_TRUE(out.IsOpened());
+            out.Write(c.content, std::strlen(c.content));
+        }
+        ASSERT_TRUE(
+            wxFileName(file).SetPermissions(c.executable ? wxS_DEFAULT | wxPOSIX_USER_EXECUTE : wxS_DEFAULT));
+        Shape* shape = AddRectangle(wxPoint(300, 200));
+        shape->m_fileName = file;
+        if (c.opens)
+        {
+            EXPECT_NO_DIALOG(DoubleClick(LinkIcon(shape)));
+            lines += 2;
+            ASSERT_TRUE(WaitForOpened(lines));
+            EXPECT_EQ(Opened().back(), file);
+        }
+        else
+        {
+            wxTEST_DIALOG(DoubleClick(LinkIcon(shape)), MessageAnswer(kOpenError, "Erreur"));
+        }
+        m_canvas->DeleteShape(shape);
+    }
+
+    // A link through a symbolic link to a launcher is a launcher too.
+    const wxString alias = m_dir + "/alias";
+    ASSERT_EQ(::symlink((m_dir + "/launch.desktop").fn_str(), alias.fn_str()), 0);
+    Shape* shape = AddRectangle(wxPoint(300, 200));
+    shape->m_fileName = alias;
+    wxTEST_DIALOG(DoubleClick(LinkIcon(shape)), MessageAnswer(kOpenError, "Erreur"));
+
+    testing_support::Pump(300);
+    EXPECT_EQ(Opened().size(), lines);
+    EXPECT_FALSE(wxFileName::FileExists(m_dir + "/ran"));
 }
 
 TEST_F(LinksNotesTest, WebLinkGoesToTheBrowserBeforeTheFile)
@@ -592,6 +663,58 @@ TEST_F(LinksNotesTest, NoteWindowClosesWhenItsElementGoes)
     EXPECT_EQ(m_canvas->m_shapes[0]->m_note, "kept");
     testing_support::Pump(2500);
     EXPECT_TRUE(NoteWindows(m_canvas).empty());
+}
+
+TEST_F(LinksNotesTest, NoteWindowFromHoverLivesAboutTwoSeconds)
+{
+    Shape* shape = AddRectangle(wxPoint(300, 200));
+    shape->m_note = "timed";
+    m_canvas->SetTool(ID_SELECTION);
+    const auto hover = [this](const wxPoint& at)
+    {
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetEventObject(m_canvas);
+        motion.SetPosition(at);
+        m_canvas->GetEventHandler()->ProcessEvent(motion);
+    };
+    const auto shown = [this]
+    {
+        int count = 0;
+        for (NoteFrame* note : NoteWindows(m_canvas))
+            count += note->IsShown() && !note->IsBeingDeleted();
+        return count;
+    };
+
+    hover(NoteIcon(shape));
+    wxStopWatch watch;
+    ASSERT_EQ(shown(), 1);
+    EXPECT_TRUE(shape->m_isNoteShown);
+    // Still open at about a second and a half; hovering again opens no second window.
+    testing_support::WaitFor([&watch] { return watch.Time() >= 1500; }, 3000);
+    hover(NoteIcon(shape) + wxPoint(1, 0));
+    if (watch.Time() < 1900) // a stalled machine may have let the window's time run out
+    {
+        EXPECT_EQ(shown(), 1) << "at " << watch.Time() << " ms";
+    }
+    // Gone by about two and a half.
+    EXPECT_TRUE(testing_support::WaitFor([this] { return NoteWindows(m_canvas).empty(); },
+                                         std::max<long>(0, 2600 - watch.Time())))
+        << "at " << watch.Time() << " ms";
+    EXPECT_FALSE(shape->m_isNoteShown);
+
+    // Open again, then the element goes: the window goes with it at once.
+    hover(NoteIcon(shape));
+    ASSERT_EQ(shown(), 1);
+    testing_support::Pump(300);
+    m_canvas->m_selection = {shape};
+    m_canvas->DeleteShape(nullptr);
+    EXPECT_EQ(shown(), 0);
+#if defined(__SANITIZE_ADDRESS__)
+    const int bound = 1000; // the sanitizers slow every step
+#else
+    const int bound = 100;
+#endif
+    EXPECT_TRUE(testing_support::WaitFor([this] { return NoteWindows(m_canvas).empty(); }, bound));
 }
 
 TEST_F(LinksNotesTest, NoteWindowGoesWithItsCanvas)

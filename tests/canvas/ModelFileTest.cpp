@@ -13,8 +13,11 @@
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/wfstream.h>
 #include <wx/statusbr.h>
+#include <wx/stopwatch.h>
 #include <wx/testing.h>
+#include <wx/xml/xml.h>
 
 #include <climits>
 #include <clocale>
@@ -373,7 +376,7 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
              EXPECT_EQ(s->m_fontSize, 1000000);
              EXPECT_EQ(s->m_number, INT_MIN);
              EXPECT_TRUE(s->m_fillColor.IsOk());
-             EXPECT_TRUE(s->m_textColor.IsOk());
+             EXPECT_FALSE(s->m_textColor.IsOk()) << "an empty colour is the unset one";
              EXPECT_FALSE(s->m_penColor.IsOk());
          }},
         {"arrows that find no end",
@@ -470,6 +473,28 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
              ASSERT_EQ(c->m_arrows.size(), 1u);
              EXPECT_EQ(c->m_arrows[0]->m_to, c->m_shapes[0]);
              EXPECT_EQ(c->m_arrows[0]->m_from, c->m_shapes[1]);
+         }},
+        {"several elements centred exactly on the stored point: the cluster, then a free shape, then a "
+         "member",
+         Model(
+             "",
+             wxString::Format(rect, 210, 232) +
+                 "<Cluster ObjName=\"CLUSTER\" x=\"0\" y=\"0\" width=\"600\" height=\"600\" IsVisible=\"1\" "
+                 "IsExpanded=\"1\"><Shape ObjName=\"RECTANGLE\" x=\"210\" y=\"232\" width=\"180\" "
+                 "height=\"136\" IsClustered=\"1\" IsVisible=\"1\"/></Cluster>"
+                 "<Cluster ObjName=\"CLUSTER\" x=\"1000\" y=\"1000\" width=\"600\" height=\"600\" "
+                 "IsVisible=\"1\" IsExpanded=\"1\"><Shape ObjName=\"RECTANGLE\" x=\"1210\" y=\"1232\" "
+                 "width=\"180\" height=\"136\" IsClustered=\"1\" IsVisible=\"1\"/></Cluster>" +
+                 wxString::Format(rect, 1210, 1232) +
+                 "<Arrow ObjName=\"ARROW\" style=\"1\" headX=\"300\" headY=\"300\" tailX=\"1300\" "
+                 "tailY=\"1300\"/>"),
+         true, false,
+         [](VelunarCanvas* c, VelunarFrame*)
+         {
+             ASSERT_EQ(c->m_arrows.size(), 1u);
+             ASSERT_EQ(c->m_clusters.size(), 2u);
+             EXPECT_EQ(c->m_arrows[0]->m_to, c->m_clusters[0]);
+             EXPECT_EQ(c->m_arrows[0]->m_from, c->m_clusters[1]);
          }},
         {"a stored point that is nobody's centre goes to the first cluster hit, then the first shape",
          Model("",
@@ -607,6 +632,78 @@ TEST_F(ModelFileTest, OpeningAnUnreadableFileKeepsThePageWithoutAFileName)
     EXPECT_EQ(ReadBytes(path), "not xml at all");
 }
 
+TEST_F(ModelFileTest, ArrowsOnLinesSurviveHoweverTheLineWasMoved)
+{
+    struct Case
+    {
+        const char* name;
+        wxPoint move;
+        wxPoint start; // (0, 0): the start stays where the move put it
+        wxPoint end;
+    };
+    const Case cases[] = {
+        {"as drawn", {0, 0}, {0, 0}, {0, 0}},
+        {"moved", {130, 70}, {0, 0}, {0, 0}},
+        {"start dragged", {0, 0}, {900, 620}, {0, 0}},
+        {"end dragged", {0, 0}, {0, 0}, {1500, 90}},
+        {"moved and both ends dragged", {-40, 300}, {1300, 1400}, {250, 1350}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VelunarCanvas* canvas = NewPage();
+        Shape* box = AddFree(canvas, new Shape(wxPoint(300, 300), 0, canvas), 1);
+        Line* line = new Line(wxPoint(600, 500), wxPoint(900, 800), canvas);
+        AddFree(canvas, line, 0);
+        Line* other = new Line(wxPoint(100, 900), wxPoint(400, 1000), canvas);
+        AddFree(canvas, other, 0);
+        Join(canvas, box, line, ARROW_STRAIGHT, "to the line");
+        Join(canvas, line, box, ARROW_STAIRS, "from the line");
+        Join(canvas, other, line, ARROW_CURVE, "line to line");
+
+        line->MoveBy(c.move);
+        if (c.start != wxPoint(0, 0))
+            line->m_start = c.start;
+        if (c.end != wxPoint(0, 0))
+            line->m_end = c.end;
+
+        const wxString path = m_dir + "/lines.vlm";
+        ASSERT_TRUE(Save(canvas, path));
+        const std::string bytes = ReadBytes(path);
+        // The arrows keep the attributes every arrow has, no more.
+        wxXmlDocument document;
+        ASSERT_TRUE(document.Load(path));
+        for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node; node = node->GetNext())
+        {
+            if (node->GetName() != "Arrow")
+                continue;
+            wxString names;
+            for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+                names += a->GetName() + " ";
+            EXPECT_EQ(names, "ObjName style headX headY tailX tailY text ");
+        }
+        VelunarCanvas* back = NewPage();
+        ASSERT_TRUE(Load(back, path));
+        ASSERT_EQ(back->m_shapes.size(), 3u);
+        ASSERT_EQ(back->m_arrows.size(), 3u);
+        const Line* loaded = dynamic_cast<const Line*>(back->m_shapes[1]);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->m_start, line->m_start);
+        EXPECT_EQ(loaded->m_end, line->m_end);
+        EXPECT_EQ(back->m_arrows[0]->m_from, back->m_shapes[0]);
+        EXPECT_EQ(back->m_arrows[0]->m_to, back->m_shapes[1]);
+        EXPECT_EQ(back->m_arrows[1]->m_from, back->m_shapes[1]);
+        EXPECT_EQ(back->m_arrows[1]->m_to, back->m_shapes[0]);
+        EXPECT_EQ(back->m_arrows[2]->m_from, back->m_shapes[2]);
+        EXPECT_EQ(back->m_arrows[2]->m_to, back->m_shapes[1]);
+        EXPECT_EQ(back->m_arrows[2]->m_text, "line to line");
+
+        // And again from the loaded model: the file reads back the same.
+        ASSERT_TRUE(Save(back, path));
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
+}
+
 // ---- Saving
 // ---------------------------------------------------------------------------------------------------
 
@@ -642,6 +739,46 @@ TEST_F(ModelFileTest, SavingReplacesTheFileAndKeepsItsPermissionsAndLinks)
     ASSERT_TRUE(Save(canvas, second));
     EXPECT_EQ(canvas->m_fileName, second);
     EXPECT_EQ(ReadBytes(second), bytes);
+}
+
+TEST_F(ModelFileTest, ALargeModelIsWrittenWholeAndReadsBackTheSame)
+{
+    // Ten thousand elements with texts and arrows: the document goes to disk in many small writes.
+    VelunarCanvas* canvas = NewPage();
+    std::vector<Shape*> shapes;
+    for (int i = 0; i < 10000; ++i)
+    {
+        Shape* shape = AddFree(
+            canvas,
+            new Shape(wxPoint(100 + (i % 100) * 19, 100 + (i / 100) * 19), i % 3 == 0 ? 2 : 0, canvas),
+            i + 1);
+        shape->m_text = wxString::Format("idea %d with a longer text & <markup>", i);
+        shapes.push_back(shape);
+    }
+    for (int i = 0; i + 1 < 10000; i += 97)
+        Join(canvas, shapes[i], shapes[i + 1], ARROW_STRAIGHT, "x");
+    const wxString path = m_dir + "/large.vlm";
+    ASSERT_TRUE(WriteBytes(path, "OLD"));
+    wxStopWatch watch;
+    ASSERT_TRUE(Save(canvas, path));
+    // Only a bound against a save that never ends: a buffer grown by each small write made this take
+    // minutes under the sanitizers.
+    EXPECT_LT(watch.Time(), 120000);
+    EXPECT_EQ(FilesIn(m_dir).size(), 1u);
+
+    // The bytes are exactly those of the document itself, written again in one go.
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(path));
+    const wxString again = testing_support::MakeTempDir("again") + "/large.vlm";
+    {
+        wxFileOutputStream out(again);
+        ASSERT_TRUE(document.Save(out, 2));
+    }
+    EXPECT_TRUE(ReadBytes(path) == ReadBytes(again));
+
+    VelunarCanvas* back = NewPage();
+    ASSERT_TRUE(Load(back, path));
+    EXPECT_EQ(Describe(*back), Describe(*canvas));
 }
 
 TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileTheNameAndTheModifiedMark)

@@ -441,7 +441,7 @@ TEST_F(UndoTest, AStoredMomentIsACopy)
 // ----------------------------------------------------------------------------------------------------------
 // What undo and redo leave alone, and what they clear.
 
-TEST_F(UndoTest, ModifiedMarkNumberToolAndViewStayAsTheyWere)
+TEST_F(UndoTest, UndoAndRedoMarkTheModelModifiedNumberToolAndViewStay)
 {
     Free(wxPoint(200, 200), "a");
     m_canvas->SaveUndoState();
@@ -452,12 +452,23 @@ TEST_F(UndoTest, ModifiedMarkNumberToolAndViewStayAsTheyWere)
 
     for (const bool modified : {false, true})
     {
+        // As just after a save: the model shown after a step is not the one on disk.
         m_canvas->m_isModified = modified;
         m_canvas->Undo();
-        EXPECT_EQ(m_canvas->m_isModified, modified);
+        EXPECT_TRUE(m_canvas->m_isModified);
+        EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "a");
+        m_canvas->m_isModified = modified;
         m_canvas->Redo();
-        EXPECT_EQ(m_canvas->m_isModified, modified);
+        EXPECT_TRUE(m_canvas->m_isModified);
+        EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "b");
     }
+    // With no step to take, the mark stays as it was.
+    m_canvas->ClearHistory(m_canvas->m_undoHistory);
+    m_canvas->ClearHistory(m_canvas->m_redoHistory);
+    m_canvas->m_isModified = false;
+    m_canvas->Undo();
+    m_canvas->Redo();
+    EXPECT_FALSE(m_canvas->m_isModified);
     EXPECT_EQ(m_canvas->m_lastNumber, 42);
     EXPECT_EQ(m_canvas->m_tool, ID_HEXAGON);
     EXPECT_DOUBLE_EQ(m_canvas->m_zoom, 2.0);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -372,6 +373,38 @@ TEST(ArrowDrawing, StraightLabelInPrint)
     }
     EXPECT_NEAR(boxes[1].x, boxes[0].x, 2);
     EXPECT_NEAR(boxes[1].y, boxes[0].y, 1);
+}
+
+// A printed straight label turns with its segment and never reads upside down; along a vertical arrow it
+// reads the way the arrow points.
+TEST(ArrowDrawing, PrintedStraightLabelsTurnWithTheArrow)
+{
+    struct Case
+    {
+        wxPoint tail, head;
+        double reads; // degrees clockwise from reading left to right
+    };
+    const Case cases[] = {
+        {{50, 160}, {350, 160}, 0.0},   {{350, 160}, {50, 160}, 0.0},    {{80, 60}, {320, 260}, 39.81},
+        {{320, 260}, {80, 60}, 39.81},  {{80, 260}, {320, 60}, -39.81},  {{320, 60}, {80, 260}, -39.81},
+        {{200, 100}, {200, 300}, 90.0}, {{200, 300}, {200, 100}, -90.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.tail.x << "," << c.tail.y << " to " << c.head.x << "," << c.head.y);
+        auto arrow = LooseArrow(ARROW_STRAIGHT, c.tail, c.head);
+        const auto print = [&arrow]
+        {
+            return testing_support::PaintToImage(wxSize(400, 320), [&arrow](wxDC& dc, wxGraphicsContext*)
+                                                 { arrow->DrawPlain(dc); });
+        };
+        const wxImage bare = print();
+        arrow->m_text = "WWWW....";
+        const std::optional<double> reads = testing_support::ReadingDirection(print(), bare);
+        ASSERT_TRUE(reads.has_value());
+        EXPECT_LT(testing_support::AngleBetween(*reads, c.reads), 8.0) << "reads at " << *reads;
+    }
 }
 
 // The stairs label sits 12 px above its middle segment on screen and 20 px above it in print.

@@ -1,6 +1,9 @@
 // Arrow construction, attachment to its ends, the three kinds of route, the hidden rule, bounds, label
 // rectangle and hit testing, on real rectangles.
 #include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "shapes/Hex.h"
 #include "canvas/VelunarCanvas.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -429,6 +434,105 @@ TEST(ArrowRouting, StairsDeadZoneKeepsTheRouteAndStaysHidden)
     EXPECT_EQ(CountIn(*u, &close), 1);
     u->RemoveArrow(&close);
     s->RemoveArrow(&close);
+}
+
+TEST(ArrowRouting, MovingAnElementReroutesEveryArrowAttachedToIt)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<Shape*(const wxPoint&)> make;
+    };
+    const Kind kinds[] = {
+        {"rectangle", [](const wxPoint& c) { return new Shape(c, 0, nullptr); }},
+        {"hexagon", [](const wxPoint& c) { return new Hex(c, HEX_POINTY, nullptr); }},
+        {"flat hexagon", [](const wxPoint& c) { return new Hex(c, HEX_FLAT, nullptr); }},
+        {"circle", [](const wxPoint& c) { return new Circle(c, nullptr); }},
+        {"cluster",
+         [](const wxPoint& c)
+         {
+             auto* cluster = new Cluster(c, CLUSTER_RECTANGLE, nullptr);
+             cluster->Init();
+             cluster->SetRect(c.x - 150, c.y - 100, 300, 200);
+             return cluster;
+         }},
+    };
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        ShapePtr centre(kind.make(wxPoint(800, 600)));
+        ShapePtr west = MakeRect(200, 550, 100, 100), east = MakeRect(1300, 550, 100, 100);
+        ShapePtr north = MakeRect(750, 100, 100, 100), south = MakeRect(750, 1100, 100, 100);
+        // Four arrows of three styles, two leaving the element and two entering it.
+        std::vector<std::unique_ptr<Arrow>> arrows;
+        arrows.push_back(std::make_unique<Arrow>(west.get(), centre.get(), ARROW_STRAIGHT));
+        arrows.push_back(std::make_unique<Arrow>(centre.get(), east.get(), ARROW_STAIRS));
+        arrows.push_back(std::make_unique<Arrow>(north.get(), centre.get(), ARROW_CURVE));
+        arrows.push_back(std::make_unique<Arrow>(centre.get(), south.get(), ARROW_STAIRS));
+        ASSERT_EQ(centre->m_arrows.size(), 4u);
+
+        for (const wxPoint& step : {wxPoint(37, -23), wxPoint(-120, 80), wxPoint(0, 45)})
+        {
+            centre->MoveBy(step);
+            for (const auto& arrow : arrows)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "style " << arrow->m_arrowStyle << " after " << step.x << "," << step.y);
+                // Exactly the route a new arrow between the same two elements takes.
+                Arrow fresh(arrow->m_from, arrow->m_to, arrow->m_arrowStyle);
+                EXPECT_EQ(arrow->m_isHidden, fresh.m_isHidden);
+                EXPECT_EQ(arrow->m_tailPt, fresh.m_tailPt);
+                EXPECT_EQ(arrow->m_headPt, fresh.m_headPt);
+                EXPECT_TRUE(std::equal(fresh.m_routePts, fresh.m_routePts + 4, arrow->m_routePts));
+                fresh.m_from->RemoveArrow(&fresh);
+                fresh.m_to->RemoveArrow(&fresh);
+            }
+        }
+        for (const auto& arrow : arrows)
+        {
+            arrow->m_from->RemoveArrow(arrow.get());
+            arrow->m_to->RemoveArrow(arrow.get());
+        }
+    }
+}
+
+TEST(ArrowRouting, StairsKeepsItsPreviousPointsWhileItsElementsOverlap)
+{
+    auto s = MakeRect(0, 0, 100, 100);
+    auto t = MakeRect(300, 40, 100, 100);
+    Arrow arrow(s.get(), t.get(), ARROW_STAIRS);
+    ASSERT_FALSE(arrow.m_isHidden);
+    const int direction = arrow.m_direction;
+    wxPoint before[4];
+    std::copy(arrow.m_routePts, arrow.m_routePts + 4, before);
+    const wxPoint tail = arrow.m_tailPt, head = arrow.m_headPt;
+
+    // Each step leaves the target over the source's old exit point, so the two overlap along the arrow.
+    const wxPoint steps[] = {{-250, 0}, {10, 0}, {0, -30}, {-20, 25}, {15, 15}};
+    for (const wxPoint& step : steps)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "target at " << t->m_rect.x + step.x << "," << t->m_rect.y + step.y);
+        t->MoveBy(step);
+        ASSERT_TRUE(t->m_rect.Intersects(s->m_rect));
+        EXPECT_TRUE(arrow.m_isHidden);
+        EXPECT_TRUE(std::equal(before, before + 4, arrow.m_routePts));
+        EXPECT_EQ(arrow.m_tailPt, tail);
+        EXPECT_EQ(arrow.m_headPt, head);
+        s->MoveBy(wxPoint(0, 0));
+        EXPECT_TRUE(std::equal(before, before + 4, arrow.m_routePts));
+    }
+
+    // Apart again: routed anew.
+    t->MoveBy(wxPoint(400, 200));
+    EXPECT_FALSE(arrow.m_isHidden);
+    EXPECT_NE(arrow.m_direction, 0);
+    EXPECT_FALSE(std::equal(before, before + 4, arrow.m_routePts));
+    EXPECT_TRUE(OnOutline(s->m_rect, arrow.m_tailPt));
+    EXPECT_TRUE(OnOutline(t->m_rect, arrow.m_headPt));
+    (void)direction;
+    s->RemoveArrow(&arrow);
+    t->RemoveArrow(&arrow);
 }
 
 TEST(ArrowRouting, ClassifyDirectionMatchesTheStairsRouting)

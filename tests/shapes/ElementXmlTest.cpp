@@ -660,7 +660,7 @@ TEST_F(ElementXmlTest, HiddenElementIsNeitherHitNorDrawn)
     EXPECT_FALSE(shape.HitTest(wxPoint(100, 80)));
 }
 
-TEST_F(ElementXmlTest, BadColoursKeepTheConstructorsFillAndTextColours)
+TEST_F(ElementXmlTest, BadColoursKeepTheConstructorsFillAndTextColoursEmptyOnesAreUnset)
 {
     const struct
     {
@@ -690,6 +690,13 @@ TEST_F(ElementXmlTest, BadColoursKeepTheConstructorsFillAndTextColours)
             EXPECT_EQ(shape.m_textColor, expected);
             EXPECT_EQ(shape.m_penColor, expected);
         }
+        else if (c.value[0] == '\0')
+        {
+            // Empty is the unset colour, as an element without a fill writes it.
+            EXPECT_FALSE(shape.m_fillColor.IsOk());
+            EXPECT_FALSE(shape.m_textColor.IsOk());
+            EXPECT_FALSE(shape.m_penColor.IsOk());
+        }
         else
         {
             EXPECT_EQ(shape.m_fillColor, *wxCYAN);
@@ -697,6 +704,15 @@ TEST_F(ElementXmlTest, BadColoursKeepTheConstructorsFillAndTextColours)
             EXPECT_FALSE(shape.m_penColor.IsOk()) << "the pen colour stays as written: unset";
         }
         Paint(shape);
+        if (c.value[0] == '\0')
+        {
+            // And back: an unset colour is written empty and read unset again.
+            const auto doc = ThroughFile(shape);
+            Shape back(wxPoint(0, 0), 0, m_canvas);
+            back.LoadXml(doc->GetRoot());
+            EXPECT_FALSE(back.m_fillColor.IsOk());
+            EXPECT_FALSE(back.m_textColor.IsOk());
+        }
     }
 }
 

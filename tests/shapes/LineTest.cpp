@@ -15,6 +15,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using testing_support::Near;
 using testing_support::PaintToImage;
@@ -346,6 +347,37 @@ TEST_F(LineTest, PrintsInItsColourWhateverTheSelection)
     ASSERT_FALSE(label.IsEmpty()) << "the label is printed in the device context's text colour";
     EXPECT_NEAR(label.x + label.width / 2.0, 200, 3);
     EXPECT_LT(label.y, 150);
+}
+
+// The printed label turns with the line and never reads upside down; along a vertical line it reads from the
+// end towards the start.
+TEST_F(LineTest, PrintedLabelsTurnWithTheLine)
+{
+    struct Case
+    {
+        wxPoint start, end;
+        double reads; // degrees clockwise from reading left to right
+    };
+    const Case cases[] = {
+        {{50, 160}, {350, 160}, 0.0},    {{350, 160}, {50, 160}, 0.0},   {{80, 60}, {320, 260}, 39.81},
+        {{320, 260}, {80, 60}, 39.81},   {{80, 260}, {320, 60}, -39.81}, {{320, 60}, {80, 260}, -39.81},
+        {{200, 100}, {200, 300}, -90.0}, {{200, 300}, {200, 100}, 90.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.start.x << "," << c.start.y << " to " << c.end.x << "," << c.end.y);
+        Line line(c.start, c.end, nullptr);
+        const auto print = [&line] {
+            return PaintToImage(wxSize(400, 320),
+                                [&line](wxDC& dc, wxGraphicsContext*) { line.DrawPlain(dc); });
+        };
+        const wxImage bare = print();
+        line.m_text = "WWWW....";
+        const std::optional<double> reads = testing_support::ReadingDirection(print(), bare);
+        ASSERT_TRUE(reads.has_value());
+        EXPECT_LT(testing_support::AngleBetween(*reads, c.reads), 8.0) << "reads at " << *reads;
+    }
 }
 
 TEST_F(LineTest, ZeroLengthLineDrawsWithoutTrouble)

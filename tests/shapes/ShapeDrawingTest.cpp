@@ -1,6 +1,8 @@
 // Drawing of the rectangle element on screen and in print, its number, link and note pictures, their hit
 // boxes, and the layout of its text (wrapping, measuring, the text rectangle and what is kept between
 // drawings).
+#include "shapes/Circle.h"
+#include "shapes/Hex.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeIcons.h"
 #include "support/PixelProbe.h"
@@ -13,8 +15,10 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using testing_support::Near;
 using testing_support::Pixel;
@@ -145,6 +149,58 @@ TEST_F(ShapeDrawingTest, GradientRunsFromWhiteAtTopLeftToTheDarkenedFillAtBottom
     // The frame of an unselected gradient element is the dark colour, not black.
     EXPECT_TRUE(IsColour(image, r.x, r.y + r.height / 2, dark));
     EXPECT_TRUE(IsColour(image, r.x - 2, r.y + r.height / 2, *wxWHITE, 0));
+}
+
+TEST_F(ShapeDrawingTest, GradientRunsAlongTheDiagonalForEveryFilledKind)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<std::unique_ptr<Shape>(VelunarCanvas*)> make;
+        bool probeCorners; // the corners of the rectangle lie inside the outline
+    };
+    const Kind kinds[] = {
+        {"rectangle", [](VelunarCanvas* c) { return std::make_unique<Shape>(wxPoint(200, 150), 0, c); },
+         true},
+        {"rounded rectangle",
+         [](VelunarCanvas* c) { return std::make_unique<Shape>(wxPoint(200, 150), 2, c); }, false},
+        {"hexagon", [](VelunarCanvas* c) { return std::make_unique<Hex>(wxPoint(200, 150), HEX_POINTY, c); },
+         false},
+        {"flat hexagon",
+         [](VelunarCanvas* c) { return std::make_unique<Hex>(wxPoint(200, 150), HEX_FLAT, c); }, false},
+        {"circle", [](VelunarCanvas* c) { return std::make_unique<Circle>(wxPoint(200, 150), c); }, false},
+    };
+    const wxColour dark = kFill.ChangeLightness(90);
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<Shape> shape = kind.make(m_canvas);
+        shape->m_fillColor = kFill;
+        const wxRect r = shape->m_rect;
+        const wxImage image = Render(Drawing(*shape), 400, 320);
+        // White at the top-left corner, the darkened fill at the bottom-right, and in between by the position
+        // along that diagonal: of a rectangle wider than high, the top-right is darker than the bottom-left.
+        const double ux = r.width - 1, uy = r.height - 1;
+        const auto expected = [&](int x, int y)
+        {
+            const double t = std::clamp(((x - r.x) * ux + (y - r.y) * uy) / (ux * ux + uy * uy), 0.0, 1.0);
+            const auto mix = [t](int light, int deep)
+            { return int(std::lround(light + t * (deep - light))); };
+            return wxColour(mix(255, dark.Red()), mix(255, dark.Green()), mix(255, dark.Blue()));
+        };
+        std::vector<wxPoint> probes = {
+            {r.x + r.width * 3 / 4, r.y + r.height / 4}, {r.x + r.width / 4, r.y + r.height * 3 / 4},
+            {r.x + r.width / 2, r.y + r.height / 2},     {r.x + r.width / 2, r.y + r.height / 4},
+            {r.x + r.width / 4, r.y + r.height / 2},
+        };
+        if (kind.probeCorners)
+            probes.insert(probes.end(), {{r.x + 4, r.y + 4},
+                                         {r.x + r.width - 5, r.y + 4},
+                                         {r.x + 4, r.y + r.height - 5},
+                                         {r.x + r.width - 5, r.y + r.height - 5}});
+        for (const wxPoint& p : probes)
+            EXPECT_TRUE(IsColour(image, p.x, p.y, expected(p.x, p.y), 8)) << "at " << p.x << "," << p.y;
+    }
 }
 
 TEST_F(ShapeDrawingTest, SolidFillIsExactlyTheFillColourWithABlackFrame)

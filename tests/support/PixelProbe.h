@@ -9,6 +9,7 @@
 #include <wx/image.h>
 
 #include <functional>
+#include <optional>
 
 namespace testing_support
 {
@@ -23,5 +24,13 @@ wxColour Pixel(const wxImage& image, int x, int y);
 
 // Whether every channel of the two colours differs by at most tolerance.
 bool Near(const wxColour& a, const wxColour& b, int tolerance = 3);
+
+// The direction a text reads in, in degrees clockwise from the x axis (y grows downwards), found from the
+// pixels where `with` differs from `without`. The text must be long and heavier at its start than at its end,
+// such as "WWWW...."; nothing when too few pixels differ.
+std::optional<double> ReadingDirection(const wxImage& with, const wxImage& without);
+
+// The difference of two directions in degrees, in [0, 180].
+double AngleBetween(double a, double b);
 
 } // namespace testing_support
