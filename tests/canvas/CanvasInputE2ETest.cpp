@@ -315,12 +315,16 @@ TEST_F(CanvasInputE2ETest, FirstKeyAfterEditingReachesTheCanvas)
         Shape* a = AddRect(wxPoint(300, 300));
         Shape* other = AddRect(wxPoint(700, 300));
         a->m_text = "idea";
+        // The Delete key also reaches the main window's "Delete" menu accelerator, which picks the delete
+        // tool.
+        m_canvas->SetTool(ID_SELECTION);
         Pump(50);
 
-        // A click on the empty canvas first: a press soon after the previous case's double click would count
-        // as its third click, and no double click would follow.
+        // A click on the empty canvas first, then a pause longer than GDK's triple-click window (twice the
+        // 400 ms double-click time): a press sooner would count as the third click of the previous case's
+        // double click, and no double click would follow.
         Click(wxPoint(100, 700));
-        Pump(400);
+        Pump(1000);
         MoveTo(wxPoint(300, 300));
         m_sim.MouseDblClick();
         ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
