@@ -426,6 +426,9 @@ void VelunarCanvas::ClearHistory(std::deque<ModelSnapshot>& history)
     // A snapshot deletes its own copies without reaching the canvas.
     std::deque<ModelSnapshot> dying;
     dying.swap(history);
+    // With both histories empty nothing can be undone to; the base would only hold memory.
+    if (m_undoHistory.empty() && m_redoHistory.empty())
+        m_historyBase = ModelSnapshot();
 }
 
 void VelunarCanvas::DeleteElements(ShapeList& shapes)

@@ -250,6 +250,9 @@ public:
     // Whole-model moments, oldest at the front; together the two never hold more than ten.
     std::deque<ModelSnapshot> m_undoHistory;
     std::deque<ModelSnapshot> m_redoHistory;
+    // The moment the model shown was last stored as or restored from: the next moment shares with it every
+    // element state that has not changed since.
+    ModelSnapshot m_historyBase;
     double m_zoomTarget = 1.0;
     double m_zoomStart = 1.0;
     int m_animSteps = 10;
