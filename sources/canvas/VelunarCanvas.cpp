@@ -71,6 +71,7 @@ VelunarCanvas::VelunarCanvas(wxWindow* parent)
     SetFocus();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
+    KeepScrollBarsBesideView();
 
     LoadCursors();
 

@@ -99,6 +99,9 @@ public:
     // are drawn, which leaves the picture unchanged.
     void PaintTo(wxDC& dc);
     void PaintTo(wxDC& dc, const wxRect& windowArea);
+    // Gives the canvas classic scroll bars beside the view instead of overlay ones: an overlay bar fading in
+    // and out repaints the whole canvas on every frame of the fade. True when the toolkit took the setting.
+    bool KeepScrollBarsBesideView();
     // The model drawn plainly for printing: what meets rect (model coordinates), clusters under shapes.
     void DrawModel(wxDC* dc, const wxRect& rect);
     void DrawShapes(wxDC& dc, wxGraphicsContext* gc);

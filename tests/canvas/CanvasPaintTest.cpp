@@ -603,6 +603,34 @@ TEST_F(CanvasPaintFrameTest, ZoomTextFollowsEveryZoomChange)
     EXPECT_EQ(ZoomText(), "Zoom level : 50%");
 }
 
+TEST_F(CanvasPaintFrameTest, ScrollingAndStatusTextsDoNotRepaintTheCanvasOverAndOver)
+{
+    EXPECT_TRUE(m_canvas->KeepScrollBarsBesideView());
+    m_canvas->SetSize(0, 0, 600, 400);
+    Pump(100);
+    int paints = 0;
+    m_canvas->Bind(wxEVT_PAINT,
+                   [&paints](wxPaintEvent& event)
+                   {
+                       ++paints;
+                       event.Skip();
+                   });
+    // Overlay scroll bars would fade in and out after these for about a second, repainting on every frame.
+    for (int step = 1; step <= 3; ++step)
+    {
+        m_canvas->Scroll(step * 4, step * 4);
+        m_canvas->Update();
+    }
+    const int afterScrolls = paints;
+    Pump(1500);
+    EXPECT_LE(paints - afterScrolls, 2) << "paints after the scrolls: " << paints - afterScrolls;
+
+    const int beforeStatus = paints;
+    m_canvas->UpdateZoomStatus();
+    Pump(300);
+    EXPECT_EQ(paints, beforeStatus);
+}
+
 TEST_F(CanvasPaintTest, ZoomAndFocusWorkWithoutAMainWindow)
 {
     ASSERT_EQ(m_canvas->m_frame, nullptr);
