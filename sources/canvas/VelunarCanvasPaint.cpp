@@ -187,17 +187,18 @@ void VelunarCanvas::PaintTo(wxDC& dc, const wxRect& windowArea)
     if (!gc)
         return;
 
-    // The repainted window area in model coordinates, as PrepareDC maps it, with a pixel to spare for
-    // rounding.
+    // The repainted window area in model coordinates, as PrepareDC maps it, widened by two window pixels
+    // (anti-aliasing spreads an edge into the next pixel, and rounding may move it by one) and two model
+    // units.
     const wxPoint unit = PixelsPerUnit(*this);
     const wxPoint start = GetViewStart();
     const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
     const double originX = double(start.x) * unit.x, originY = double(start.y) * unit.y;
     PaintExtent::Box area;
-    area.left = (long long)std::floor((windowArea.x + originX) / sx) - 2;
-    area.top = (long long)std::floor((windowArea.y + originY) / sy) - 2;
-    area.right = (long long)std::ceil((windowArea.x + windowArea.width + originX) / sx) + 2;
-    area.bottom = (long long)std::ceil((windowArea.y + windowArea.height + originY) / sy) + 2;
+    area.left = (long long)std::floor((windowArea.x - 2 + originX) / sx) - 2;
+    area.top = (long long)std::floor((windowArea.y - 2 + originY) / sy) - 2;
+    area.right = (long long)std::ceil((windowArea.x + windowArea.width + 2 + originX) / sx) + 2;
+    area.bottom = (long long)std::ceil((windowArea.y + windowArea.height + 2 + originY) / sy) + 2;
 
     if (m_shapesOnTop)
     {
