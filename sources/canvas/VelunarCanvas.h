@@ -7,6 +7,7 @@
 #include <wx/colour.h>
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include <deque>
@@ -266,6 +267,9 @@ public:
     bool m_isFitting = false;      // the running animation is a zoom to fit, which also moves the view
     wxRealPoint m_zoomAnchorModel; // the model point under m_zoomAnchor when the animation began
     wxTimer m_timer;
+    // Time since the running zoom animation started: a step whose paint came late is skipped, so that the
+    // animation ends on time.
+    wxStopWatch m_animClock;
     wxCursor m_cursors[15];
     // The cursor last set: an entry of m_cursors, or -1 with m_shownStockCursor for a stock cursor.
     int m_shownCursorEntry = -1;

@@ -263,6 +263,7 @@ void VelunarCanvas::ZoomInSmooth()
     m_zoomStart = m_zoom;
     m_zoomTarget = m_zoom * kZoomStep;
     m_isFitting = false;
+    m_animClock.Start();
     m_timer.Start(kSmoothZoomIntervalMs, wxTIMER_CONTINUOUS);
 }
 
@@ -279,6 +280,7 @@ void VelunarCanvas::ZoomOutSmooth()
     m_zoomStart = m_zoom;
     m_zoomTarget = m_zoom / kZoomStep;
     m_isFitting = false;
+    m_animClock.Start();
     m_timer.Start(kSmoothZoomIntervalMs, wxTIMER_CONTINUOUS);
 }
 
@@ -291,6 +293,11 @@ void VelunarCanvas::OnTimer(wxTimerEvent&)
         m_isFitting = false;
         return;
     }
+    // Every tick takes a step; when paints have made the ticks late, it goes on to the step due by now, so
+    // that slow paints shorten the animation by steps instead of stretching it, and it ends on time.
+    const int interval = m_isFitting ? kFitIntervalMs : kSmoothZoomIntervalMs;
+    const long due = m_animClock.Time() / interval;
+    m_animStep = int(std::clamp<long>(due - 1, m_animStep, m_animSteps - 1));
     const double z = m_zoomStart + double(m_animStep + 1) / m_animSteps * (m_zoomTarget - m_zoomStart);
     SetZoom(z);
     if (m_isFitting)
@@ -402,6 +409,7 @@ void VelunarCanvas::ZoomToFit()
     m_animSteps = kFitSteps;
     m_animStep = 0;
     m_isFitting = true;
+    m_animClock.Start();
     m_timer.Start(kFitIntervalMs, wxTIMER_CONTINUOUS);
 }
 
