@@ -5,6 +5,7 @@
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
+#include "shapes/Title.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace
@@ -59,13 +61,8 @@ long long Em(int pointSize)
     return (long long)std::ceil(std::clamp(pointSize, 1, 1000) * PixelsPerPoint());
 }
 
-// Kind names compared as wxStrings: comparing with a C string would build a wxString for every element
-// painted.
-const wxString& KindName(int which)
-{
-    static const wxString names[] = {"LINE", "ARROW", "CLUSTER", "TITLE", "HEX", "FLATHEX"};
-    return names[which];
-}
+// The element's class, which decides how it is drawn (its kind name is only what the file calls it): one
+// look at its type instead of comparing names.
 enum KindIndex
 {
     kLine,
@@ -77,7 +74,22 @@ enum KindIndex
 };
 bool Is(const Shape& shape, KindIndex kind)
 {
-    return shape.m_objName == KindName(kind);
+    const std::type_info& type = typeid(shape);
+    switch (kind)
+    {
+    case kLine:
+        return type == typeid(Line);
+    case kArrow:
+        return type == typeid(Arrow);
+    case kCluster:
+        return type == typeid(Cluster);
+    case kTitle:
+        return type == typeid(Title);
+    case kHex:
+    case kFlatHex:
+        return type == typeid(Hex);
+    }
+    return false;
 }
 
 // The point size the element's text is drawn at.

@@ -650,7 +650,10 @@ TEST_F(CanvasPaintFrameTest, ZoomTextFollowsEveryZoomChange)
 TEST_F(CanvasPaintFrameTest, ScrollingAndStatusTextsDoNotRepaintTheCanvasOverAndOver)
 {
     EXPECT_TRUE(m_canvas->KeepScrollBarsBesideView());
-    m_canvas->SetSize(0, 0, 600, 400);
+    // In a corner of the screen that the windows of other test programs sharing the display do not cover:
+    // uncovering it would repaint it too.
+    m_frame->SetSize(1510, 1110, 400, 320);
+    m_canvas->SetSize(0, 0, 380, 260);
     Pump(100);
     int paints = 0;
     m_canvas->Bind(wxEVT_PAINT,
