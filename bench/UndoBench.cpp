@@ -1,7 +1,9 @@
 // Cost of storing an undo moment of a 10,000-element model against the floor of cloning the same elements
 // once with a plain loop of Clone, measured alternately in the same run. A second pair compares a store with
 // a full history (the oldest moment is deleted too) against a clone loop that also deletes the previous
-// copies. The counters give the times and their ratios; undo and redo are timed for reference.
+// copies. The counters give the times and their ratios; undo and redo are timed for reference. A third
+// measures the moment stored after one element moved, on 10,000 and 100,000 elements, against a full copy in
+// time and memory, and what a full history adds to the model's own memory.
 #include "BenchModel.h"
 
 #include <benchmark/benchmark.h>

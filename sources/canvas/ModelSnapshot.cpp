@@ -84,8 +84,7 @@ struct ElementState
     }
 };
 
-static_assert(sizeof(ElementState) % alignof(std::max_align_t) == 0 || sizeof(ElementState) % 8 == 0,
-              "the bytes after the header stay aligned");
+static_assert(sizeof(ElementState) % alignof(std::uint32_t) == 0, "the bytes follow the header at once");
 
 // A counted reference to a state.
 class StateRef

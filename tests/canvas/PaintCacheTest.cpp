@@ -421,6 +421,44 @@ protected:
     VelunarCanvas* m_canvas = nullptr;
 };
 
+TEST_F(PaintReach, ALeftwardRectangleAndABulgingCurveAreDrawnWhereTheyReach)
+{
+    // A rectangle stored with a negative width, drawn leftwards from its x into the area.
+    Shape* leftward = new Shape(wxPoint(0, 0), 0, m_canvas);
+    leftward->m_rect = wxRect(360, 40, -150, 80);
+    m_canvas->m_shapes.push_back(leftward);
+    // An unlabelled curve whose ends and chord lie below the area while its bulge rises into it.
+    Shape* a = new Shape(wxPoint(0, 0), 0, m_canvas);
+    a->m_rect = wxRect(20, 300, 20, 20);
+    Shape* b = new Shape(wxPoint(0, 0), 0, m_canvas);
+    b->m_rect = wxRect(380, 300, 20, 20);
+    m_canvas->m_shapes.push_back(a);
+    m_canvas->m_shapes.push_back(b);
+    Arrow* curve = new Arrow(a, b, ARROW_CURVE);
+    curve->m_canvas = m_canvas;
+    curve->UpdatePath();
+    m_canvas->m_arrows.push_back(curve);
+    m_canvas->SetZoom(1.0);
+    m_canvas->Scroll(0, 0);
+
+    const wxImage full = Paint(wxRect(-1000000, -1000000, 2000000, 2000000));
+    for (const wxRect& area : {wxRect(220, 60, 40, 40), wxRect(150, 230, 120, 40)})
+    {
+        const wxImage repainted = Paint(area);
+        int differing = 0, drawn = 0;
+        for (int y = area.y; y <= area.GetBottom(); ++y)
+            for (int x = area.x; x <= area.GetRight(); ++x)
+            {
+                differing += full.GetRed(x, y) != repainted.GetRed(x, y) ||
+                             full.GetGreen(x, y) != repainted.GetGreen(x, y) ||
+                             full.GetBlue(x, y) != repainted.GetBlue(x, y);
+                drawn += full.GetRed(x, y) != 255 || full.GetGreen(x, y) != 255 || full.GetBlue(x, y) != 255;
+            }
+        EXPECT_GT(drawn, 0) << "nothing reaches area " << area.x << "," << area.y;
+        EXPECT_EQ(differing, 0) << "area " << area.x << "," << area.y;
+    }
+}
+
 TEST_F(PaintReach, RepaintedAreasShowWhatDrawingEveryElementShows)
 {
     static const double zooms[] = {0.04, 0.1, 0.33, 0.7, 1.0, 1.0, 1.6, 3.2};
