@@ -43,7 +43,8 @@ void SendCtrlA(VelunarCanvas* canvas)
     canvas->GetEventHandler()->ProcessEvent(event);
 }
 
-// The window point of the middle of the shape nearest the middle of the view.
+// The window point of the middle of the free shape nearest the middle of the view, away from every cluster
+// (a release over a cluster may ask the user about packing it).
 wxPoint ShapeNearTheMiddle(VelunarCanvas* canvas)
 {
     wxPoint middle(kWidth / 2, kHeight / 2);
@@ -55,6 +56,11 @@ wxPoint ShapeNearTheMiddle(VelunarCanvas* canvas)
         if (shape->m_isClustered || shape->m_objName == "LINE")
             continue;
         const wxPoint c = shape->GetCenter();
+        bool nearCluster = false;
+        for (const Cluster* cluster : canvas->m_clusters)
+            nearCluster = nearCluster || wxRect(cluster->m_rect).Inflate(300).Contains(c);
+        if (nearCluster)
+            continue;
         const long long d =
             (long long)(c.x - middle.x) * (c.x - middle.x) + (long long)(c.y - middle.y) * (c.y - middle.y);
         if (!best || d < bestDistance)
