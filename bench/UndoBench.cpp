@@ -1,10 +1,14 @@
 // Cost of storing an undo moment of a 10,000-element model against the floor of cloning the same elements
 // once with a plain loop of Clone, measured alternately in the same run. A second pair compares a store with
 // a full history (the oldest moment is deleted too) against a clone loop that also deletes the previous
-// copies. The counters give the times and their ratios; undo and redo are timed for reference.
+// copies. The counters give the times and their ratios; undo and redo are timed for reference. A third
+// measures the moment stored after one element moved, on 10,000 and 100,000 elements, against a full copy in
+// time and memory, and what a full history adds to the model's own memory.
 #include "BenchModel.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -116,5 +120,99 @@ void BM_SaveUndoState(benchmark::State& state)
 }
 
 BENCHMARK(BM_SaveUndoState)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double HeapBytes()
+{
+    return double(mallinfo2().uordblks);
+}
+
+// The moment stored after one element moved, against a full copy of the model (a clone loop), in time and in
+// memory; and what a full history of such moments adds to the memory of the model itself.
+void BM_MomentAfterOneMove(benchmark::State& state)
+{
+    const int total = int(state.range(0));
+    malloc_trim(0);
+    const double heapEmpty = HeapBytes();
+    bench_model::CanvasHost host;
+    VelunarCanvas* canvas = host.canvas;
+    bench_model::Build(canvas, total);
+    const double modelBytes = HeapBytes() - heapEmpty;
+    std::size_t elements = canvas->m_shapes.size() + canvas->m_clusters.size() + canvas->m_arrows.size();
+    for (const Cluster* cluster : canvas->m_clusters)
+        elements += cluster->m_shapes.size();
+    // A free shape no arrow follows, moved between moments.
+    Shape* moved = nullptr;
+    for (Shape* shape : canvas->m_shapes)
+        if (!shape->m_isClustered && shape->m_arrows.empty() && shape->m_objName != "LINE")
+            moved = shape;
+
+    std::vector<double> clone, moment, undo, redo;
+    double cloneBytes = 0.0, momentBytes = 0.0, historyBytes = 0.0;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            canvas->ClearHistory(canvas->m_undoHistory);
+            canvas->ClearHistory(canvas->m_redoHistory);
+            double before = HeapBytes();
+            auto start = std::chrono::steady_clock::now();
+            std::vector<Shape*> copies = CloneAll(*canvas);
+            clone.push_back(Seconds(start));
+            cloneBytes = HeapBytes() - before;
+            DeleteAll(copies);
+
+            const double historyStart = HeapBytes();
+            canvas->SaveUndoState(); // the first moment of a history holds every element
+            moved->MoveBy(wxPoint(10, 0));
+            before = HeapBytes();
+            start = std::chrono::steady_clock::now();
+            canvas->SaveUndoState();
+            moment.push_back(Seconds(start));
+            momentBytes = HeapBytes() - before;
+            for (int k = 0; k < 12; ++k)
+            {
+                moved->MoveBy(wxPoint(k % 2 ? -10 : 10, 0));
+                canvas->SaveUndoState();
+            }
+            historyBytes = HeapBytes() - historyStart;
+
+            start = std::chrono::steady_clock::now();
+            canvas->Undo();
+            undo.push_back(Seconds(start));
+            start = std::chrono::steady_clock::now();
+            canvas->Redo();
+            redo.push_back(Seconds(start));
+            for (Shape* shape : canvas->m_shapes)
+                if (!shape->m_isClustered && shape->m_arrows.empty() && shape->m_objName != "LINE")
+                    moved = shape;
+        }
+        state.SetIterationTime(Median(moment));
+    }
+    const double cloneMs = Median(clone) * 1000, momentMs = Median(moment) * 1000;
+    state.counters["elements"] = double(elements);
+    state.counters["clone_ms"] = cloneMs;
+    state.counters["moment_ms"] = momentMs;
+    state.counters["time_ratio"] = momentMs / cloneMs;
+    state.counters["clone_MiB"] = cloneBytes / 1048576.0;
+    state.counters["moment_MiB"] = momentBytes / 1048576.0;
+    state.counters["memory_ratio"] = momentBytes / cloneBytes;
+    state.counters["model_MiB"] = modelBytes / 1048576.0;
+    state.counters["history_MiB"] = historyBytes / 1048576.0;
+    state.counters["history_ratio"] = historyBytes / modelBytes;
+    std::printf("moment after one move, %zu elements: full copy %.2f ms %.1f MiB; moment %.3f ms %.3f MiB "
+                "(time %.4fx, memory %.4fx); model %.1f MiB, full history %.1f MiB (%.3fx the model); "
+                "undo %.1f ms, redo %.1f ms\n",
+                elements, cloneMs, cloneBytes / 1048576.0, momentMs, momentBytes / 1048576.0,
+                momentMs / cloneMs, momentBytes / cloneBytes, modelBytes / 1048576.0,
+                historyBytes / 1048576.0, historyBytes / modelBytes, Median(undo) * 1000,
+                Median(redo) * 1000);
+}
+
+BENCHMARK(BM_MomentAfterOneMove)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,20 +1,788 @@
 #include "canvas/ModelSnapshot.h"
 
 #include "shapes/Arrow.h"
+#include "shapes/Circle.h"
 #include "shapes/Cluster.h"
+#include "shapes/Hex.h"
+#include "shapes/Line.h"
 #include "shapes/Shape.h"
+#include "shapes/Title.h"
 
-#include <cstdint>
+#include <wx/colour.h>
+#include <wx/font.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <new>
+#include <thread>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_set>
 #include <utility>
 
 namespace
 {
 
-// Original element to copy, in one flat table: a node per entry would cost as much as the copies themselves.
-class CopyTable
+// The kinds a state can rebuild. Anything else is kept as a frozen clone.
+enum StateKind : std::uint8_t
+{
+    kRectangle,
+    kHex,
+    kCircle,
+    kTitle,
+    kLine,
+    kArrow,
+    kCluster,
+    kOther
+};
+
+class StateRef;
+
+// One element as it was, in a single block: a small header and the fields as bytes after it. Counted by the
+// references of the moments that hold it; every count changes on the GUI thread only.
+struct ElementState
+{
+    std::uint32_t refs = 0;
+    std::uint32_t size = 0; // of the bytes that follow
+    StateKind kind = kOther;
+    // The toolkit's objects are shared with the element, not copied.
+    wxColour fill;
+    wxColour pen;
+    wxColour text;
+    wxFont font;
+    // A cluster's members, in order.
+    std::unique_ptr<std::vector<StateRef>> members;
+    // An element of a kind that cannot be rebuilt from its fields, attached to nothing.
+    std::unique_ptr<Shape> other;
+
+    const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+
+    static ElementState* Make(const std::vector<std::uint8_t>& bytes)
+    {
+        void* block = ::operator new(sizeof(ElementState) + bytes.size());
+        ElementState* state = new (block) ElementState;
+        state->size = std::uint32_t(bytes.size());
+        if (!bytes.empty())
+            std::memcpy(const_cast<std::uint8_t*>(state->Bytes()), bytes.data(), bytes.size());
+        return state;
+    }
+
+    static void Free(ElementState* state)
+    {
+        if (state->other)
+        {
+            // The copy names the canvas it came from, which neither lists nor owns it.
+            state->other->m_canvas = nullptr;
+            if (Cluster* cluster = dynamic_cast<Cluster*>(state->other.get()))
+                for (Shape* member : cluster->m_shapes)
+                    if (member)
+                        member->m_canvas = nullptr;
+        }
+        state->~ElementState();
+        ::operator delete(state);
+    }
+};
+
+static_assert(sizeof(ElementState) % alignof(std::uint32_t) == 0, "the bytes follow the header at once");
+
+// A counted reference to a state.
+class StateRef
 {
 public:
-    explicit CopyTable(std::size_t count)
+    StateRef() = default;
+    explicit StateRef(ElementState* state) : m_state(state) { Hold(); }
+    StateRef(const StateRef& other) : m_state(other.m_state) { Hold(); }
+    StateRef(StateRef&& other) noexcept : m_state(other.m_state) { other.m_state = nullptr; }
+    StateRef& operator=(StateRef other) noexcept
+    {
+        std::swap(m_state, other.m_state);
+        return *this;
+    }
+    ~StateRef()
+    {
+        if (m_state && --m_state->refs == 0)
+            ElementState::Free(m_state);
+    }
+
+    const ElementState* get() const { return m_state; }
+    const ElementState& operator*() const { return *m_state; }
+    const ElementState* operator->() const { return m_state; }
+    bool operator==(const StateRef& other) const { return m_state == other.m_state; }
+
+private:
+    void Hold()
+    {
+        if (m_state)
+            ++m_state->refs;
+    }
+
+    ElementState* m_state = nullptr;
+};
+
+StateKind KindOf(const Shape& shape)
+{
+    const std::type_info& type = typeid(shape);
+    if (type == typeid(Shape))
+        return kRectangle;
+    if (type == typeid(Hex))
+        return kHex;
+    if (type == typeid(Circle))
+        return kCircle;
+    if (type == typeid(Title))
+        return kTitle;
+    if (type == typeid(Line))
+        return kLine;
+    if (type == typeid(Arrow))
+        return kArrow;
+    if (type == typeid(Cluster))
+        return kCluster;
+    return kOther;
+}
+
+bool IsArrow(const Shape& shape, StateKind kind)
+{
+    return kind == kArrow || (kind == kOther && dynamic_cast<const Arrow*>(&shape));
+}
+
+bool IsCluster(const Shape& shape, StateKind kind)
+{
+    return kind == kCluster || (kind == kOther && dynamic_cast<const Cluster*>(&shape));
+}
+
+// A string is kept one byte a character when every character fits in one, as most texts do; the length's
+// top bit marks a string kept whole.
+constexpr std::uint32_t kWide = 0x80000000u;
+
+bool IsNarrow(wxStringCharType c)
+{
+    return std::uint32_t(c) < 0x100u;
+}
+
+// Appends fields to a byte string.
+class Writer
+{
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : m_out(out) {}
+
+    void operator()(int value) { Raw(&value, sizeof value); }
+    void operator()(double value) { Raw(&value, sizeof value); }
+    void operator()(bool value)
+    {
+        const std::uint8_t byte = value ? 1 : 0;
+        Raw(&byte, 1);
+    }
+    void operator()(const wxPoint& p)
+    {
+        (*this)(p.x);
+        (*this)(p.y);
+    }
+    void operator()(const wxRect& r)
+    {
+        const int values[4] = {r.x, r.y, r.width, r.height};
+        Raw(values, sizeof values);
+    }
+    void operator()(const wxString& s)
+    {
+        const std::uint32_t length = std::uint32_t(s.length());
+        const wxStringCharType* chars = s.wx_str();
+        const bool narrow =
+            std::all_of(chars, chars + length, [](wxStringCharType c) { return IsNarrow(c); });
+        const std::uint32_t head = length | (narrow ? 0 : kWide);
+        Raw(&head, sizeof head);
+        if (!narrow)
+        {
+            Raw(chars, length * sizeof(wxStringCharType));
+            return;
+        }
+        for (std::uint32_t i = 0; i < length; ++i)
+            m_out.push_back(std::uint8_t(chars[i]));
+    }
+    void operator()(const std::vector<wxPoint>& points)
+    {
+        const std::uint32_t count = std::uint32_t(points.size());
+        Raw(&count, sizeof count);
+        for (const wxPoint& p : points)
+            (*this)(p);
+    }
+
+private:
+    void Raw(const void* data, std::size_t size)
+    {
+        const std::uint8_t* bytes = static_cast<const std::uint8_t*>(data);
+        m_out.insert(m_out.end(), bytes, bytes + size);
+    }
+
+    std::vector<std::uint8_t>& m_out;
+};
+
+// Compares fields with the ones Writer wrote, in the same order, stopping at the first difference.
+class Comparer
+{
+public:
+    Comparer(const std::uint8_t* data, std::size_t size) : m_at(data), m_end(data + size) {}
+
+    bool Equal() const { return m_equal && m_at == m_end; }
+
+    void operator()(int value) { Fixed(value); }
+    void operator()(double value) { Fixed(value); }
+    void operator()(bool value) { Fixed(std::uint8_t(value ? 1 : 0)); }
+    void operator()(const wxPoint& p)
+    {
+        Fixed(p.x);
+        Fixed(p.y);
+    }
+    void operator()(const wxRect& r)
+    {
+        Fixed(r.x);
+        Fixed(r.y);
+        Fixed(r.width);
+        Fixed(r.height);
+    }
+    void operator()(const wxString& s)
+    {
+        if (!m_equal)
+            return;
+        const std::uint32_t length = std::uint32_t(s.length());
+        if (std::size_t(m_end - m_at) < sizeof(std::uint32_t))
+        {
+            m_equal = false;
+            return;
+        }
+        std::uint32_t head = 0;
+        std::memcpy(&head, m_at, sizeof head);
+        m_at += sizeof head;
+        if ((head & ~kWide) != length)
+        {
+            m_equal = false;
+            return;
+        }
+        if (head & kWide)
+        {
+            Run(s.wx_str(), length * sizeof(wxStringCharType));
+            return;
+        }
+        if (std::size_t(m_end - m_at) < length)
+        {
+            m_equal = false;
+            return;
+        }
+        const wxStringCharType* chars = s.wx_str();
+        for (std::uint32_t i = 0; i < length; ++i)
+            if (wxStringCharType(m_at[i]) != chars[i])
+            {
+                m_equal = false;
+                return;
+            }
+        m_at += length;
+    }
+    void operator()(const std::vector<wxPoint>& points)
+    {
+        const std::uint32_t count = std::uint32_t(points.size());
+        Fixed(count);
+        for (const wxPoint& p : points)
+            (*this)(p);
+    }
+
+private:
+    // Small fields are compared inline: a library call per field would cost more than the comparison.
+    template <typename T> void Fixed(T value)
+    {
+        if (!m_equal || std::size_t(m_end - m_at) < sizeof(T))
+        {
+            m_equal = false;
+            return;
+        }
+        T stored;
+        std::memcpy(&stored, m_at, sizeof(T));
+        if (std::memcmp(&stored, &value, sizeof(T)) != 0)
+            m_equal = false;
+        m_at += sizeof(T);
+    }
+    void Run(const void* data, std::size_t size)
+    {
+        if (std::size_t(m_end - m_at) < size || std::memcmp(m_at, data, size) != 0)
+        {
+            m_equal = false;
+            return;
+        }
+        m_at += size;
+    }
+
+    const std::uint8_t* m_at;
+    const std::uint8_t* m_end;
+    bool m_equal = true;
+};
+
+static_assert(sizeof(wxPoint) == 2 * sizeof(int), "points are compared as their two coordinates");
+
+// Reads fields back in the order Writer wrote them.
+class Reader
+{
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : m_at(data), m_end(data + size) {}
+
+    void operator()(int& value) { Raw(&value, sizeof value); }
+    void operator()(double& value) { Raw(&value, sizeof value); }
+    void operator()(bool& value)
+    {
+        std::uint8_t byte = 0;
+        Raw(&byte, 1);
+        value = byte != 0;
+    }
+    void operator()(wxPoint& p)
+    {
+        (*this)(p.x);
+        (*this)(p.y);
+    }
+    void operator()(wxRect& r)
+    {
+        int values[4] = {};
+        Raw(values, sizeof values);
+        r = wxRect(values[0], values[1], values[2], values[3]);
+    }
+    void operator()(wxString& s)
+    {
+        std::uint32_t head = 0;
+        Raw(&head, sizeof head);
+        const std::size_t length = head & ~kWide;
+        if (head & kWide)
+        {
+            const std::size_t size = std::min<std::size_t>(length * sizeof(wxStringCharType), Left());
+            s = wxString(reinterpret_cast<const wxStringCharType*>(m_at), size / sizeof(wxStringCharType));
+            m_at += size;
+            return;
+        }
+        const std::size_t size = std::min(length, Left());
+        std::wstring chars(m_at, m_at + size);
+        s = wxString(chars);
+        m_at += size;
+    }
+    void operator()(std::vector<wxPoint>& points)
+    {
+        std::uint32_t count = 0;
+        Raw(&count, sizeof count);
+        points.assign(std::min<std::size_t>(count, Left() / sizeof(wxPoint)), wxPoint());
+        for (wxPoint& p : points)
+            (*this)(p);
+    }
+
+private:
+    std::size_t Left() const { return std::size_t(m_end - m_at); }
+    void Raw(void* data, std::size_t size)
+    {
+        const std::size_t taken = std::min(size, Left());
+        std::memcpy(data, m_at, taken);
+        m_at += taken;
+    }
+
+    const std::uint8_t* m_at;
+    const std::uint8_t* m_end;
+};
+
+template <typename T, typename S> using Like = std::conditional_t<std::is_const_v<S>, const T, T>;
+
+// Every field an element keeps besides its colours, its font, its members and its attachments: the one
+// list both the freezing and the rebuilding walk, so that neither can miss a field the other has. The note
+// window's mark is not kept; the canvas and the owning cluster are set by whoever rebuilds.
+template <typename A, typename S> void Fields(A& a, S& shape, StateKind kind)
+{
+    a(shape.m_rect);
+    a(shape.m_isSelected);
+    a(shape.m_isDeleted);
+    a(shape.m_isClustered);
+    a(shape.m_isVisible);
+    a(shape.m_showIcons);
+    a(shape.m_style);
+    a(shape.m_objName);
+    a(shape.m_fileName);
+    a(shape.m_url);
+    a(shape.m_textRect);
+    a(shape.m_fontSize);
+    a(shape.m_numberFontSize);
+    a(shape.m_number);
+    a(shape.m_anchor);
+    a(shape.m_penWidth);
+    a(shape.m_text);
+    a(shape.m_note);
+    switch (kind)
+    {
+    case kHex:
+        a(static_cast<Like<Hex, S>&>(shape).m_points);
+        break;
+    case kLine:
+    {
+        auto& line = static_cast<Like<Line, S>&>(shape);
+        a(line.m_start);
+        a(line.m_end);
+        a(line.m_lineWidth);
+        break;
+    }
+    case kArrow:
+    {
+        auto& arrow = static_cast<Like<Arrow, S>&>(shape);
+        a(arrow.m_tailPt);
+        a(arrow.m_headPt);
+        for (auto& point : arrow.m_routePts)
+            a(point);
+        a(arrow.m_direction);
+        a(arrow.m_arrowStyle);
+        a(arrow.m_headLength);
+        a(arrow.m_headAngle);
+        a(arrow.m_isHidden);
+        break;
+    }
+    case kCluster:
+        a(static_cast<Like<Cluster, S>&>(shape).m_isExpanded);
+        break;
+    default:
+        break;
+    }
+}
+
+enum Verdict : std::uint8_t
+{
+    kDiffers,
+    kSame,
+    kAskAgain // the fonts are different objects, which only the toolkit can compare
+};
+
+// Whether state holds exactly what shape holds now, from plain memory only: safe on any thread while the
+// model does not change.
+Verdict Compare(const ElementState& state, const Shape& shape, StateKind kind)
+{
+    if (state.kind != kind || kind == kOther)
+        return kDiffers;
+    if (!(state.fill == shape.m_fillColor) || !(state.pen == shape.m_penColor) ||
+        !(state.text == shape.m_textColor))
+        return kDiffers;
+    Comparer comparer(state.Bytes(), state.size);
+    Fields(comparer, shape, kind);
+    if (!comparer.Equal())
+        return kDiffers;
+    Verdict verdict = state.font.IsSameAs(shape.m_font) ? kSame : kAskAgain;
+    if (kind != kCluster)
+        return verdict;
+    const std::vector<StateRef>& members = *state.members;
+    std::size_t at = 0;
+    for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
+    {
+        if (!member)
+            continue;
+        if (at >= members.size())
+            return kDiffers;
+        const Verdict each = Compare(*members[at], *member, KindOf(*member));
+        if (each == kDiffers)
+            return kDiffers;
+        if (each == kAskAgain)
+            verdict = kAskAgain;
+        ++at;
+    }
+    return at == members.size() ? verdict : kDiffers;
+}
+
+// Asks for the memory Compare reads of an element and its state.
+void Prefetch(const ElementState& state, const Shape& shape)
+{
+    const char* header = reinterpret_cast<const char*>(&state);
+    for (std::size_t at = 0; at < sizeof(ElementState) + state.size; at += 64)
+        __builtin_prefetch(header + at);
+    const char* fields = reinterpret_cast<const char*>(&shape.m_rect);
+    const char* end = reinterpret_cast<const char*>(&shape.m_textCache);
+    for (const char* at = fields; at < end; at += 64)
+        __builtin_prefetch(at);
+}
+
+// The full comparison, fonts included; on the GUI thread only.
+bool Holds(const ElementState& state, const Shape& shape, StateKind kind)
+{
+    const Verdict verdict = Compare(state, shape, kind);
+    if (verdict != kAskAgain)
+        return verdict == kSame;
+    if (!(state.font == shape.m_font))
+        return false;
+    if (kind != kCluster)
+        return true;
+    std::size_t at = 0;
+    for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
+        if (member && !Holds(*(*state.members)[at++], *member, KindOf(*member)))
+            return false;
+    return true;
+}
+
+// The state of shape, sharing with previous (the state the same element had before, if any) whatever is
+// equal.
+StateRef Freeze(const Shape& shape, StateKind kind, const ElementState* previous)
+{
+    if (kind == kOther)
+    {
+        StateRef state(ElementState::Make({}));
+        Shape* copy = shape.Clone();
+        copy->m_isNoteShown = false;
+        if (Cluster* cluster = dynamic_cast<Cluster*>(copy))
+            for (Shape* member : cluster->m_shapes)
+                if (member)
+                    member->m_isNoteShown = false;
+        const_cast<ElementState&>(*state).other.reset(copy);
+        return state;
+    }
+    static std::vector<std::uint8_t> bytes;
+    bytes.clear();
+    Writer writer(bytes);
+    Fields(writer, shape, kind);
+    StateRef made(ElementState::Make(bytes));
+    ElementState& state = const_cast<ElementState&>(*made);
+    state.kind = kind;
+    state.fill = shape.m_fillColor;
+    state.pen = shape.m_penColor;
+    state.text = shape.m_textColor;
+    state.font = shape.m_font;
+    if (kind == kCluster)
+    {
+        state.members = std::make_unique<std::vector<StateRef>>();
+        const Cluster& cluster = static_cast<const Cluster&>(shape);
+        std::size_t at = 0;
+        for (const Shape* member : cluster.m_shapes)
+        {
+            if (!member)
+                continue;
+            const StateKind memberKind = KindOf(*member);
+            const ElementState* before =
+                previous && previous->kind == kCluster && at < previous->members->size()
+                    ? (*previous->members)[at].get()
+                    : nullptr;
+            if (before && Holds(*before, *member, memberKind))
+                state.members->push_back((*previous->members)[at]);
+            else
+                state.members->push_back(Freeze(*member, memberKind, nullptr));
+            ++at;
+        }
+    }
+    return made;
+}
+
+// One blank element of each kind, copied for every element rebuilt: making a title from scratch measures its
+// text, and every field of the copy is set from the state anyway.
+class Blanks
+{
+public:
+    explicit Blanks(VelunarCanvas* canvas) : m_canvas(canvas) {}
+
+    Shape* Make(StateKind kind)
+    {
+        std::unique_ptr<Shape>& blank = m_blanks[kind];
+        if (!blank)
+            blank.reset(New(kind));
+        // Copied as its own class: not every kind overrides Clone.
+        switch (kind)
+        {
+        case kHex:
+            return new Hex(static_cast<const Hex&>(*blank));
+        case kCircle:
+            return new Circle(static_cast<const Circle&>(*blank));
+        case kTitle:
+            return new Title(static_cast<const Title&>(*blank));
+        case kLine:
+            return new Line(static_cast<const Line&>(*blank));
+        case kArrow:
+            return new Arrow(static_cast<const Arrow&>(*blank));
+        case kCluster:
+            return new Cluster(static_cast<const Cluster&>(*blank));
+        default:
+            return new Shape(*blank);
+        }
+    }
+
+private:
+    Shape* New(StateKind kind) const
+    {
+        const wxPoint origin(0, 0);
+        switch (kind)
+        {
+        case kHex:
+            return new Hex(origin, HEX_POINTY, m_canvas);
+        case kCircle:
+            return new Circle(origin, m_canvas);
+        case kTitle:
+            return new Title(wxString(), origin, m_canvas);
+        case kLine:
+            return new Line(origin, origin, m_canvas);
+        case kArrow:
+            return new Arrow(nullptr, nullptr, ARROW_STRAIGHT);
+        case kCluster:
+            return new Cluster(origin, 0, m_canvas);
+        default:
+            return new Shape(origin, 0, m_canvas);
+        }
+    }
+
+    VelunarCanvas* m_canvas;
+    std::unique_ptr<Shape> m_blanks[kOther];
+};
+
+Shape* Build(const ElementState& state, VelunarCanvas* canvas, Blanks& blanks)
+{
+    if (state.kind == kOther)
+    {
+        Shape* shape = state.other->Clone();
+        shape->m_canvas = canvas;
+        if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
+            for (Shape* member : cluster->m_shapes)
+                if (member)
+                    member->m_canvas = canvas;
+        return shape;
+    }
+    Shape* shape = blanks.Make(state.kind);
+    Reader reader(state.Bytes(), state.size);
+    Fields(reader, *shape, state.kind);
+    shape->m_fillColor = state.fill;
+    shape->m_penColor = state.pen;
+    shape->m_textColor = state.text;
+    shape->m_font = state.font;
+    shape->m_canvas = canvas;
+    shape->m_isNoteShown = false;
+    if (state.kind == kCluster)
+    {
+        Cluster* cluster = static_cast<Cluster*>(shape);
+        cluster->m_shapes.reserve(state.members->size());
+        for (const StateRef& member : *state.members)
+        {
+            Shape* made = Build(*member, canvas, blanks);
+            made->m_parentCluster = cluster;
+            cluster->m_shapes.push_back(made);
+        }
+    }
+    return shape;
+}
+
+// Runs work(first, last) over [0, count) in slices on several threads when there is enough to share.
+template <typename Work> void InSlices(std::size_t count, const Work& work)
+{
+    constexpr std::size_t kPerThread = 4096;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>({cores, 8, (count + kPerThread - 1) / kPerThread});
+    if (threads <= 1)
+    {
+        work(std::size_t(0), count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    const std::size_t slice = (count + threads - 1) / threads;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work, std::min(count, t * slice), std::min(count, (t + 1) * slice));
+    work(std::size_t(0), std::min(count, slice));
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// A list of entries kept in fixed slices, each shared by every moment in which it is unchanged: a moment
+// then holds one reference per slice, not one per element.
+template <typename Entry> class SliceList
+{
+public:
+    static constexpr std::size_t kSlice = 64;
+    using Slice = std::vector<Entry>;
+
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const Entry& operator[](std::size_t i) const { return (*m_slices[i / kSlice])[i % kSlice]; }
+
+    template <typename Visit> void ForEach(const Visit& visit) const
+    {
+        for (const auto& slice : m_slices)
+            for (const Entry& entry : *slice)
+                visit(entry);
+    }
+
+    // Appends entries, reusing the slice of `like` at the same place when it holds the same entries.
+    class Builder
+    {
+    public:
+        Builder(SliceList& list, const SliceList* like) : m_list(list), m_like(like) {}
+        ~Builder() { Flush(); }
+        Builder(const Builder&) = delete;
+        Builder& operator=(const Builder&) = delete;
+
+        // An entry equal to `same`, an entry of `like`.
+        void AddSame(const Entry* same)
+        {
+            m_open.push_back({same, Entry()});
+            if (m_open.size() == kSlice)
+                Flush();
+        }
+
+        void Add(Entry entry)
+        {
+            m_open.push_back({nullptr, std::move(entry)});
+            if (m_open.size() == kSlice)
+                Flush();
+        }
+
+    private:
+        struct Pending
+        {
+            const Entry* same;
+            Entry fresh;
+        };
+
+        void Flush()
+        {
+            if (m_open.empty())
+                return;
+            // A slice whose every entry is the entry at the same place of like's slice is like's slice:
+            // reused without touching the states, which is what keeps a moment of few changes cheap.
+            const std::size_t index = m_list.m_slices.size();
+            const Slice* likeSlice =
+                m_like && index < m_like->m_slices.size() ? m_like->m_slices[index].get() : nullptr;
+            bool reuse = likeSlice && likeSlice->size() == m_open.size();
+            for (std::size_t i = 0; reuse && i < m_open.size(); ++i)
+                reuse = m_open[i].same == &(*likeSlice)[i];
+            if (reuse)
+            {
+                m_list.m_slices.push_back(m_like->m_slices[index]);
+            }
+            else
+            {
+                Slice slice;
+                slice.reserve(m_open.size());
+                for (Pending& pending : m_open)
+                    slice.push_back(pending.same ? *pending.same : std::move(pending.fresh));
+                m_list.m_slices.push_back(std::make_shared<const Slice>(std::move(slice)));
+            }
+            m_list.m_count += m_open.size();
+            m_open.clear();
+        }
+
+        SliceList& m_list;
+        const SliceList* m_like;
+        std::vector<Pending> m_open;
+    };
+
+private:
+    std::vector<std::shared_ptr<const Slice>> m_slices;
+    std::size_t m_count = 0;
+};
+
+struct ArrowLink
+{
+    StateRef state;
+    std::uint32_t from = 0; // indices in the moment's element table: shapes, clusters, then members
+    std::uint32_t to = 0;
+
+    bool operator==(const ArrowLink& other) const
+    {
+        return state == other.state && from == other.from && to == other.to;
+    }
+};
+
+// Pointer to index, in one flat table: a node per entry would cost as much as the states themselves.
+class PointerIndex
+{
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    explicit PointerIndex(std::size_t count)
     {
         std::size_t size = 16;
         while (size < 2 * count)
@@ -23,29 +791,29 @@ public:
         m_mask = size - 1;
     }
 
-    // Enters original once; returns false when it was there already.
-    bool Insert(const Shape* original, Shape* copy)
+    // Enters key once; returns false when it was there already.
+    bool Insert(const void* key, std::uint32_t index)
     {
-        Slot& slot = Find(original);
-        if (slot.original)
+        Slot& slot = Find(key);
+        if (slot.key)
             return false;
-        slot = {original, copy};
+        slot = {key, index};
         return true;
     }
 
-    Shape* Lookup(const Shape* original) { return original ? Find(original).copy : nullptr; }
+    std::uint32_t Lookup(const void* key) { return key ? Find(key).index : kNone; }
 
 private:
     struct Slot
     {
-        const Shape* original = nullptr;
-        Shape* copy = nullptr;
+        const void* key = nullptr;
+        std::uint32_t index = kNone;
     };
 
-    Slot& Find(const Shape* original)
+    Slot& Find(const void* key)
     {
-        std::size_t i = std::size_t((std::uintptr_t(original) >> 4) * 0x9E3779B97F4A7C15ull) & m_mask;
-        while (m_slots[i].original && m_slots[i].original != original)
+        std::size_t i = std::size_t((std::uintptr_t(key) >> 4) * 0x9E3779B97F4A7C15ull) & m_mask;
+        while (m_slots[i].key && m_slots[i].key != key)
             i = (i + 1) & m_mask;
         return m_slots[i];
     }
@@ -54,191 +822,402 @@ private:
     std::size_t m_mask = 0;
 };
 
-template <typename T> void DropRepeats(std::vector<T*>& list)
+// Finds, for an element, the position its state had in the moment compared with: first at the same
+// position, else through a table of that moment's elements made on first need.
+class BaseMatch
 {
-    CopyTable seen(list.size());
-    std::vector<T*> kept;
-    kept.reserve(list.size());
-    for (T* each : list)
-        if (each && seen.Insert(each, nullptr))
-            kept.push_back(each);
-    list.swap(kept);
-}
+public:
+    explicit BaseMatch(const std::vector<const Shape*>* origins) : m_origins(origins) {}
 
-void CloseNote(Shape* shape)
-{
-    shape->m_isNoteShown = false;
-    if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
-        for (Shape* member : cluster->m_shapes)
-            if (member)
-                member->m_isNoteShown = false;
-}
+    // The index among the base's origins of element, which is expected at `expected`.
+    std::uint32_t Find(const Shape* element, std::size_t expected)
+    {
+        if (!m_origins || m_origins->empty())
+            return PointerIndex::kNone;
+        if (expected < m_origins->size() && (*m_origins)[expected] == element)
+            return std::uint32_t(expected);
+        if (!m_table)
+        {
+            m_table = std::make_unique<PointerIndex>(m_origins->size());
+            for (std::size_t i = 0; i < m_origins->size(); ++i)
+                m_table->Insert((*m_origins)[i], std::uint32_t(i));
+        }
+        return m_table->Lookup(element);
+    }
+
+private:
+    const std::vector<const Shape*>* m_origins;
+    std::unique_ptr<PointerIndex> m_table;
+};
 
 } // namespace
 
-ModelSnapshot::ModelSnapshot(ModelSnapshot&& other) noexcept
+struct ModelSnapshot::Moment
 {
-    m_shapes.swap(other.m_shapes);
-    m_clusters.swap(other.m_clusters);
-    m_arrows.swap(other.m_arrows);
+    SliceList<StateRef> shapes;
+    SliceList<StateRef> clusters;
+    SliceList<ArrowLink> arrows;
+};
+
+ModelSnapshot::~ModelSnapshot() = default;
+
+bool ModelSnapshot::IsEmpty() const
+{
+    return !m_moment || (m_moment->shapes.empty() && m_moment->clusters.empty() && m_moment->arrows.empty());
 }
 
-ModelSnapshot& ModelSnapshot::operator=(ModelSnapshot&& other) noexcept
+std::size_t ModelSnapshot::ShapeCount() const
 {
-    if (this != &other)
+    return m_moment ? m_moment->shapes.size() : 0;
+}
+
+std::size_t ModelSnapshot::ClusterCount() const
+{
+    return m_moment ? m_moment->clusters.size() : 0;
+}
+
+std::size_t ModelSnapshot::ArrowCount() const
+{
+    return m_moment ? m_moment->arrows.size() : 0;
+}
+
+ModelSnapshot ModelSnapshot::Take(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                                  const std::vector<Arrow*>& arrows, const ModelSnapshot* base)
+{
+    static const Moment kNothing;
+    const Moment& was = base && base->m_moment ? *base->m_moment : kNothing;
+    BaseMatch match(base ? &base->m_origins : nullptr);
+    const std::size_t baseShapes = was.shapes.size();
+    const std::size_t baseClusters = was.clusters.size();
+    const std::size_t baseArrows = was.arrows.size();
+
+    // Every element to keep, in the order of the moment: shapes, clusters, arrows.
+    struct Item
     {
-        Destroy();
-        m_shapes.swap(other.m_shapes);
-        m_clusters.swap(other.m_clusters);
-        m_arrows.swap(other.m_arrows);
-    }
-    return *this;
-}
-
-ModelSnapshot::~ModelSnapshot()
-{
-    Destroy();
-}
-
-ModelSnapshot ModelSnapshot::CopyOf(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
-                                    const std::vector<Arrow*>& arrows)
-{
-    ModelSnapshot snapshot;
-    // Each original next to its copy; looked up only when there are arrows to re-attach.
-    std::vector<std::pair<const Shape*, Shape*>> copies;
-    std::vector<const Arrow*> arrowsToCopy(arrows.begin(), arrows.end());
-
-    snapshot.m_shapes.reserve(shapes.size());
-    copies.reserve(shapes.size());
+        const Shape* element = nullptr;
+        StateKind kind = kOther;
+        const StateRef* previous = nullptr;
+        Verdict verdict = kDiffers;
+    };
+    std::vector<Item> items;
+    items.reserve(shapes.size() + clusters.size() + arrows.size());
     for (const Shape* shape : shapes)
-    {
-        if (!shape)
-            continue;
-        // An arrow found among the shapes is copied as an arrow: a plain copy would keep only its rectangle.
-        if (const Arrow* arrow = dynamic_cast<const Arrow*>(shape))
-        {
-            arrowsToCopy.push_back(arrow);
-            continue;
-        }
-        Shape* copy = shape->Clone();
-        copy->m_isNoteShown = false;
-        snapshot.m_shapes.push_back(copy);
-        copies.emplace_back(shape, copy);
-    }
-
-    snapshot.m_clusters.reserve(clusters.size());
+        if (shape)
+            items.push_back({shape});
+    const std::size_t listedShapes = items.size();
     for (const Cluster* cluster : clusters)
+        if (cluster)
+            items.push_back({cluster});
+    InSlices(items.size(),
+             [&items](std::size_t first, std::size_t last)
+             {
+                 for (std::size_t i = first; i < last; ++i)
+                     items[i].kind = KindOf(*items[i].element);
+             });
+
+    // An arrow found among the shapes is kept as an arrow: as a shape it would keep only its rectangle.
+    std::vector<Item> kept;
+    kept.reserve(items.size() + arrows.size());
+    std::vector<const Arrow*> arrowsToKeep;
+    arrowsToKeep.reserve(arrows.size());
+    for (const Arrow* arrow : arrows)
+        if (arrow)
+            arrowsToKeep.push_back(arrow);
+    for (std::size_t i = 0; i < listedShapes; ++i)
     {
-        if (!cluster)
-            continue;
-        Shape* made = cluster->Clone();
-        Cluster* copy = dynamic_cast<Cluster*>(made);
-        if (!copy)
+        if (IsArrow(*items[i].element, items[i].kind))
+            arrowsToKeep.push_back(static_cast<const Arrow*>(items[i].element));
+        else
+            kept.push_back(items[i]);
+    }
+    const std::size_t shapeCount = kept.size();
+    for (std::size_t i = listedShapes; i < items.size(); ++i)
+        if (IsCluster(*items[i].element, items[i].kind))
+            kept.push_back(items[i]);
+    const std::size_t clusterCount = kept.size() - shapeCount;
+
+    // Each arrow once, with where its ends stand in the element table.
+    std::vector<const Shape*> table;
+    table.reserve(kept.size());
+    for (const Item& item : kept)
+        table.push_back(item.element);
+    for (std::size_t i = shapeCount; i < kept.size(); ++i)
+        for (const Shape* member : static_cast<const Cluster*>(kept[i].element)->m_shapes)
+            if (member)
+                table.push_back(member);
+    std::unique_ptr<PointerIndex> indexOf;
+    auto indexOfEnd = [&](const Shape* end) -> std::uint32_t
+    {
+        if (!indexOf)
         {
-            delete made;
-            continue;
+            indexOf = std::make_unique<PointerIndex>(table.size());
+            for (std::size_t i = 0; i < table.size(); ++i)
+                indexOf->Insert(table[i], std::uint32_t(i));
         }
-        copy->m_isNoteShown = false;
-        snapshot.m_clusters.push_back(copy);
-        copies.emplace_back(cluster, copy);
-        // The copy holds a clone of every non-null member, in the members' order.
-        auto memberCopy = copy->m_shapes.begin();
-        for (const Shape* member : cluster->m_shapes)
+        return indexOf->Lookup(end);
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
+    ends.reserve(arrowsToKeep.size());
+    std::vector<const ArrowLink*> oldLinks;
+    PointerIndex seen(arrowsToKeep.size());
+    for (const Arrow* arrow : arrowsToKeep)
+    {
+        if (!seen.Insert(arrow, 0))
+            continue;
+        kept.push_back({arrow, kArrow});
+        ends.emplace_back(PointerIndex::kNone, PointerIndex::kNone);
+        oldLinks.push_back(nullptr);
+    }
+
+    // The state each element had in base, found where it stood there.
+    constexpr std::size_t kNowhere = std::size_t(-1);
+    auto before = [&](const Shape* element, std::size_t expected, std::size_t first,
+                      std::size_t count) -> std::size_t
+    {
+        const std::uint32_t found = match.Find(element, first + expected);
+        if (found == PointerIndex::kNone || found < first || found >= first + count)
+            return kNowhere;
+        return found - first;
+    };
+    for (std::size_t i = 0; i < kept.size(); ++i)
+    {
+        Item& item = kept[i];
+        if (i < shapeCount)
         {
-            if (!member)
+            const std::size_t at = before(item.element, i, 0, baseShapes);
+            item.previous = at == kNowhere ? nullptr : &was.shapes[at];
+        }
+        else if (i < shapeCount + clusterCount)
+        {
+            const std::size_t at = before(item.element, i - shapeCount, baseShapes, baseClusters);
+            item.previous = at == kNowhere ? nullptr : &was.clusters[at];
+        }
+        else
+        {
+            const std::size_t k = i - shapeCount - clusterCount;
+            const std::size_t at = before(item.element, k, baseShapes + baseClusters, baseArrows);
+            if (at == kNowhere)
                 continue;
-            if (memberCopy == copy->m_shapes.end())
-                break;
-            (*memberCopy)->m_isNoteShown = false;
-            copies.emplace_back(member, *memberCopy);
-            ++memberCopy;
+            const ArrowLink& old = was.arrows[at];
+            item.previous = &old.state;
+            // The ends keep their indices while the same elements stand at them.
+            const Arrow* arrow = static_cast<const Arrow*>(item.element);
+            if (old.from < table.size() && old.to < table.size() && table[old.from] == arrow->m_from &&
+                table[old.to] == arrow->m_to)
+            {
+                ends[k] = {old.from, old.to};
+                oldLinks[k] = &old;
+            }
         }
     }
 
-    if (arrowsToCopy.empty())
-        return snapshot;
-
-    CopyTable copyOf(copies.size() + arrowsToCopy.size());
-    for (const auto& pair : copies)
-        copyOf.Insert(pair.first, pair.second);
-
-    snapshot.m_arrows.reserve(arrowsToCopy.size());
-    for (const Arrow* arrow : arrowsToCopy)
+    // Comparing is the bulk of the work and reads memory only, so it is shared out.
+    InSlices(kept.size(),
+             [&kept](std::size_t first, std::size_t last)
+             {
+                 constexpr std::size_t kAhead = 6;
+                 for (std::size_t i = first; i < last; ++i)
+                 {
+                     // Each comparison waits on memory, so the next ones' lines are asked for early.
+                     if (i + kAhead < last && kept[i + kAhead].previous)
+                         Prefetch(*kept[i + kAhead].previous->get(), *kept[i + kAhead].element);
+                     if (kept[i].previous)
+                         kept[i].verdict = Compare(**kept[i].previous, *kept[i].element, kept[i].kind);
+                 }
+             });
+    auto same = [](const Item& item)
     {
-        // Entered once, mapped to nothing: an arrow listed twice is copied once, and an arrow is never an
-        // end.
-        if (!arrow || !copyOf.Insert(arrow, nullptr))
-            continue;
-        Shape* from = copyOf.Lookup(arrow->m_from);
-        Shape* to = copyOf.Lookup(arrow->m_to);
-        if (!from || !to)
-            continue;
-        // Every field of the arrow (label, colours, style, selected mark, head) but its ends, which are
-        // re-pointed at the copies.
-        Arrow* copy = new Arrow(*arrow);
-        copy->m_isNoteShown = false;
-        copy->m_from = from;
-        copy->m_to = to;
-        to->AddArrow(copy);
-        from->AddArrow(copy);
-        copy->UpdatePath();
-        snapshot.m_arrows.push_back(copy);
+        return item.verdict == kSame ||
+               (item.verdict == kAskAgain && Holds(**item.previous, *item.element, item.kind));
+    };
+    auto fresh = [](const Item& item)
+    { return Freeze(*item.element, item.kind, item.previous ? item.previous->get() : nullptr); };
+
+    auto made = std::make_shared<Moment>();
+    ModelSnapshot moment;
+    moment.m_origins.reserve(kept.size());
+    {
+        SliceList<StateRef>::Builder add(made->shapes, &was.shapes);
+        for (std::size_t i = 0; i < shapeCount; ++i)
+        {
+            if (same(kept[i]))
+                add.AddSame(kept[i].previous);
+            else
+                add.Add(fresh(kept[i]));
+            moment.m_origins.push_back(kept[i].element);
+        }
     }
-    return snapshot;
+    {
+        SliceList<StateRef>::Builder add(made->clusters, &was.clusters);
+        for (std::size_t i = shapeCount; i < shapeCount + clusterCount; ++i)
+        {
+            if (same(kept[i]))
+                add.AddSame(kept[i].previous);
+            else
+                add.Add(fresh(kept[i]));
+            moment.m_origins.push_back(kept[i].element);
+        }
+    }
+    {
+        SliceList<ArrowLink>::Builder add(made->arrows, &was.arrows);
+        for (std::size_t i = shapeCount + clusterCount; i < kept.size(); ++i)
+        {
+            const std::size_t k = i - shapeCount - clusterCount;
+            const Arrow* arrow = static_cast<const Arrow*>(kept[i].element);
+            std::pair<std::uint32_t, std::uint32_t> end = ends[k];
+            const bool endsKept = end.first != PointerIndex::kNone;
+            if (!endsKept)
+            {
+                end = {indexOfEnd(arrow->m_from), indexOfEnd(arrow->m_to)};
+                // An arrow whose ends are not both in the moment could never be drawn again.
+                if (end.first == PointerIndex::kNone || end.second == PointerIndex::kNone)
+                    continue;
+            }
+            const bool stateKept = kept[i].previous && same(kept[i]);
+            if (stateKept && endsKept)
+                add.AddSame(oldLinks[k]);
+            else
+                add.Add(ArrowLink{stateKept ? *kept[i].previous : fresh(kept[i]), end.first, end.second});
+            moment.m_origins.push_back(arrow);
+        }
+    }
+    moment.m_moment = std::move(made);
+    return moment;
 }
 
-ModelSnapshot ModelSnapshot::Adopt(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
+ModelSnapshot ModelSnapshot::Share() const
+{
+    ModelSnapshot copy;
+    copy.m_moment = m_moment;
+    return copy;
+}
+
+void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
+                            std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows)
+{
+    static const Moment kNothing;
+    const Moment& moment = m_moment ? *m_moment : kNothing;
+    Blanks blanks(canvas);
+    std::vector<Shape*> table;
+    table.reserve(moment.shapes.size() + moment.clusters.size());
+    m_origins.clear();
+    m_origins.reserve(moment.shapes.size() + moment.clusters.size() + moment.arrows.size());
+    shapes.reserve(shapes.size() + moment.shapes.size());
+    moment.shapes.ForEach(
+        [&](const StateRef& state)
+        {
+            Shape* shape = Build(*state, canvas, blanks);
+            shapes.push_back(shape);
+            table.push_back(shape);
+            m_origins.push_back(shape);
+        });
+    clusters.reserve(clusters.size() + moment.clusters.size());
+    std::vector<Cluster*> made;
+    made.reserve(moment.clusters.size());
+    moment.clusters.ForEach(
+        [&](const StateRef& state)
+        {
+            Cluster* cluster = static_cast<Cluster*>(Build(*state, canvas, blanks));
+            clusters.push_back(cluster);
+            made.push_back(cluster);
+            table.push_back(cluster);
+            m_origins.push_back(cluster);
+        });
+    for (Cluster* cluster : made)
+        for (Shape* member : cluster->m_shapes)
+            if (member)
+                table.push_back(member);
+
+    arrows.reserve(arrows.size() + moment.arrows.size());
+    moment.arrows.ForEach(
+        [&](const ArrowLink& link)
+        {
+            Arrow* arrow = static_cast<Arrow*>(Build(*link.state, canvas, blanks));
+            Shape* from = link.from < table.size() ? table[link.from] : nullptr;
+            Shape* to = link.to < table.size() ? table[link.to] : nullptr;
+            arrow->m_from = from;
+            arrow->m_to = to;
+            if (to)
+                to->AddArrow(arrow);
+            if (from)
+                from->AddArrow(arrow);
+            arrow->UpdatePath();
+            arrows.push_back(arrow);
+            m_origins.push_back(arrow);
+        });
+}
+
+std::size_t ModelSnapshot::StateCount() const
+{
+    if (!m_moment)
+        return 0;
+    std::size_t count = m_moment->shapes.size() + m_moment->arrows.size();
+    m_moment->clusters.ForEach([&count](const StateRef& cluster) { count += 1 + cluster->members->size(); });
+    return count;
+}
+
+std::size_t ModelSnapshot::SharedStateCount(const ModelSnapshot& other) const
+{
+    if (!m_moment || !other.m_moment)
+        return 0;
+    std::unordered_set<const ElementState*> theirs;
+    auto enter = [&theirs](const StateRef& state)
+    {
+        theirs.insert(state.get());
+        if (state->members)
+            for (const StateRef& member : *state->members)
+                theirs.insert(member.get());
+    };
+    other.m_moment->shapes.ForEach(enter);
+    other.m_moment->clusters.ForEach(enter);
+    other.m_moment->arrows.ForEach([&enter](const ArrowLink& link) { enter(link.state); });
+
+    std::size_t shared = 0;
+    auto count = [&](const StateRef& state)
+    {
+        shared += theirs.count(state.get());
+        if (state->members)
+            for (const StateRef& member : *state->members)
+                shared += theirs.count(member.get());
+    };
+    m_moment->shapes.ForEach(count);
+    m_moment->clusters.ForEach(count);
+    m_moment->arrows.ForEach([&count](const ArrowLink& link) { count(link.state); });
+    return shared;
+}
+
+void ModelSnapshot::DeleteDetached(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                                    std::vector<Arrow*>& arrows)
 {
-    ModelSnapshot snapshot;
-    snapshot.m_shapes.swap(shapes);
-    snapshot.m_clusters.swap(clusters);
-    snapshot.m_arrows.swap(arrows);
-    // Every element is held once, and an arrow only in the arrow list, so that each is deleted once.
-    std::vector<Shape*> kept;
-    kept.reserve(snapshot.m_shapes.size());
-    for (Shape* shape : snapshot.m_shapes)
+    std::vector<Shape*> shapeList;
+    std::vector<Cluster*> clusterList;
+    std::vector<Arrow*> arrowList;
+    shapeList.swap(shapes);
+    clusterList.swap(clusters);
+    arrowList.swap(arrows);
+
+    // Every element once, and an arrow only among the arrows, so that each is deleted once.
+    PointerIndex seen(shapeList.size() + clusterList.size() + arrowList.size());
+    std::vector<Shape*> keptShapes;
+    keptShapes.reserve(shapeList.size());
+    for (Shape* shape : shapeList)
     {
+        if (!shape || !seen.Insert(shape, 0))
+            continue;
         if (Arrow* arrow = dynamic_cast<Arrow*>(shape))
-            snapshot.m_arrows.push_back(arrow);
+            arrowList.push_back(arrow);
         else
-            kept.push_back(shape);
+            keptShapes.push_back(shape);
     }
-    snapshot.m_shapes.swap(kept);
-    DropRepeats(snapshot.m_shapes);
-    DropRepeats(snapshot.m_clusters);
-    DropRepeats(snapshot.m_arrows);
-    return snapshot;
-}
 
-void ModelSnapshot::Release(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
-                            std::vector<Arrow*>& arrows)
-{
-    for (Shape* shape : m_shapes)
-        CloseNote(shape);
-    for (Cluster* cluster : m_clusters)
-        CloseNote(cluster);
-    for (Arrow* arrow : m_arrows)
-        arrow->m_isNoteShown = false;
-    // Appended, so that nothing already in the caller's lists is lost.
-    shapes.insert(shapes.end(), m_shapes.begin(), m_shapes.end());
-    clusters.insert(clusters.end(), m_clusters.begin(), m_clusters.end());
-    arrows.insert(arrows.end(), m_arrows.begin(), m_arrows.end());
-    m_shapes.clear();
-    m_clusters.clear();
-    m_arrows.clear();
-}
-
-void ModelSnapshot::Destroy()
-{
-    // The elements still name the canvas they were copied from, but the canvas neither lists nor owns them:
-    // left as they are, their destructors would have the canvas remove arrows that are not its own. Arrows
-    // go first, each detached from both ends, so the ends then die with empty arrow lists; the canvas is
-    // forgotten by every element before it is deleted.
-    std::vector<Arrow*> arrows;
-    arrows.swap(m_arrows);
-    for (Arrow* arrow : arrows)
+    // The elements still name the canvas, but the canvas neither lists nor owns them: left as they are,
+    // their destructors would have the canvas remove arrows that are not its own. Arrows go first, each
+    // detached from both ends, so the ends then die with empty arrow lists.
+    PointerIndex seenArrow(arrowList.size());
+    for (Arrow* arrow : arrowList)
     {
+        if (!arrow || !seenArrow.Insert(arrow, 0))
+            continue;
         for (Shape* end : {arrow->m_to, arrow->m_from})
             if (end && end != arrow && !end->m_isDeleted)
                 end->RemoveArrow(arrow);
@@ -248,19 +1227,15 @@ void ModelSnapshot::Destroy()
         arrow->m_isDeleted = true;
         delete arrow;
     }
-
-    std::vector<Shape*> shapes;
-    shapes.swap(m_shapes);
-    for (Shape* shape : shapes)
+    for (Shape* shape : keptShapes)
     {
         shape->m_canvas = nullptr;
         delete shape;
     }
-
-    std::vector<Cluster*> clusters;
-    clusters.swap(m_clusters);
-    for (Cluster* cluster : clusters)
+    for (Cluster* cluster : clusterList)
     {
+        if (!cluster || !seen.Insert(cluster, 0))
+            continue;
         cluster->m_canvas = nullptr;
         for (Shape* member : cluster->m_shapes)
             if (member)

@@ -1,12 +1,20 @@
 // One moment of a whole model, kept for undo and redo: the free shapes, the clusters with their members and
 // the arrows, each arrow attached to elements of the same moment.
+//
+// A moment holds each element as a compact frozen state, and states equal to those of the moment it was
+// compared with are shared, not copied: a moment costs time and memory in proportion to what changed since.
+// Elements are never handed out of a moment; restoring builds fresh elements from the states.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class Arrow;
 class Cluster;
 class Shape;
+class VelunarCanvas;
 
 class ModelSnapshot
 {
@@ -14,33 +22,46 @@ public:
     ModelSnapshot() = default;
     ModelSnapshot(const ModelSnapshot&) = delete;
     ModelSnapshot& operator=(const ModelSnapshot&) = delete;
-    ModelSnapshot(ModelSnapshot&& other) noexcept;
-    ModelSnapshot& operator=(ModelSnapshot&& other) noexcept;
+    ModelSnapshot(ModelSnapshot&& other) noexcept = default;
+    ModelSnapshot& operator=(ModelSnapshot&& other) noexcept = default;
     ~ModelSnapshot();
 
-    // Deep copies of the lists. Every arrow copy is attached to the copies of its two ends; an arrow whose
-    // ends are not both among the elements given is left out, as it could never be drawn again.
-    static ModelSnapshot CopyOf(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
-                                const std::vector<Arrow*>& arrows);
+    // The moment of the lists. Every state equal to one `base` took from the same element is shared with
+    // base. An arrow whose ends are not both among the elements given is left out, as it could never be drawn
+    // again; an arrow found among the shapes is kept as an arrow, and an arrow listed twice is kept once.
+    static ModelSnapshot Take(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                              const std::vector<Arrow*>& arrows, const ModelSnapshot* base);
 
-    // Takes the elements themselves, emptying the lists; repeated entries are kept once.
-    static ModelSnapshot Adopt(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
+    // Another handle on the same states, without the record of where they came from.
+    ModelSnapshot Share() const;
+
+    // Fresh elements of canvas built from the states, appended to the caller's lists, every arrow attached to
+    // its two ends among them; none has a note window open. Afterwards the snapshot knows the new elements
+    // as the ones its states came from, so that the next moment taken against it shares what they keep.
+    void Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
+                 std::vector<Arrow*>& arrows);
+
+    // Deletes elements that the canvas no longer lists, without reaching the canvas they name. Each element
+    // listed more than once, or an arrow also listed among the shapes, is deleted once; the lists are
+    // emptied.
+    static void DeleteDetached(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                                std::vector<Arrow*>& arrows);
 
-    // Hands every element over, appended to the caller's lists, and leaves the snapshot empty. No element
-    // handed over has a note window open.
-    void Release(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows);
+    bool IsEmpty() const;
+    std::size_t ShapeCount() const;
+    std::size_t ClusterCount() const;
+    std::size_t ArrowCount() const;
 
-    bool IsEmpty() const { return m_shapes.empty() && m_clusters.empty() && m_arrows.empty(); }
-    const std::vector<Shape*>& Shapes() const { return m_shapes; }
-    const std::vector<Cluster*>& Clusters() const { return m_clusters; }
-    const std::vector<Arrow*>& Arrows() const { return m_arrows; }
+    // How many element states (members included) this moment holds, and how many of them other holds too.
+    std::size_t StateCount() const;
+    std::size_t SharedStateCount(const ModelSnapshot& other) const;
 
 private:
-    // Deletes every element without reaching the canvas the elements name: they are not the canvas's.
-    void Destroy();
+    struct Moment;
 
-    std::vector<Shape*> m_shapes;
-    std::vector<Cluster*> m_clusters;
-    std::vector<Arrow*> m_arrows;
+    // Shared by every handle on the moment: a moment moves between the histories without being copied.
+    std::shared_ptr<const Moment> m_moment;
+    // The elements the states were taken from, in the order of shapes, clusters and arrows; compared by
+    // address only, never followed. Kept only by the newest moment, which the next one is compared with.
+    std::vector<const Shape*> m_origins;
 };

@@ -5,6 +5,7 @@
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
+#include "shapes/Title.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace
@@ -30,6 +32,9 @@ constexpr double kGlyphEms = 3.0;
 
 // Past this many measured texts the cache starts again rather than growing without limit.
 constexpr size_t kCacheLimit = 200000;
+
+// The corner radius of rounded rectangles and rounded clusters as drawn.
+constexpr long long kCornerRadius = 40;
 
 struct TextMetrics
 {
@@ -56,13 +61,8 @@ long long Em(int pointSize)
     return (long long)std::ceil(std::clamp(pointSize, 1, 1000) * PixelsPerPoint());
 }
 
-// Kind names compared as wxStrings: comparing with a C string would build a wxString for every element
-// painted.
-const wxString& KindName(int which)
-{
-    static const wxString names[] = {"LINE", "ARROW", "CLUSTER", "TITLE", "HEX", "FLATHEX"};
-    return names[which];
-}
+// The element's class, which decides how it is drawn (its kind name is only what the file calls it): one
+// look at its type instead of comparing names.
 enum KindIndex
 {
     kLine,
@@ -74,7 +74,22 @@ enum KindIndex
 };
 bool Is(const Shape& shape, KindIndex kind)
 {
-    return shape.m_objName == KindName(kind);
+    const std::type_info& type = typeid(shape);
+    switch (kind)
+    {
+    case kLine:
+        return type == typeid(Line);
+    case kArrow:
+        return type == typeid(Arrow);
+    case kCluster:
+        return type == typeid(Cluster);
+    case kTitle:
+        return type == typeid(Title);
+    case kHex:
+    case kFlatHex:
+        return type == typeid(Hex);
+    }
+    return false;
 }
 
 // The point size the element's text is drawn at.
@@ -240,6 +255,16 @@ long long RoughTextReach(const Shape& shape)
     return 2 * length * glyph + 140; // the arrow's control point and label offsets are within the constant
 }
 
+// The rectangle the element is drawn in. A title takes the size of its text as it is drawn, before anything
+// of it is painted, measured at its width of before (the measurement is kept, so drawing finds it again).
+wxRect DrawnRect(const Shape& shape)
+{
+    if (!Is(shape, kTitle))
+        return shape.m_rect;
+    const wxSize s = const_cast<Shape&>(shape).MeasureText(shape.m_text, shape.m_fontSize);
+    return wxRect(shape.m_rect.x, shape.m_rect.y, s.x + 10, s.y + 10);
+}
+
 } // namespace
 
 void PaintExtent::Box::Add(const Box& other)
@@ -269,9 +294,11 @@ void PaintExtent::Box::Inflate(long long by)
 
 PaintExtent::Box PaintExtent::FromRect(const wxRect& rect)
 {
-    // A rectangle of no width or height still paints its frame, a line or a point.
-    const long long w = std::max(rect.width, 1), h = std::max(rect.height, 1);
-    return Box{rect.x, rect.y, (long long)rect.x + w - 1, (long long)rect.y + h - 1};
+    // Drawn from x to x + width whichever the sign of the width (a file can hold a negative one), and a
+    // rectangle of no width or height still paints its frame, a line or a point.
+    const long long x1 = rect.x, x2 = (long long)rect.x + rect.width;
+    const long long y1 = rect.y, y2 = (long long)rect.y + rect.height;
+    return Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
 PaintExtent::Box PaintExtent::Outline(const Shape& shape)
@@ -291,23 +318,36 @@ PaintExtent::Box PaintExtent::Outline(const Shape& shape)
         Box box = PointsBox(arrow.m_routePts, 4);
         const wxPoint ends[2] = {arrow.m_tailPt, arrow.m_headPt};
         box.Add(PointsBox(ends, 2));
-        // The curve bulges 100 px out of the chord; head strokes, the tail circle and the pen add less
-        // than 20.
         const bool curved = arrow.m_arrowStyle == ARROW_CURVE || arrow.m_arrowStyle == ARROW_CURVE_CHORD;
-        box.Inflate((curved ? 100 : 0) + (long long)std::ceil(std::fabs(arrow.m_headLength)) + 20);
+        if (curved)
+        {
+            // The curve lies inside the triangle of its two ends and its control point.
+            const PointD k = arrow.QuadControlPointF(Arrow::kCurveOffset);
+            if (std::isfinite(k.x) && std::isfinite(k.y))
+                box.Add(Box{(long long)std::floor(k.x), (long long)std::floor(k.y), (long long)std::ceil(k.x),
+                            (long long)std::ceil(k.y)});
+        }
+        // Head strokes reach the head's length from the tip; the tail circle's radius is 5; the pen is 2.
+        const double head = std::fabs(arrow.m_headLength);
+        box.Inflate((std::isfinite(head) ? (long long)std::min(std::ceil(head), 1e12) : 0) + 10);
         return box;
     }
 
-    Box box = FromRect(shape.m_rect);
+    const wxRect r = DrawnRect(shape);
+    Box box = FromRect(r);
     if (Is(shape, kHex) || Is(shape, kFlatHex))
     {
         const Hex& hex = static_cast<const Hex&>(shape);
         if (!hex.m_points.empty())
             box.Add(PointsBox(hex.m_points.data(), hex.m_points.size()));
     }
-    box.Inflate(3); // a selected element's 2 px frame
+    // A rounded outline's corner arcs have a radius of 40 whatever the rectangle's size, so on a rectangle
+    // smaller than them they reach out of it by up to the radius.
+    const bool rounded = (Is(shape, kCluster) && shape.m_style == CLUSTER_ROUNDEDRECT) ||
+                         (!Is(shape, kCluster) && !Is(shape, kTitle) && !Is(shape, kHex) &&
+                          !Is(shape, kFlatHex) && shape.m_style == STYLE_ROUNDEDRECT);
+    box.Inflate((rounded ? kCornerRadius : 0) + 3); // a selected element's 2 px frame
 
-    const wxRect& r = shape.m_rect;
     const long long cx = (long long)r.x + r.width / 2;
     if (!shape.m_fileName.empty() || !shape.m_url.empty())
         box.Add(Box{cx - r.width % 2 - 18, (long long)r.y + 7, cx + 18, (long long)r.y + 43});
@@ -334,7 +374,7 @@ PaintExtent::Box PaintExtent::Text(const Shape& shape)
     if (shape.m_text.empty())
         return Box();
     const TextMetrics& m = Cache().Get(shape.m_text, TextFont(shape, TextPointSize(shape)));
-    const wxRect& r = shape.m_rect;
+    const wxRect r = DrawnRect(shape);
     const long long cx = (long long)r.x + r.width / 2, cy = (long long)r.y + r.height / 2;
 
     if (Is(shape, kLine) || Is(shape, kArrow))

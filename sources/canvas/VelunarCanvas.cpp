@@ -78,6 +78,7 @@ VelunarCanvas::VelunarCanvas(wxWindow* parent)
     SetFocus();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(*wxWHITE);
+    KeepScrollBarsBesideView();
 
     LoadCursors();
 
@@ -433,6 +434,9 @@ void VelunarCanvas::ClearHistory(std::deque<ModelSnapshot>& history)
     // A snapshot deletes its own copies without reaching the canvas.
     std::deque<ModelSnapshot> dying;
     dying.swap(history);
+    // With both histories empty nothing can be undone to; the base would only hold memory.
+    if (m_undoHistory.empty() && m_redoHistory.empty())
+        m_historyBase = ModelSnapshot();
 }
 
 void VelunarCanvas::DeleteElements(ShapeList& shapes)

@@ -8,6 +8,7 @@
 #include <wx/cursor.h>
 #include <wx/image.h>
 #include <wx/scrolwin.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include <deque>
@@ -100,6 +101,9 @@ public:
     // are drawn, which leaves the picture unchanged.
     void PaintTo(wxDC& dc);
     void PaintTo(wxDC& dc, const wxRect& windowArea);
+    // Gives the canvas classic scroll bars beside the view instead of overlay ones: an overlay bar fading in
+    // and out repaints the whole canvas on every frame of the fade. True when the toolkit took the setting.
+    bool KeepScrollBarsBesideView();
     // The model drawn plainly for printing: what meets rect (model coordinates), clusters under shapes.
     void DrawModel(wxDC* dc, const wxRect& rect);
     void DrawShapes(wxDC& dc, wxGraphicsContext* gc);
@@ -261,6 +265,9 @@ public:
     // Whole-model moments, oldest at the front; together the two never hold more than ten.
     std::deque<ModelSnapshot> m_undoHistory;
     std::deque<ModelSnapshot> m_redoHistory;
+    // The moment the model shown was last stored as or restored from: the next moment shares with it every
+    // element state that has not changed since.
+    ModelSnapshot m_historyBase;
     double m_zoomTarget = 1.0;
     double m_zoomStart = 1.0;
     int m_animSteps = 10;
@@ -271,6 +278,9 @@ public:
     bool m_isFitting = false;      // the running animation is a zoom to fit, which also moves the view
     wxRealPoint m_zoomAnchorModel; // the model point under m_zoomAnchor when the animation began
     wxTimer m_timer;
+    // Time since the running zoom animation started: a step whose paint came late is skipped, so that the
+    // animation ends on time.
+    wxStopWatch m_animClock;
     wxCursor m_cursors[15];
     // The cursor last set: an entry of m_cursors, or -1 with m_shownStockCursor for a stock cursor.
     int m_shownCursorEntry = -1;

@@ -15,8 +15,11 @@
 #include <wx/graphics.h>
 #include <wx/statusbr.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace
@@ -121,6 +124,29 @@ void CoverPageInWhite(wxDC& dc)
 
 } // namespace
 
+bool VelunarCanvas::KeepScrollBarsBesideView()
+{
+    // The toolkit's own library is already loaded by the window system layer; its calls are looked up at run
+    // time so that building needs no toolkit headers. The handle of a window with scroll bars is the
+    // toolkit's scrolled window around the drawing area.
+    using TypeGetter = std::size_t (*)();
+    using TypeCheck = int (*)(void* instance, std::size_t type);
+    using OverlaySetter = void (*)(void* scrolled, int overlay);
+    using OverlayGetter = int (*)(void* scrolled);
+    static const auto scrolledType =
+        reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    static const auto isA = reinterpret_cast<TypeCheck>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto setOverlay =
+        reinterpret_cast<OverlaySetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
+    static const auto getOverlay =
+        reinterpret_cast<OverlayGetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+    void* handle = reinterpret_cast<void*>(GetHandle());
+    if (!handle || !scrolledType || !isA || !setOverlay || !getOverlay || !isA(handle, scrolledType()))
+        return false;
+    setOverlay(handle, 0);
+    return getOverlay(handle) == 0;
+}
+
 void VelunarCanvas::SetZoom(double zoom)
 {
     m_zoom = SaneZoom(zoom);
@@ -177,17 +203,18 @@ void VelunarCanvas::PaintTo(wxDC& dc, const wxRect& windowArea)
     if (!gc)
         return;
 
-    // The repainted window area in model coordinates, as PrepareDC maps it, with a pixel to spare for
-    // rounding.
+    // The repainted window area in model coordinates, as PrepareDC maps it, widened by two window pixels
+    // (anti-aliasing spreads an edge into the next pixel, and rounding may move it by one) and two model
+    // units.
     const wxPoint unit = PixelsPerUnit(*this);
     const wxPoint start = GetViewStart();
     const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
     const double originX = double(start.x) * unit.x, originY = double(start.y) * unit.y;
     PaintExtent::Box area;
-    area.left = (long long)std::floor((windowArea.x + originX) / sx) - 2;
-    area.top = (long long)std::floor((windowArea.y + originY) / sy) - 2;
-    area.right = (long long)std::ceil((windowArea.x + windowArea.width + originX) / sx) + 2;
-    area.bottom = (long long)std::ceil((windowArea.y + windowArea.height + originY) / sy) + 2;
+    area.left = (long long)std::floor((windowArea.x - 2 + originX) / sx) - 2;
+    area.top = (long long)std::floor((windowArea.y - 2 + originY) / sy) - 2;
+    area.right = (long long)std::ceil((windowArea.x + windowArea.width + 2 + originX) / sx) + 2;
+    area.bottom = (long long)std::ceil((windowArea.y + windowArea.height + 2 + originY) / sy) + 2;
 
     if (m_shapesOnTop)
     {
@@ -259,6 +286,7 @@ void VelunarCanvas::ZoomInSmooth()
     m_zoomStart = m_zoom;
     m_zoomTarget = m_zoom * kZoomStep;
     m_isFitting = false;
+    m_animClock.Start();
     m_timer.Start(kSmoothZoomIntervalMs, wxTIMER_CONTINUOUS);
 }
 
@@ -275,6 +303,7 @@ void VelunarCanvas::ZoomOutSmooth()
     m_zoomStart = m_zoom;
     m_zoomTarget = m_zoom / kZoomStep;
     m_isFitting = false;
+    m_animClock.Start();
     m_timer.Start(kSmoothZoomIntervalMs, wxTIMER_CONTINUOUS);
 }
 
@@ -287,6 +316,11 @@ void VelunarCanvas::OnTimer(wxTimerEvent&)
         m_isFitting = false;
         return;
     }
+    // Every tick takes a step; when paints have made the ticks late, it goes on to the step due by now, so
+    // that slow paints shorten the animation by steps instead of stretching it, and it ends on time.
+    const int interval = m_isFitting ? kFitIntervalMs : kSmoothZoomIntervalMs;
+    const long due = m_animClock.Time() / interval;
+    m_animStep = int(std::clamp<long>(due - 1, m_animStep, m_animSteps - 1));
     const double z = m_zoomStart + double(m_animStep + 1) / m_animSteps * (m_zoomTarget - m_zoomStart);
     SetZoom(z);
     if (m_isFitting)
@@ -398,6 +432,7 @@ void VelunarCanvas::ZoomToFit()
     m_animSteps = kFitSteps;
     m_animStep = 0;
     m_isFitting = true;
+    m_animClock.Start();
     m_timer.Start(kFitIntervalMs, wxTIMER_CONTINUOUS);
 }
 

@@ -23,20 +23,31 @@ void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
     }
     // Every element goes, so the selection empties at once instead of element by element.
     canvas.m_selection.clear();
-    ModelSnapshot current = ModelSnapshot::Adopt(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows);
-    for (Shape* shape : current.Shapes())
+    ModelSnapshot current =
+        ModelSnapshot::Take(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, &canvas.m_historyBase);
+    ShapeList shapes;
+    ClusterList clusters;
+    ArrowList arrows;
+    shapes.swap(canvas.m_shapes);
+    clusters.swap(canvas.m_clusters);
+    arrows.swap(canvas.m_arrows);
+    for (Shape* shape : shapes)
         canvas.ForgetElement(shape);
-    for (Cluster* cluster : current.Clusters())
+    for (Cluster* cluster : clusters)
         canvas.ForgetElement(cluster);
-    for (Arrow* arrow : current.Arrows())
+    for (Arrow* arrow : arrows)
         canvas.ForgetElement(arrow);
     canvas.m_selection.clear();
 
     ModelSnapshot next = std::move(from.back());
     from.pop_back();
     // A moment only ever moves between the two histories, so together they stay within the limit.
-    to.push_back(std::move(current));
-    next.Release(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows);
+    to.push_back(current.Share());
+    next.Restore(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows);
+    // Deleted only now, so that no restored element takes the place of one that was shown.
+    ModelSnapshot::DeleteDetached(shapes, clusters, arrows);
+    // The model shown is now this moment: the next one is compared with it.
+    canvas.m_historyBase = std::move(next);
     canvas.Refresh();
 }
 
@@ -48,14 +59,16 @@ void VelunarCanvas::SaveUndoState()
         return;
     // An element being edited holds no text while its editor is open; the moment must keep what is typed.
     PutBackEditedText(true);
-    ModelSnapshot moment = ModelSnapshot::CopyOf(m_shapes, m_clusters, m_arrows);
+    ModelSnapshot moment = ModelSnapshot::Take(m_shapes, m_clusters, m_arrows, &m_historyBase);
     PutBackEditedText(false);
     if (moment.IsEmpty())
         return;
-    // The oldest moment gives way: every click stores one, and the latest steps are the ones worth undoing.
+    // The oldest moment gives way before the new one joins: every click stores one, and the latest steps are
+    // the ones worth undoing.
     while (m_undoHistory.size() >= kHistoryLimit)
         m_undoHistory.pop_front();
-    m_undoHistory.push_back(std::move(moment));
+    m_undoHistory.push_back(moment.Share());
+    m_historyBase = std::move(moment);
     ClearHistory(m_redoHistory);
 }
 

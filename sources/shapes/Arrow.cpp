@@ -12,9 +12,6 @@ namespace
 // Below this offset between the two centres, in both directions, a stairs arrow has no room for an elbow.
 constexpr int kStairsDeadZone = 20;
 
-// The curve of styles 3 and 4 bulges this far from the chord's midpoint.
-constexpr double kCurveOffset = 100.0;
-
 // A stored end point carrying this coordinate was never computed.
 constexpr int kUnsetCoordinate = 65535;
 

@@ -45,6 +45,8 @@ public:
     void ClassifyDirection();
     wxPoint QuadControlPoint(int offset) const;
     PointD QuadControlPointF(double offset) const;
+    // How far a curved arrow's control point stands off the middle of its chord, on the left of it.
+    static constexpr double kCurveOffset = 100.0;
     static double PointToSegmentDistance(const PointD& p, const PointD& a, const PointD& b);
 
     // Pieces of the drawing: the graphics-context form serves the screen, the device-context form printing.

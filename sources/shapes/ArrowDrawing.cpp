@@ -12,7 +12,6 @@ namespace
 {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kCurveOffset = 100.0;
 
 // Labels sit this far above their segment: the straight and curved ones on screen and in print, the stairs
 // one on screen.

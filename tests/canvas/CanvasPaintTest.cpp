@@ -336,6 +336,50 @@ TEST_F(CanvasPaintTest, SmoothZoomEndsAtItsTargetOrIsRefusedAtTheLimits)
     }
 }
 
+TEST_F(CanvasPaintTest, SlowPaintsSkipZoomStepsAndTheAnimationStillEndsAtItsTarget)
+{
+    MouseAt(wxPoint(100, 100));
+    int paints = 0;
+    m_canvas->Bind(wxEVT_PAINT,
+                   [&paints](wxPaintEvent& event)
+                   {
+                       ++paints;
+                       wxMilliSleep(60); // four ticks of the animation
+                       event.Skip();
+                   });
+    for (const bool fit : {false, true})
+    {
+        SCOPED_TRACE(fit ? "fit" : "smooth zoom");
+        if (fit)
+        {
+            AddRect(wxRect(100, 100, 2000, 1500), *wxCYAN);
+            m_canvas->ZoomToFit();
+        }
+        else
+        {
+            m_canvas->SetZoom(1.0);
+            m_canvas->ZoomInSmooth();
+        }
+        const double target = m_canvas->m_zoomTarget;
+        const int steps = m_canvas->m_animSteps;
+        paints = 0;
+        int ticks = 0;
+        while (m_canvas->m_timer.IsRunning() && ticks < 100)
+        {
+            wxTimerEvent tick(m_canvas->m_timer);
+            m_canvas->ProcessWindowEvent(tick);
+            m_canvas->Update(); // the paint the step asked for, before the next tick
+            ++ticks;
+        }
+        EXPECT_FALSE(m_canvas->m_timer.IsRunning());
+        EXPECT_DOUBLE_EQ(m_canvas->m_zoom, target);
+        EXPECT_EQ(m_canvas->m_animStep, steps);
+        // Each paint takes four ticks' time, so most steps are passed over, never queued.
+        EXPECT_LT(ticks, steps / 2);
+        EXPECT_LE(paints, ticks);
+    }
+}
+
 TEST_F(CanvasPaintTest, SmoothZoomKeepsThePointUnderTheMouseStill)
 {
     const wxPoint mouse(300, 200);
@@ -609,6 +653,37 @@ TEST_F(CanvasPaintFrameTest, ZoomTextFollowsEveryZoomChange)
     m_frame->m_statusBar->SetStatusText("", 2);
     m_canvas->UpdateZoomStatus();
     EXPECT_EQ(ZoomText(), "Zoom level : 50%");
+}
+
+TEST_F(CanvasPaintFrameTest, ScrollingAndStatusTextsDoNotRepaintTheCanvasOverAndOver)
+{
+    EXPECT_TRUE(m_canvas->KeepScrollBarsBesideView());
+    // In a corner of the screen that the windows of other test programs sharing the display do not cover:
+    // uncovering it would repaint it too.
+    m_frame->SetSize(1510, 1110, 400, 320);
+    m_canvas->SetSize(0, 0, 380, 260);
+    Pump(100);
+    int paints = 0;
+    m_canvas->Bind(wxEVT_PAINT,
+                   [&paints](wxPaintEvent& event)
+                   {
+                       ++paints;
+                       event.Skip();
+                   });
+    // Overlay scroll bars would fade in and out after these for about a second, repainting on every frame.
+    for (int step = 1; step <= 3; ++step)
+    {
+        m_canvas->Scroll(step * 4, step * 4);
+        m_canvas->Update();
+    }
+    const int afterScrolls = paints;
+    Pump(1500);
+    EXPECT_LE(paints - afterScrolls, 2) << "paints after the scrolls: " << paints - afterScrolls;
+
+    const int beforeStatus = paints;
+    m_canvas->UpdateZoomStatus();
+    Pump(300);
+    EXPECT_EQ(paints, beforeStatus);
 }
 
 TEST_F(CanvasPaintTest, ZoomAndFocusWorkWithoutAMainWindow)

@@ -15,6 +15,9 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -251,6 +254,257 @@ TEST_F(PaintCache, SamePictureOnAPartOfTheWindowAndOnAnotherDc)
         images[cached] = small.ConvertToImage();
     }
     ExpectSame(images[0], images[1], "small bitmap", "cached");
+}
+
+// A repaint passes over the elements whose reach does not meet the repainted area. Whatever an element is
+// (any kind, sizes of any sign, long texts, unlabelled curves, selected, in clusters) and wherever the view
+// is, the repainted area must show exactly what drawing every element shows there.
+class PaintReach : public ::testing::Test
+{
+protected:
+    static constexpr int kW = 420;
+    static constexpr int kH = 320;
+
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "reach", wxPoint(0, 0), wxSize(600, 500));
+        m_canvas = new VelunarCanvas(m_frame);
+        m_canvas->ApplyPreferences();
+        m_canvas->SetSize(0, 0, kW, kH);
+        m_canvas->m_showNumbers = true;
+    }
+    void TearDown() override { delete m_frame; }
+
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool Chance(int percent) { return Pick(0, 99) < percent; }
+
+    wxString Text()
+    {
+        static const wxString texts[] = {"",
+                                         "",
+                                         "x",
+                                         "Idea 7\nsecond line",
+                                         "a longer text that has to wrap over several lines of the element",
+                                         "unbreakablewordwiderthantheelementitselfandthensomemoreofit",
+                                         "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14",
+                                         "\n\nempty lines\n\n",
+                                         wxString('w', 300)};
+        return texts[Pick(0, int(std::size(texts)) - 1)];
+    }
+
+    wxRect Rect()
+    {
+        static const int sizes[] = {-260, -90, -1, 0, 1, 2, 40, 180, 420};
+        return wxRect(Pick(-500, 1100), Pick(-500, 900), sizes[Pick(0, 8)] + Pick(0, 5),
+                      sizes[Pick(0, 8)] + Pick(0, 5));
+    }
+
+    void Decorate(Shape* shape)
+    {
+        shape->m_text = Text();
+        if (Chance(40))
+            shape->m_number = Pick(1, 999999);
+        if (Chance(25))
+            shape->m_url = "https://example.org";
+        if (Chance(25))
+            shape->m_note = "a note";
+        if (Chance(30))
+            shape->SetSelected(true);
+        if (Chance(30))
+        {
+            static const int points[] = {1, 6, 12, 30, 72};
+            shape->m_fontSize = points[Pick(0, 4)];
+            shape->m_numberFontSize = points[Pick(0, 4)];
+        }
+    }
+
+    Shape* RandomShape()
+    {
+        const wxPoint centre(Pick(-400, 1000), Pick(-400, 800));
+        Shape* shape = nullptr;
+        switch (Pick(0, 6))
+        {
+        case 0:
+            shape = new Shape(centre, 0, m_canvas);
+            break;
+        case 1:
+            shape = new Shape(centre, 2, m_canvas);
+            break;
+        case 2:
+            shape = new Hex(centre, HEX_POINTY, m_canvas);
+            break;
+        case 3:
+            shape = new Hex(centre, HEX_FLAT, m_canvas);
+            break;
+        case 4:
+            shape = new Circle(centre, m_canvas);
+            break;
+        case 5:
+            shape = new Title(Text(), centre, m_canvas);
+            break;
+        default:
+        {
+            Line* line = new Line(centre, wxPoint(Pick(-400, 1000), Pick(-400, 800)), m_canvas);
+            line->SetLineWidth(Pick(0, 12));
+            shape = line;
+            break;
+        }
+        }
+        if (Chance(50) && shape->m_objName != "LINE")
+            shape->m_rect = Rect();
+        Decorate(shape);
+        return shape;
+    }
+
+    void BuildModel()
+    {
+        std::vector<Shape*> shapes;
+        const int count = Pick(1, 7);
+        for (int i = 0; i < count; ++i)
+        {
+            shapes.push_back(RandomShape());
+            m_canvas->m_shapes.push_back(shapes.back());
+        }
+        if (Chance(40) && shapes.size() >= 2)
+        {
+            static const int styles[] = {CLUSTER_ROUNDEDRECT, CLUSTER_RECTANGLE, CLUSTER_ELLIPSE};
+            Cluster* cluster = new Cluster(shapes[0]->GetCenter(), styles[Pick(0, 2)], m_canvas);
+            cluster->Init();
+            cluster->m_text = Text();
+            for (std::size_t k = 0; k < shapes.size() && k < 2; ++k)
+                if (shapes[k]->m_objName != "LINE")
+                    cluster->AddShape(shapes[k]);
+            cluster->m_rect = Chance(50) ? Rect() : wxRect(shapes[0]->m_rect).Inflate(15, 40);
+            if (Chance(30))
+                cluster->Collapse();
+            if (Chance(30))
+                cluster->SetSelected(true);
+            m_canvas->m_clusters.push_back(cluster);
+        }
+        const int arrows = Pick(0, 3);
+        for (int i = 0; i < arrows && shapes.size() >= 2; ++i)
+        {
+            Shape* from = shapes[Pick(0, int(shapes.size()) - 1)];
+            Shape* to = shapes[Pick(0, int(shapes.size()) - 1)];
+            if (from == to || from->m_objName == "LINE" || to->m_objName == "LINE")
+                continue;
+            static const int styles[] = {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE, ARROW_CURVE_CHORD};
+            Arrow* arrow = new Arrow(from, to, styles[Pick(0, 3)]);
+            arrow->m_canvas = m_canvas;
+            arrow->m_text = Chance(50) ? wxString() : Text();
+            if (Chance(30))
+                arrow->SetSelected(true);
+            arrow->UpdatePath();
+            m_canvas->m_arrows.push_back(arrow);
+        }
+    }
+
+    void ClearModel()
+    {
+        m_canvas->m_selection.clear();
+        m_canvas->ClearModel();
+    }
+
+    wxImage Paint(const wxRect& area)
+    {
+        wxBitmap bitmap(kW, kH, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            m_canvas->PaintTo(dc, area);
+            dc.SelectObject(wxNullBitmap);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    std::mt19937 m_random{20261212};
+    wxFrame* m_frame = nullptr;
+    VelunarCanvas* m_canvas = nullptr;
+};
+
+TEST_F(PaintReach, ALeftwardRectangleAndABulgingCurveAreDrawnWhereTheyReach)
+{
+    // A rectangle stored with a negative width, drawn leftwards from its x into the area.
+    Shape* leftward = new Shape(wxPoint(0, 0), 0, m_canvas);
+    leftward->m_rect = wxRect(360, 40, -150, 80);
+    m_canvas->m_shapes.push_back(leftward);
+    // An unlabelled curve whose ends and chord lie below the area while its bulge rises into it.
+    Shape* a = new Shape(wxPoint(0, 0), 0, m_canvas);
+    a->m_rect = wxRect(20, 300, 20, 20);
+    Shape* b = new Shape(wxPoint(0, 0), 0, m_canvas);
+    b->m_rect = wxRect(380, 300, 20, 20);
+    m_canvas->m_shapes.push_back(a);
+    m_canvas->m_shapes.push_back(b);
+    Arrow* curve = new Arrow(a, b, ARROW_CURVE);
+    curve->m_canvas = m_canvas;
+    curve->UpdatePath();
+    m_canvas->m_arrows.push_back(curve);
+    m_canvas->SetZoom(1.0);
+    m_canvas->Scroll(0, 0);
+
+    const wxImage full = Paint(wxRect(-1000000, -1000000, 2000000, 2000000));
+    for (const wxRect& area : {wxRect(220, 60, 40, 40), wxRect(150, 230, 120, 40)})
+    {
+        const wxImage repainted = Paint(area);
+        int differing = 0, drawn = 0;
+        for (int y = area.y; y <= area.GetBottom(); ++y)
+            for (int x = area.x; x <= area.GetRight(); ++x)
+            {
+                differing += full.GetRed(x, y) != repainted.GetRed(x, y) ||
+                             full.GetGreen(x, y) != repainted.GetGreen(x, y) ||
+                             full.GetBlue(x, y) != repainted.GetBlue(x, y);
+                drawn += full.GetRed(x, y) != 255 || full.GetGreen(x, y) != 255 || full.GetBlue(x, y) != 255;
+            }
+        EXPECT_GT(drawn, 0) << "nothing reaches area " << area.x << "," << area.y;
+        EXPECT_EQ(differing, 0) << "area " << area.x << "," << area.y;
+    }
+}
+
+TEST_F(PaintReach, RepaintedAreasShowWhatDrawingEveryElementShows)
+{
+    static const double zooms[] = {0.04, 0.1, 0.33, 0.7, 1.0, 1.0, 1.6, 3.2};
+    const wxRect everywhere(-1000000, -1000000, 2000000, 2000000);
+    int failures = 0;
+    for (int model = 0; model < 250 && failures < 5; ++model)
+    {
+        BuildModel();
+        for (int view = 0; view < 3; ++view)
+        {
+            m_canvas->SetZoom(zooms[Pick(0, 7)]);
+            m_canvas->Scroll(Pick(0, 40), Pick(0, 40));
+            // A title takes the size of its text measured at its size of before, so it settles over its first
+            // paints (or keeps changing between two sizes, when the picture cannot be compared at all); the
+            // comparison starts from the settled picture.
+            wxImage full = Paint(everywhere);
+            bool settled = false;
+            for (int settle = 0; settle < 8 && !settled; ++settle)
+            {
+                wxImage again = Paint(everywhere);
+                settled = memcmp(again.GetData(), full.GetData(), std::size_t(kW) * kH * 3) == 0;
+                full = again;
+            }
+            if (!settled)
+                continue;
+            for (int part = 0; part < 4; ++part)
+            {
+                wxRect area(Pick(0, kW - 1), Pick(0, kH - 1), Pick(1, 120), Pick(1, 120));
+                if (part == 0)
+                    area = wxRect(0, 0, kW, kH);
+                area.Intersect(wxRect(0, 0, kW, kH));
+                const wxImage repainted = Paint(area);
+                int differing = 0;
+                for (int y = area.y; y < area.GetBottom() + 1; ++y)
+                    for (int x = area.x; x < area.GetRight() + 1; ++x)
+                        if (full.GetRed(x, y) != repainted.GetRed(x, y) ||
+                            full.GetGreen(x, y) != repainted.GetGreen(x, y) ||
+                            full.GetBlue(x, y) != repainted.GetBlue(x, y))
+                            ++differing;
+                failures += differing != 0;
+                EXPECT_EQ(differing, 0) << "model " << model << " zoom " << m_canvas->m_zoom << " area "
+                                        << area.x << "," << area.y << " " << area.width << "x" << area.height;
+            }
+        }
+        ClearModel();
+    }
 }
 
 } // namespace

@@ -263,6 +263,62 @@ TEST_F(UndoTest, EveryKindOfElementComesBackAsItWas)
     ExpectWired(*m_canvas);
 }
 
+TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
+{
+    model_fixtures::BuildEveryKind(m_canvas);
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->UpdatePath();
+    Shape* loose = Free(wxPoint(1500, 1500), "loose"); // no arrow follows it
+    m_canvas->SaveUndoState();
+    const std::vector<std::string> first = DescribeWithRoutes(*m_canvas);
+    const std::size_t states = m_canvas->m_undoHistory.back().StateCount();
+
+    loose->MoveBy(wxPoint(40, 0));
+    m_canvas->SaveUndoState();
+    const std::vector<std::string> second = DescribeWithRoutes(*m_canvas);
+    ASSERT_EQ(m_canvas->m_undoHistory.size(), 2u);
+    EXPECT_EQ(m_canvas->m_undoHistory[1].SharedStateCount(m_canvas->m_undoHistory[0]), states - 1);
+
+    // A member's text changes: the member and its cluster are stored anew, the fellow members are shared.
+    Cluster* group = m_canvas->m_clusters.front();
+    ASSERT_GE(group->m_shapes.size(), 2u);
+    group->m_shapes.front()->m_text = "changed member";
+    m_canvas->SaveUndoState();
+    const std::vector<std::string> third = DescribeWithRoutes(*m_canvas);
+    EXPECT_EQ(m_canvas->m_undoHistory[2].SharedStateCount(m_canvas->m_undoHistory[1]), states - 2);
+
+    // A colour, a font and a selection mark are changes too.
+    m_canvas->m_shapes.front()->m_fillColor = wxColour(1, 2, 4);
+    m_canvas->m_shapes[1]->m_font.SetWeight(wxFONTWEIGHT_BOLD);
+    m_canvas->m_shapes[2]->SetSelected(true);
+    m_canvas->SaveUndoState();
+    const std::vector<std::string> fourth = DescribeWithRoutes(*m_canvas);
+    EXPECT_EQ(m_canvas->m_undoHistory[3].SharedStateCount(m_canvas->m_undoHistory[2]), states - 3);
+
+    // Every moment comes back whole, and so do the later ones.
+    const std::vector<std::string>* moments[] = {&first, &second, &third, &fourth};
+    for (int i = 3; i >= 0; --i)
+    {
+        m_canvas->Undo();
+        EXPECT_EQ(DescribeWithRoutes(*m_canvas), *moments[i]) << i;
+        ExpectWired(*m_canvas);
+    }
+    EXPECT_EQ(m_canvas->m_shapes[1]->m_font.GetWeight(), wxFONTWEIGHT_NORMAL);
+    for (int i = 1; i < 4; ++i)
+    {
+        m_canvas->Redo();
+        EXPECT_EQ(DescribeWithRoutes(*m_canvas), *moments[i]) << i;
+        ExpectWired(*m_canvas);
+    }
+    EXPECT_EQ(m_canvas->m_shapes[1]->m_font.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_TRUE(m_canvas->m_shapes[2]->m_isSelected);
+
+    // A moment taken right after an undo shares everything with the moment restored.
+    m_canvas->Undo();
+    m_canvas->SaveUndoState();
+    EXPECT_EQ(m_canvas->m_undoHistory.back().SharedStateCount(m_canvas->m_historyBase), states);
+}
+
 // ----------------------------------------------------------------------------------------------------------
 // Shapes, clusters and arrows come from the same moment: nothing appears twice, nothing goes missing.
 
@@ -420,19 +476,25 @@ TEST_F(UndoTest, AStoredMomentIsACopy)
     m_canvas->SaveUndoState();
     ASSERT_EQ(m_canvas->m_undoHistory.size(), 1u);
     const ModelSnapshot& moment = m_canvas->m_undoHistory.back();
-    ASSERT_EQ(moment.Shapes().size(), 1u);
-    ASSERT_EQ(moment.Clusters().size(), 1u);
-    EXPECT_NE(moment.Shapes()[0], shape);
-    EXPECT_NE(moment.Clusters()[0]->m_shapes[0], member);
-    EXPECT_EQ(moment.Clusters()[0]->m_shapes[0]->m_parentCluster, moment.Clusters()[0]);
+    ASSERT_EQ(moment.ShapeCount(), 1u);
+    ASSERT_EQ(moment.ClusterCount(), 1u);
+    EXPECT_EQ(moment.StateCount(), 3u);
 
+    const wxRect stored = shape->m_rect;
     shape->m_text = "changed later";
     shape->MoveBy(wxPoint(300, 0));
-    EXPECT_EQ(moment.Shapes()[0]->m_text, "stored");
 
     // Two undos after one moment: the first restores it, the second has nothing left.
     m_canvas->Undo();
+    ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
+    ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
+    // Fresh elements, not the ones shown before nor any the history keeps.
+    const Cluster* group = m_canvas->m_clusters[0];
+    ASSERT_EQ(group->m_shapes.size(), 1u);
+    EXPECT_EQ(group->m_shapes[0]->m_parentCluster, group);
+    EXPECT_EQ(group->m_shapes[0]->m_text, "member");
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "stored");
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_rect, stored);
     m_canvas->m_shapes[0]->m_text = "edited after undo";
     m_canvas->Undo();
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "edited after undo");
@@ -529,8 +591,8 @@ TEST_F(UndoTest, AnArrowListedAmongTheShapesComesBackOnceAsAnArrow)
     Arrow* arrow = Join(m_canvas, a, b, ARROW_STAIRS, "stairs");
     m_canvas->m_shapes.push_back(arrow);
     m_canvas->SaveUndoState();
-    ASSERT_EQ(m_canvas->m_undoHistory.back().Arrows().size(), 1u);
-    EXPECT_EQ(m_canvas->m_undoHistory.back().Shapes().size(), 2u);
+    ASSERT_EQ(m_canvas->m_undoHistory.back().ArrowCount(), 1u);
+    EXPECT_EQ(m_canvas->m_undoHistory.back().ShapeCount(), 2u);
 
     m_canvas->Undo(); // the model shown, arrow twice listed, moves to redo
     EXPECT_EQ(m_canvas->m_shapes.size(), 2u);

@@ -1,0 +1,175 @@
+// How fast the canvas answers: a keypad zoom step, a click, Ctrl+A, a scroll step and a drag motion, each
+// through the canvas's own handlers and followed by a full paint of the window into a bitmap, at several
+// zooms on models of 10,000 and 100,000 elements. The floor is a bare full paint of the same view in the same
+// run; the counters give the slowest answer of each kind in milliseconds and its ratio to the floor.
+#include "BenchModel.h"
+#include "app/CommandIds.h"
+#include "canvas/InputState.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+
+constexpr int kWidth = 1400;
+constexpr int kHeight = 1000;
+
+double Ms(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+void SendMouse(VelunarCanvas* canvas, wxEventType type, const wxPoint& at, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(canvas);
+    event.SetPosition(at);
+    event.SetLeftDown(leftDown);
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+void SendCtrlA(VelunarCanvas* canvas)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.SetEventObject(canvas);
+    event.m_keyCode = 'A';
+    event.SetControlDown(true);
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+// The window point of the middle of the free shape nearest the middle of the view, away from every cluster
+// (a release over a cluster may ask the user about packing it).
+wxPoint ShapeNearTheMiddle(VelunarCanvas* canvas)
+{
+    wxPoint middle(kWidth / 2, kHeight / 2);
+    canvas->DeviceToLogical(middle);
+    const Shape* best = nullptr;
+    long long bestDistance = 0;
+    for (const Shape* shape : canvas->m_shapes)
+    {
+        if (shape->m_isClustered || shape->m_objName == "LINE")
+            continue;
+        const wxPoint c = shape->GetCenter();
+        bool nearCluster = false;
+        for (const Cluster* cluster : canvas->m_clusters)
+            nearCluster = nearCluster || wxRect(cluster->m_rect).Inflate(300).Contains(c);
+        if (nearCluster)
+            continue;
+        const long long d =
+            (long long)(c.x - middle.x) * (c.x - middle.x) + (long long)(c.y - middle.y) * (c.y - middle.y);
+        if (!best || d < bestDistance)
+            best = shape, bestDistance = d;
+    }
+    wxPoint at = best ? best->GetCenter() : middle;
+    canvas->LogicalToDevice(at);
+    return at;
+}
+
+void BM_Answer(benchmark::State& state)
+{
+    const int total = int(state.range(0));
+    const double zoom = state.range(1) / 1000.0;
+    bench_model::CanvasHost host;
+    VelunarCanvas* canvas = host.canvas;
+    host.frame->Show();
+    bench_model::Build(canvas, total);
+    canvas->m_tool = ID_SELECTION;
+    canvas->SetZoom(zoom);
+    // The view on the middle of the model.
+    const wxRect bounds = canvas->GetModelBounds();
+    canvas->Scroll(int((bounds.x + bounds.width / 2) * zoom - kWidth / 2) / 16,
+                   int((bounds.y + bounds.height / 2) * zoom - kHeight / 2) / 16);
+
+    wxBitmap bitmap(kWidth, kHeight, 24);
+    wxMemoryDC dc(bitmap);
+    canvas->PaintTo(dc); // the first paint lays out every text it meets
+    const wxPoint mouse = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
+    InputState::SetPositionReader([mouse] { return mouse; });
+
+    double floorMs = 0, zoomMs = 0, clickMs = 0, selectAllMs = 0, scrollMs = 0, dragMs = 0;
+    auto answer = [&](double& slowest, const std::function<void()>& handle)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        handle();
+        canvas->PaintTo(dc);
+        slowest = std::max(slowest, Ms(start));
+    };
+    for (auto _ : state)
+    {
+        answer(floorMs, [] {});
+
+        // A keypad zoom step out and back in: every tick of each animation.
+        for (const bool out : {true, false})
+        {
+            const wxPoint start = canvas->GetViewStart();
+            if (out)
+                canvas->ZoomOutSmooth();
+            else
+                canvas->ZoomInSmooth();
+            wxTimerEvent tick(canvas->m_timer);
+            for (int guard = 0; canvas->m_timer.IsRunning() && guard < 50; ++guard)
+                answer(zoomMs, [&] { canvas->OnTimer(tick); });
+            canvas->SetZoom(zoom);
+            canvas->Scroll(start);
+        }
+
+        // A click on a shape: press and release, the release storing an undo moment.
+        const wxPoint on = ShapeNearTheMiddle(canvas);
+        answer(clickMs, [&] { SendMouse(canvas, wxEVT_LEFT_DOWN, on, true); });
+        answer(clickMs, [&] { SendMouse(canvas, wxEVT_LEFT_UP, on, false); });
+
+        answer(selectAllMs, [&] { SendCtrlA(canvas); });
+        canvas->Select(nullptr);
+        canvas->m_selection.clear();
+        for (Shape* shape : canvas->m_shapes)
+            shape->SetSelected(false);
+
+        const wxPoint view = canvas->GetViewStart();
+        answer(scrollMs, [&] { canvas->Scroll(view.x + 3, view.y + 3); });
+        answer(scrollMs, [&] { canvas->Scroll(view); });
+
+        // A drag of the shape under the pointer by ten motions.
+        SendMouse(canvas, wxEVT_LEFT_DOWN, on, true);
+        wxPoint at = on;
+        for (int step = 0; step < 10; ++step)
+        {
+            at.x += 3;
+            answer(dragMs, [&] { SendMouse(canvas, wxEVT_MOTION, at, true); });
+        }
+        SendMouse(canvas, wxEVT_LEFT_UP, at, false);
+    }
+    InputState::Reset();
+    dc.SelectObject(wxNullBitmap);
+
+    const double slowest = std::max({zoomMs, clickMs, selectAllMs, scrollMs, dragMs});
+    state.counters["elements"] = total;
+    state.counters["zoom"] = zoom;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["zoom_step_ms"] = zoomMs;
+    state.counters["click_ms"] = clickMs;
+    state.counters["select_all_ms"] = selectAllMs;
+    state.counters["scroll_ms"] = scrollMs;
+    state.counters["drag_ms"] = dragMs;
+    state.counters["ratio"] = floorMs > 0 ? slowest / floorMs : 0.0;
+    std::printf("%6d elements, zoom %.3f: paint %.1f ms; slowest answer: zoom step %.1f, click %.1f, "
+                "Ctrl+A %.1f, scroll %.1f, drag %.1f ms (%.2fx the paint)\n",
+                total, zoom, floorMs, zoomMs, clickMs, selectAllMs, scrollMs, dragMs,
+                floorMs > 0 ? slowest / floorMs : 0.0);
+}
+
+} // namespace
+
+// Arguments: about how many elements, and the zoom in thousandths.
+BENCHMARK(BM_Answer)
+    ->ArgsProduct({{10000}, {1000, 500, 200, 110, 50, 20}})
+    ->Args({100000, 1000})
+    ->Args({100000, 110})
+    ->Args({100000, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
