@@ -598,7 +598,7 @@ TEST_F(CanvasInputTest, ConnectorsNeverEndOnAConnector)
     }
     // Every stored moment holds the one arrow only.
     for (const ModelSnapshot& moment : m_canvas->m_undoHistory)
-        EXPECT_LE(moment.Arrows().size(), 1u);
+        EXPECT_LE(moment.ArrowCount(), 1u);
     // Elements still join as before.
     m_canvas->SetTool(ID_STRAIGHTARROW);
     DragFromTo(wxPoint(500, 600), wxPoint(800, 200));
