@@ -41,10 +41,9 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     LoadPreferences();
     // Without its ribbon or status bar the frame stays empty: no menus, notebook or page. Every handler bound
     // above copes with the null pointers this leaves.
+    // BuildRibbon realizes the ribbon itself; the status bar does not change its layout.
     if (!BuildRibbon() || !BuildStatusBar())
         return;
-    if (m_ribbon)
-        m_ribbon->Realize();
     BuildMenuBar();
 
     m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(1200, 1000),
