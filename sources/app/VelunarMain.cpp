@@ -81,7 +81,11 @@ VelunarFrame::~VelunarFrame()
 
 wxBitmapBundle VelunarFrame::PagePicture()
 {
-    return wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+    // Looked up in the icon theme once: each lookup reads the theme and renders the picture again. Kept for
+    // the whole process (never destroyed, so never after the toolkit is gone).
+    static const wxBitmapBundle* picture =
+        new wxBitmapBundle(wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16)));
+    return *picture;
 }
 
 bool VelunarFrame::BuildStatusBar()
