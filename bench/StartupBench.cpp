@@ -3,7 +3,7 @@
 // the same display. Both print one line when their main window has first been painted (StartupMarker); the
 // time runs from before the fork to that line. Argument 0 starts the program without a file (splash,
 // folders, update check), argument 1 with a model file of 200 mixed elements. Counters give the median
-// times and their ratio.
+// times and their ratio. VELUNAR_STARTUP_PROGRAM names another build of the program to measure instead.
 #include "BenchModel.h"
 #include "app/StartupMarker.h"
 
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -122,7 +123,9 @@ std::string ModelFile()
 void BM_Startup(benchmark::State& state)
 {
     const bool withFile = state.range(0) != 0;
-    std::vector<std::string> program = {VELUNAR_BINARY};
+    // Another build of the program can be measured against the same floor, for a before-and-after figure.
+    const char* other = std::getenv("VELUNAR_STARTUP_PROGRAM");
+    std::vector<std::string> program = {other && *other ? other : VELUNAR_BINARY};
     if (withFile)
         program.push_back(ModelFile());
     const std::vector<std::string> floor = {STARTUP_FLOOR_BINARY};

@@ -1,5 +1,6 @@
 #include "app/HttpSession.h"
 
+#include "app/CurlLibrary.h"
 #include "app/HttpTransfer.h"
 #include "app/WebAddress.h"
 
@@ -32,7 +33,9 @@ bool HttpSession::DefaultExists()
 
 HttpSession::HttpSession() : m_connectTimeoutMs(kConnectTimeoutMs), m_totalTimeoutMs(kTotalTimeoutMs)
 {
-    // Not thread-safe in libcurl: done once, here, before any worker exists.
+    // Not thread-safe in every libcurl: done once, here, before any worker exists, and after the set-up that
+    // the program may have started on a worker of its own at start.
+    curl_library::FinishPreload();
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 

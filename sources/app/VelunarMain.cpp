@@ -41,10 +41,9 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     LoadPreferences();
     // Without its ribbon or status bar the frame stays empty: no menus, notebook or page. Every handler bound
     // above copes with the null pointers this leaves.
+    // BuildRibbon realizes the ribbon itself; the status bar does not change its layout.
     if (!BuildRibbon() || !BuildStatusBar())
         return;
-    if (m_ribbon)
-        m_ribbon->Realize();
     BuildMenuBar();
 
     m_notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(1200, 1000),
@@ -82,7 +81,11 @@ VelunarFrame::~VelunarFrame()
 
 wxBitmapBundle VelunarFrame::PagePicture()
 {
-    return wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+    // Looked up in the icon theme once: each lookup reads the theme and renders the picture again. Kept for
+    // the whole process (never destroyed, so never after the toolkit is gone).
+    static const wxBitmapBundle* picture =
+        new wxBitmapBundle(wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16)));
+    return *picture;
 }
 
 bool VelunarFrame::BuildStatusBar()
