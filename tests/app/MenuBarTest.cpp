@@ -6,7 +6,9 @@
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/filedlg.h>
 #include <wx/stockitem.h>
+#include <wx/testing.h>
 #include <wx/uiaction.h>
 
 #include <memory>
@@ -231,6 +233,48 @@ TEST_F(MenuBarTest, RealKeysReachTheirCommandsAndTheQuoteKeyDoesNotZoom)
     EXPECT_DOUBLE_EQ(canvas->m_zoom, zoom);
     EXPECT_DOUBLE_EQ(canvas->m_zoomTarget, zoom);
     EXPECT_FALSE(canvas->m_timer.IsRunning());
+}
+
+// Records the message of the file dialog the program asks for, and cancels it.
+class FileDialogRecorder : public wxExpectModalBase<wxFileDialog, FileDialogRecorder>
+{
+public:
+    explicit FileDialogRecorder(wxString& message) : m_message(&message) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        *m_message = dialog->GetMessage();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_message;
+};
+
+// Ctrl+I is also the Tab character, which the canvas takes for itself: typed on the canvas, it must still
+// reach the import command of the File menu.
+TEST_F(MenuBarTest, CtrlITypedOnTheCanvasAsksForTheTextFileToImport)
+{
+    m_frame->Raise();
+    VelunarCanvas* canvas = Current();
+    canvas->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == canvas; }, 3000));
+    Pump(100);
+    const size_t pages = m_frame->m_notebook->GetPageCount();
+    const int selection = m_frame->m_notebook->GetSelection();
+
+    wxString message;
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('I', wxMOD_CONTROL);
+            WaitFor([&] { return !message.empty(); }, 3000);
+        },
+        FileDialogRecorder(message));
+    EXPECT_EQ(message, "Open a text file");
+    EXPECT_EQ(m_frame->m_notebook->GetPageCount(), pages);
+    EXPECT_EQ(m_frame->m_notebook->GetSelection(), selection);
 }
 
 } // namespace
