@@ -252,14 +252,20 @@ private:
     wxString* m_message;
 };
 
-// Ctrl+I is also the Tab character, which the canvas takes for itself: typed on the canvas, it must still
-// reach the import command of the File menu.
-TEST_F(MenuBarTest, CtrlITypedOnTheCanvasAsksForTheTextFileToImport)
+// Ctrl+I, the Tab character's control key, typed for real on the canvas or on another control of the window
+// reaches the import command of the File menu.
+class CtrlIKeyTest : public MenuBarTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(CtrlIKeyTest, AsksForTheTextFileToImport)
 {
     m_frame->Raise();
-    VelunarCanvas* canvas = Current();
-    canvas->SetFocus();
-    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == canvas; }, 3000));
+    wxWindow* focused = Current();
+    if (!GetParam())
+        focused = new wxButton(m_frame, wxID_ANY, "elsewhere", wxPoint(0, 0));
+    focused->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == focused; }, 3000));
     Pump(100);
     const size_t pages = m_frame->m_notebook->GetPageCount();
     const int selection = m_frame->m_notebook->GetSelection();
@@ -276,5 +282,7 @@ TEST_F(MenuBarTest, CtrlITypedOnTheCanvasAsksForTheTextFileToImport)
     EXPECT_EQ(m_frame->m_notebook->GetPageCount(), pages);
     EXPECT_EQ(m_frame->m_notebook->GetSelection(), selection);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnTheCanvasOrElsewhere, CtrlIKeyTest, ::testing::Bool());
 
 } // namespace
