@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/filedlg.h>
@@ -252,9 +253,16 @@ private:
     wxString* m_message;
 };
 
-// Ctrl+I, the Tab character's control key, typed for real on the canvas or on another control of the window
-// reaches the import command of the File menu.
-class CtrlIKeyTest : public MenuBarTest, public ::testing::WithParamInterface<bool>
+// Ctrl+I, the Tab character's control key, typed for real on the canvas, on another control of the window or
+// on the page tabs, where it would be taken as Tab, reaches the import command of the File menu.
+enum class FocusOn
+{
+    Canvas,
+    Button,
+    TabStrip
+};
+
+class CtrlIKeyTest : public MenuBarTest, public ::testing::WithParamInterface<FocusOn>
 {
 };
 
@@ -262,8 +270,13 @@ TEST_P(CtrlIKeyTest, AsksForTheTextFileToImport)
 {
     m_frame->Raise();
     wxWindow* focused = Current();
-    if (!GetParam())
+    if (GetParam() == FocusOn::Button)
         focused = new wxButton(m_frame, wxID_ANY, "elsewhere", wxPoint(0, 0));
+    if (GetParam() == FocusOn::TabStrip)
+        for (wxWindow* child : m_frame->m_notebook->GetChildren())
+            if (wxDynamicCast(child, wxAuiTabCtrl))
+                focused = child;
+    ASSERT_NE(focused, nullptr);
     focused->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == focused; }, 3000));
     Pump(100);
@@ -283,6 +296,7 @@ TEST_P(CtrlIKeyTest, AsksForTheTextFileToImport)
     EXPECT_EQ(m_frame->m_notebook->GetSelection(), selection);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnTheCanvasOrElsewhere, CtrlIKeyTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Focus, CtrlIKeyTest,
+                         ::testing::Values(FocusOn::Canvas, FocusOn::Button, FocusOn::TabStrip));
 
 } // namespace
