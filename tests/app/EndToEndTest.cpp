@@ -303,7 +303,7 @@ protected:
     void SaveAs(const std::string& keys, const std::string& path)
     {
         KeysToFrame(keys);
-        AnswerFileDialog("Save the current model", path);
+        ASSERT_NO_FATAL_FAILURE(AnswerFileDialog("Save the current model", path));
         ASSERT_TRUE(PollFor([&] { return FileHasBytes(path); }, kFileTimeoutMs, 20))
             << path << " not written";
     }
@@ -406,7 +406,7 @@ TEST_F(EndToEndTest, ASessionDrawsSavesReopensPrintsImportsAndQuits)
     Keys("Return");
 
     const std::string first = m_folder + "/first.vlm";
-    SaveAs("ctrl+s", first);
+    ASSERT_NO_FATAL_FAILURE(SaveAs("ctrl+s", first));
     const std::vector<SavedElement> drawn = ReadModel(first);
     ASSERT_EQ(drawn.size(), 4u) << "three shapes and an arrow expected in " << first;
     std::map<std::string, const SavedElement*> byKind;
@@ -441,9 +441,9 @@ TEST_F(EndToEndTest, ASessionDrawsSavesReopensPrintsImportsAndQuits)
 
     // Open it again and save it under a second name: the model is unchanged.
     KeysToFrame("ctrl+o");
-    AnswerFileDialog("Open a Velunar Model", first);
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog("Open a Velunar Model", first));
     const std::string second = m_folder + "/second.vlm";
-    SaveAs("ctrl+shift+s", second);
+    ASSERT_NO_FATAL_FAILURE(SaveAs("ctrl+shift+s", second));
     EXPECT_EQ(ReadModel(second), drawn);
 
     // Print to a PDF file through the GTK print dialog: pick the file printer, name the file, press Print.
@@ -454,7 +454,7 @@ TEST_F(EndToEndTest, ASessionDrawsSavesReopensPrintsImportsAndQuits)
     const Rect print = Geometry(printDialog);
     ClickOnScreen(print.x + 83, print.y + 86);   // the first printer row: "Print to File"
     ClickOnScreen(print.x + 118, print.y + 295); // its "File:" button
-    AnswerFileDialog("Select a filename", pdf);
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog("Select a filename", pdf));
     Focus(printDialog);
     Keys("alt+p");
     ASSERT_TRUE(WaitUntilGone("Print"));
@@ -474,8 +474,8 @@ TEST_F(EndToEndTest, ASessionDrawsSavesReopensPrintsImportsAndQuits)
         std::ofstream out(lines);
         out << "Alpha\nBeta\nGamma\n";
     }
-    ChooseFromFileMenu("Down Down Down Down"); // "Import a text file..."
-    AnswerFileDialog("Open a text file", lines);
+    ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("Down Down Down Down")); // "Import a text file..."
+    ASSERT_NO_FATAL_FAILURE(AnswerFileDialog("Open a text file", lines));
     const unsigned long chooser = WaitForWindow("Choose a shapes :");
     ASSERT_NE(chooser, 0u) << "no shape choice after the text file";
     Focus(chooser);
@@ -483,7 +483,7 @@ TEST_F(EndToEndTest, ASessionDrawsSavesReopensPrintsImportsAndQuits)
     Keys("Right Right Tab Tab Return");
     ASSERT_TRUE(WaitUntilGone("Choose a shapes :"));
     const std::string imported = m_folder + "/imported.vlm";
-    SaveAs("ctrl+s", imported);
+    ASSERT_NO_FATAL_FAILURE(SaveAs("ctrl+s", imported));
     std::vector<std::string> texts;
     for (const SavedElement& element : ReadModel(imported))
     {
@@ -493,7 +493,7 @@ TEST_F(EndToEndTest, ASessionDrawsSavesReopensPrintsImportsAndQuits)
     EXPECT_EQ(texts, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
 
     // Quit through the File menu: every page is saved, so nothing is asked.
-    ChooseFromFileMenu("Up"); // "Quit", the last item
+    ASSERT_NO_FATAL_FAILURE(ChooseFromFileMenu("Up")); // "Quit", the last item
     int status = 0;
     ASSERT_TRUE(m_program->WaitExit(kWindowTimeoutMs, &status)) << "still running after Quit";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
