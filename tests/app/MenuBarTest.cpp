@@ -274,7 +274,7 @@ TEST_P(CtrlIKeyTest, AsksForTheTextFileToImport)
         focused = new wxButton(m_frame, wxID_ANY, "elsewhere", wxPoint(0, 0));
     if (GetParam() == FocusOn::TabStrip)
         for (wxWindow* child : m_frame->m_notebook->GetChildren())
-            if (wxDynamicCast(child, wxAuiTabCtrl))
+            if (dynamic_cast<wxAuiTabCtrl*>(child))
                 focused = child;
     ASSERT_NE(focused, nullptr);
     focused->SetFocus();
