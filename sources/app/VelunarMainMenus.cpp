@@ -146,4 +146,19 @@ void VelunarFrame::BuildMenuBar()
     bar->Append(MakeMenu(kDisplayMenu), "Display");
     bar->Append(MakeMenu(kHelpMenu), "Help");
     SetMenuBar(bar);
+
+    // Ctrl+I is the Tab character: the notebook's tab strip, which holds the focus at start and after a click
+    // on a tab, takes it as Tab and switches pages, so the menu's shortcut would never see it.
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& event)
+         {
+             if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'I')
+             {
+                 wxCommandEvent command(wxEVT_MENU, ID_IMPORTTEXT);
+                 command.SetEventObject(this);
+                 ProcessWindowEvent(command);
+                 return;
+             }
+             event.Skip();
+         });
 }

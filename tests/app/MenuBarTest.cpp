@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/filedlg.h>
 #include <wx/stockitem.h>
+#include <wx/testing.h>
 #include <wx/uiaction.h>
 
 #include <memory>
@@ -232,5 +235,68 @@ TEST_F(MenuBarTest, RealKeysReachTheirCommandsAndTheQuoteKeyDoesNotZoom)
     EXPECT_DOUBLE_EQ(canvas->m_zoomTarget, zoom);
     EXPECT_FALSE(canvas->m_timer.IsRunning());
 }
+
+// Records the message of the file dialog the program asks for, and cancels it.
+class FileDialogRecorder : public wxExpectModalBase<wxFileDialog, FileDialogRecorder>
+{
+public:
+    explicit FileDialogRecorder(wxString& message) : m_message(&message) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        *m_message = dialog->GetMessage();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_message;
+};
+
+// Ctrl+I, the Tab character's control key, typed for real on the canvas, on another control of the window or
+// on the page tabs, where it would be taken as Tab, reaches the import command of the File menu.
+enum class FocusOn
+{
+    Canvas,
+    Button,
+    TabStrip
+};
+
+class CtrlIKeyTest : public MenuBarTest, public ::testing::WithParamInterface<FocusOn>
+{
+};
+
+TEST_P(CtrlIKeyTest, AsksForTheTextFileToImport)
+{
+    m_frame->Raise();
+    wxWindow* focused = Current();
+    if (GetParam() == FocusOn::Button)
+        focused = new wxButton(m_frame, wxID_ANY, "elsewhere", wxPoint(0, 0));
+    if (GetParam() == FocusOn::TabStrip)
+        for (wxWindow* child : m_frame->m_notebook->GetChildren())
+            if (dynamic_cast<wxAuiTabCtrl*>(child))
+                focused = child;
+    ASSERT_NE(focused, nullptr);
+    focused->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == focused; }, 3000));
+    Pump(100);
+    const size_t pages = m_frame->m_notebook->GetPageCount();
+    const int selection = m_frame->m_notebook->GetSelection();
+
+    wxString message;
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('I', wxMOD_CONTROL);
+            WaitFor([&] { return !message.empty(); }, 3000);
+        },
+        FileDialogRecorder(message));
+    EXPECT_EQ(message, "Open a text file");
+    EXPECT_EQ(m_frame->m_notebook->GetPageCount(), pages);
+    EXPECT_EQ(m_frame->m_notebook->GetSelection(), selection);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, CtrlIKeyTest,
+                         ::testing::Values(FocusOn::Canvas, FocusOn::Button, FocusOn::TabStrip));
 
 } // namespace
