@@ -29,6 +29,19 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &VelunarFrame::OnLineDropdown, this, ID_LINE);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &VelunarFrame::OnPageChanged, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &VelunarFrame::OnPageClose, this);
+    // A page selected before the window is shown cannot take the focus then: give it once the window is up.
+    Bind(wxEVT_SHOW,
+         [this](wxShowEvent& event)
+         {
+             if (event.IsShown())
+                 CallAfter(
+                     [this]
+                     {
+                         if (VelunarCanvas* canvas = GetCurrentCanvas())
+                             canvas->SetFocus();
+                     });
+             event.Skip();
+         });
     Bind(wxEVT_CLOSE_WINDOW, &VelunarFrame::OnCloseWindow, this);
     for (int alignId = ID_ALIGN_LEFT; alignId <= ID_ALIGN_BOTTOM; ++alignId)
         Bind(wxEVT_UPDATE_UI, &VelunarFrame::OnUpdateAlignButtons, this, alignId);
@@ -126,6 +139,9 @@ void VelunarFrame::OnPageChanged(wxAuiNotebookEvent& event)
     {
         canvas->UpdateZoomStatus();
         SetFillStyle(canvas->m_solidColor);
+        // The keys of the model in front go to its canvas, not to the page tabs, which would take the arrow
+        // keys and Delete for themselves until the user clicks the canvas.
+        canvas->SetFocus();
     }
 }
 

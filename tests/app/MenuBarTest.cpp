@@ -236,6 +236,34 @@ TEST_F(MenuBarTest, RealKeysReachTheirCommandsAndTheQuoteKeyDoesNotZoom)
     EXPECT_FALSE(canvas->m_timer.IsRunning());
 }
 
+// The page in front has the keys without a click on it: at start, and after a new page or a closed page.
+TEST_F(MenuBarTest, TheCanvasInFrontTakesTheKeysWithoutAClick)
+{
+    m_frame->Raise();
+    Pump(200);
+    wxUIActionSimulator sim;
+    const auto arrowMoves = [&](VelunarCanvas* canvas)
+    {
+        Shape* shape = AddRectangle(canvas, wxRect(200, 200, 160, 120));
+        canvas->Select(shape);
+        const wxPoint at = shape->m_rect.GetPosition();
+        sim.Char(WXK_RIGHT);
+        return WaitFor([&] { return shape->m_rect.GetPosition() == at + wxPoint(2, 0); }, 3000);
+    };
+    EXPECT_TRUE(arrowMoves(Current())) << "at start";
+
+    const size_t pages = m_frame->m_notebook->GetPageCount();
+    sim.Char('N', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->m_notebook->GetPageCount() == pages + 1; }, 3000));
+    Pump(100);
+    EXPECT_TRUE(arrowMoves(Current())) << "on a new page";
+
+    m_frame->m_notebook->DeletePage(m_frame->m_notebook->GetSelection());
+    Pump(100);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_TRUE(arrowMoves(Current())) << "after a page was closed";
+}
+
 // Records the message of the file dialog the program asks for, and cancels it.
 class FileDialogRecorder : public wxExpectModalBase<wxFileDialog, FileDialogRecorder>
 {
