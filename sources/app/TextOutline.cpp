@@ -1,11 +1,13 @@
 #include "app/TextOutline.h"
 
+#include "canvas/FileReplacement.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
 #include <wx/convauto.h>
 #include <wx/filename.h>
+#include <wx/stream.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -62,37 +64,6 @@ bool IsReplacedControl(wxUniChar c)
 {
     const auto v = c.GetValue();
     return (v < 0x20 && v != '\t') || (v >= 0x7F && v <= 0x9F);
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
-// The file a write replaces: the target of a symbolic link, so that the link stays a link.
-wxString WriteTarget(const wxString& path)
-{
-    struct stat st;
-    if (::lstat(path.fn_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.fn_str(), nullptr);
-    if (!real)
-        return path;
-    const wxString resolved(real, *wxConvFileName);
-    std::free(real);
-    return resolved;
 }
 
 } // namespace
@@ -183,48 +154,22 @@ wxString TextOutline::Format(const VelunarCanvas& canvas)
 
 TextOutline::WriteResult TextOutline::Write(const wxString& path, const wxString& text)
 {
-    if (path.empty())
-        return WriteResult::CannotCreate;
-    wxFileName name(WriteTarget(path));
-    name.MakeAbsolute();
-    const wxString target = name.GetFullPath();
-
-    // Only a regular file is replaced: a folder or a device of that name is not the user's text file.
-    struct stat old;
-    const bool exists = ::stat(target.fn_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return WriteResult::CannotCreate;
-
-    const wxString stem = name.GetFullName().length() < 200 ? name.GetFullName() : wxString("velunar");
-    wxCharBuffer temp = (name.GetPath() + wxFILE_SEP_PATH + "." + stem + ".XXXXXX").fn_str();
-    if (!temp.data())
-        return WriteResult::CannotCreate;
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return WriteResult::CannotCreate;
-
-    // mkstemp makes the file private: keep the permissions of the file replaced, or the usual ones.
-    mode_t mode = 0;
-    if (exists)
-    {
-        mode = old.st_mode & 07777;
-    }
-    else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    bool ok = (text.empty() || utf8.length() > 0) && ::fchmod(fd, mode) == 0 &&
-              WriteAll(fd, utf8.data(), utf8.length()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temp.data(), target.fn_str()) == 0;
-    if (!ok)
+    const bool encoded = text.empty() || utf8.length() > 0;
+    const FileReplacement result = ReplaceFileContents(path,
+                                                       [&](wxOutputStream& out)
+                                                       {
+                                                           out.Write(utf8.data(), utf8.length());
+                                                           return encoded && out.LastWrite() == utf8.length();
+                                                       });
+    switch (result)
     {
-        ::unlink(temp.data());
-        return WriteResult::CannotWrite;
+    case FileReplacement::Written:
+        return WriteResult::Written;
+    case FileReplacement::CannotCreate:
+        return WriteResult::CannotCreate;
+    case FileReplacement::CannotWrite:
+        break;
     }
-    return WriteResult::Written;
+    return WriteResult::CannotWrite;
 }

@@ -2,6 +2,8 @@
 // re-attached to the elements they joined.
 #include "canvas/VelunarCanvas.h"
 
+#include "canvas/FileReplacement.h"
+
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
@@ -41,120 +43,11 @@ namespace
 // Without a main window new clusters are rounded rectangles.
 constexpr int kFallbackClusterShape = 2;
 
-constexpr size_t kWriteBufferSize = 1 << 16;
-
 // ---- Writing ----------------------------------------------------------------------------------------------
 
 wxXmlNode* NewElementNode(const wxString& name)
 {
     return new wxXmlNode(wxXML_ELEMENT_NODE, name);
-}
-
-// Writes all of data to fd, going on after short writes and interrupted calls.
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// The path the rename has to replace: a symbolic link is written through, so that the link stays a link.
-wxString ResolveTarget(const wxString& path)
-{
-    struct stat st;
-    if (::lstat(path.fn_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* real = ::realpath(path.fn_str(), nullptr);
-    if (!real)
-        return path; // a dangling link: the new file takes its place
-    const wxString resolved = wxString(real, *wxConvFileName);
-    std::free(real);
-    return resolved;
-}
-
-// An output stream straight onto a file descriptor; every write either goes out whole or marks the stream
-// failed.
-class DescriptorOutputStream : public wxOutputStream
-{
-public:
-    explicit DescriptorOutputStream(int fd) : m_fd(fd) {}
-
-protected:
-    size_t OnSysWrite(const void* buffer, size_t size) override
-    {
-        if (!::WriteAll(m_fd, static_cast<const char*>(buffer), size))
-        {
-            m_lasterror = wxSTREAM_WRITE_ERROR;
-            return 0;
-        }
-        return size;
-    }
-
-private:
-    int m_fd;
-};
-
-// Replaces the file at path with what write produces, or leaves it as it was: the document goes to a new file
-// in the same folder, which is renamed over the target only once every byte is on disk.
-bool ReplaceFileContents(const wxString& path, const std::function<bool(wxOutputStream&)>& write)
-{
-    if (path.empty())
-        return false;
-    const wxString target = ResolveTarget(path);
-    wxFileName name(target);
-    name.MakeAbsolute();
-    const wxString folder = name.GetPath();
-    // Named after the target where the name leaves room for the suffix within the file-name limit.
-    const wxString stem = name.GetFullName().length() < 200 ? name.GetFullName() : wxString("velunar");
-    const wxString temp = folder + wxFILE_SEP_PATH + "." + stem + ".XXXXXX";
-    wxCharBuffer tempPath = temp.fn_str();
-    if (!tempPath.data())
-        return false;
-    const int fd = ::mkstemp(tempPath.data());
-    if (fd < 0)
-        return false;
-
-    // mkstemp makes the file private; the model keeps the permissions of the file it replaces, or the usual
-    // ones of a new file.
-    mode_t mode = 0;
-    struct stat old;
-    if (::stat(name.GetFullPath().fn_str(), &old) == 0 && S_ISREG(old.st_mode))
-    {
-        mode = old.st_mode & 07777;
-    }
-    else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    bool ok = ::fchmod(fd, mode) == 0;
-    if (ok)
-    {
-        // Buffered in large blocks: the writer hands over the document in many small pieces.
-        DescriptorOutputStream file(fd);
-        wxBufferedOutputStream buffered(file, kWriteBufferSize);
-        ok = write(buffered) && buffered.IsOk();
-        ok = buffered.Close() && ok && file.IsOk();
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(tempPath.data(), name.GetFullPath().fn_str()) == 0;
-    if (!ok)
-        ::unlink(tempPath.data());
-    return ok;
 }
 
 // ---- Reading ----------------------------------------------------------------------------------------------
@@ -247,8 +140,8 @@ bool VelunarCanvas::SaveModel(const wxString& path)
     bool written = false;
     {
         wxLogNull quiet; // the one message the user sees is ours
-        written =
-            ReplaceFileContents(target, [&document](wxOutputStream& out) { return document.Save(out, 2); });
+        written = ReplaceFileContents(target, [&document](wxOutputStream& out)
+                                      { return document.Save(out, 2); }) == FileReplacement::Written;
     }
     if (!written)
     {
