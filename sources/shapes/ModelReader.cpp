@@ -8,6 +8,7 @@
 #include <expat.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -21,8 +22,18 @@ constexpr int kKeptDepth = 3;
 
 wxString FromExpat(const XML_Char* text)
 {
-    // expat hands out well-formed UTF-8 only.
-    return wxString::FromUTF8Unchecked(text);
+    // Nearly every name and value is plain ASCII, which needs no decoding; expat hands out well-formed UTF-8
+    // only.
+    const char* end = text;
+    while (*end && !(static_cast<unsigned char>(*end) & 0x80))
+        ++end;
+    if (*end)
+        return wxString::FromUTF8Unchecked(text);
+    // Widened in a kept buffer, then copied once: the toolkit's own ASCII and UTF-8 paths go through its
+    // general conversions, which cost more than the parsing.
+    thread_local std::wstring wide;
+    wide.assign(text, end);
+    return wxString(wide.data(), wide.size());
 }
 
 // An element node with its attributes in document order.
