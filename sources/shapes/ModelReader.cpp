@@ -20,20 +20,40 @@ constexpr size_t kReadBlockSize = 1 << 16;
 // never read.
 constexpr int kKeptDepth = 3;
 
-wxString FromExpat(const XML_Char* text)
+// The text in a kept string: nearly every name and value is plain ASCII, which is widened directly; the
+// toolkit's own ASCII and UTF-8 paths go through its general conversions, which cost more than the parsing.
+// expat hands out well-formed UTF-8 only.
+const wxString& Widened(const XML_Char* text)
 {
-    // Nearly every name and value is plain ASCII, which needs no decoding; expat hands out well-formed UTF-8
-    // only.
+    thread_local std::wstring wide;
+    thread_local wxString kept;
     const char* end = text;
     while (*end && !(static_cast<unsigned char>(*end) & 0x80))
         ++end;
     if (*end)
-        return wxString::FromUTF8Unchecked(text);
-    // Widened in a kept buffer, then copied once: the toolkit's own ASCII and UTF-8 paths go through its
-    // general conversions, which cost more than the parsing.
-    thread_local std::wstring wide;
+    {
+        kept = wxString::FromUTF8Unchecked(text);
+        return kept;
+    }
     wide.assign(text, end);
-    return wxString(wide.data(), wide.size());
+    kept.assign(wide.data(), wide.size());
+    return kept;
+}
+
+wxString FromExpat(const XML_Char* text)
+{
+    return Widened(text);
+}
+
+// Whether the string holds exactly the ASCII text; false for any other text.
+bool SameText(const wxString& string, const XML_Char* text)
+{
+    const wchar_t* wide = string.wx_str();
+    const size_t length = string.length();
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] == 0 || (static_cast<unsigned char>(text[i]) & 0x80) || wchar_t(text[i]) != wide[i])
+            return false;
+    return text[length] == 0;
 }
 
 // An element node with its attributes in document order.
@@ -46,6 +66,57 @@ wxXmlNode* NewNode(const XML_Char* name, const XML_Char** attributes)
     for (size_t i = count; i-- > 0;)
         list = new wxXmlAttribute(FromExpat(attributes[2 * i]), FromExpat(attributes[2 * i + 1]), list);
     return new wxXmlNode(nullptr, wxXML_ELEMENT_NODE, FromExpat(name), wxString(), list);
+}
+
+// Makes the node of the previous element the node of this one. The elements of a model carry the same
+// attributes in the same order: names are kept where they match and values take the storage of the ones
+// before, so that reading an element allocates next to nothing.
+void RefillNode(wxXmlNode& node, const XML_Char* name, const XML_Char** attributes)
+{
+    if (!SameText(node.GetName(), name))
+        node.SetName(FromExpat(name));
+    for (wxXmlNode* child = node.GetChildren(); child;)
+    {
+        wxXmlNode* next = child->GetNext();
+        delete child;
+        child = next;
+    }
+    node.SetChildren(nullptr);
+
+    wxXmlAttribute* previous = nullptr;
+    wxXmlAttribute* attribute = node.GetAttributes();
+    for (size_t i = 0; attributes[2 * i]; ++i)
+    {
+        const XML_Char* attributeName = attributes[2 * i];
+        const XML_Char* value = attributes[2 * i + 1];
+        if (!attribute)
+        {
+            attribute = new wxXmlAttribute(FromExpat(attributeName), FromExpat(value), nullptr);
+            if (previous)
+                previous->SetNext(attribute);
+            else
+                node.SetAttributes(attribute);
+        }
+        else
+        {
+            if (!SameText(attribute->GetName(), attributeName))
+                attribute->SetName(Widened(attributeName));
+            if (!SameText(attribute->GetValue(), value))
+                attribute->SetValue(Widened(value));
+        }
+        previous = attribute;
+        attribute = attribute->GetNext();
+    }
+    if (previous)
+        previous->SetNext(nullptr);
+    else
+        node.SetAttributes(nullptr);
+    while (attribute)
+    {
+        wxXmlAttribute* next = attribute->GetNext();
+        delete attribute;
+        attribute = next;
+    }
 }
 
 struct Level
@@ -61,7 +132,7 @@ struct Context
     int depth = 0; // of the element being read: 0 is the root
     bool sawRoot = false;
     bool refused = false;
-    std::unique_ptr<wxXmlNode> element; // the element below the root being built
+    std::unique_ptr<wxXmlNode> element; // the element below the root being built, kept for the next one
     std::vector<Level> open;            // the kept nodes from that element down
 };
 
@@ -82,13 +153,18 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
     }
     if (depth > kKeptDepth)
         return;
-    wxXmlNode* node = NewNode(name, attributes);
+    wxXmlNode* node = nullptr;
     if (depth == 1)
     {
-        ctx.element.reset(node);
+        if (ctx.element)
+            RefillNode(*ctx.element, name, attributes);
+        else
+            ctx.element.reset(NewNode(name, attributes));
+        node = ctx.element.get();
     }
     else
     {
+        node = NewNode(name, attributes);
         Level& parent = ctx.open.back();
         if (parent.lastChild)
             parent.lastChild->SetNext(node);
@@ -111,7 +187,6 @@ void XMLCALL EndElement(void* data, const XML_Char*)
     {
         if (ctx.reader->onElement)
             ctx.reader->onElement(*ctx.element);
-        ctx.element.reset();
     }
 }
 
