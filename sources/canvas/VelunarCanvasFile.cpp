@@ -9,6 +9,7 @@
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
+#include "shapes/ModelReader.h"
 #include "shapes/ModelXml.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
@@ -176,37 +177,37 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
     // could not be read.
     m_fileName.clear();
 
-    wxXmlDocument document;
-    bool parsed = false;
-    {
-        wxLogNull quiet;
-        wxFileInputStream stream(file);
-        parsed = stream.IsOk() && document.Load(stream, "UTF-8");
-    }
-    const wxXmlNode* root = parsed ? document.GetRoot() : nullptr;
-    if (!root || root->GetName() != kRootElement)
-    {
-        wxMessageBox(wxString::Format("Error reading : %s", path), "Error", wxOK | wxICON_ERROR, this);
-        ShowZoomText();
-        Refresh();
-        return false;
-    }
+    // What the root's attributes set, put back when the file turns out not to be a model after all.
+    const bool oldSolidColor = m_solidColor;
+    const int oldLastNumber = m_lastNumber;
+    const int oldClusterShape = m_frame ? m_frame->m_clusterShape : kFallbackClusterShape;
+    const int oldScrollV = GetScrollPos(wxVERTICAL);
+    const int oldScrollH = GetScrollPos(wxHORIZONTAL);
+    bool rootRead = false;
 
-    SetZoom(ReadZoom(root, kAttrZoom));
-    // Scroll units; -1 would mean "leave as it is" to Scroll.
-    const int scrollV = std::max(0, ReadTruncatedCoordinate(root, kAttrScrollPosV, 0));
-    const int scrollH = std::max(0, ReadTruncatedCoordinate(root, kAttrScrollPosH, 0));
-    SetScrollPos(wxVERTICAL, scrollV, true);
-    SetScrollPos(wxHORIZONTAL, scrollH, true);
-    Scroll(scrollH, scrollV);
-    m_solidColor = ReadFlag(root, kAttrSolidColor, false);
-    if (m_frame)
+    const auto readRoot = [&](const wxXmlNode& root) -> bool
     {
-        m_frame->SetFillStyle(m_solidColor);
-        m_frame->m_clusterShape = ReadIntInRange(root, kAttrDefaultClusterShape, kFallbackClusterShape, 1, 4);
-    }
-    // Numbers are handed out by incrementing: the last one must leave room for the next.
-    m_lastNumber = std::min(ReadInt(root, kAttrLastNumber, 0), INT_MAX - 1);
+        if (root.GetName() != kRootElement)
+            return false;
+        rootRead = true;
+        SetZoom(ReadZoom(&root, kAttrZoom));
+        // Scroll units; -1 would mean "leave as it is" to Scroll.
+        const int scrollV = std::max(0, ReadTruncatedCoordinate(&root, kAttrScrollPosV, 0));
+        const int scrollH = std::max(0, ReadTruncatedCoordinate(&root, kAttrScrollPosH, 0));
+        SetScrollPos(wxVERTICAL, scrollV, true);
+        SetScrollPos(wxHORIZONTAL, scrollH, true);
+        Scroll(scrollH, scrollV);
+        m_solidColor = ReadFlag(&root, kAttrSolidColor, false);
+        if (m_frame)
+        {
+            m_frame->SetFillStyle(m_solidColor);
+            m_frame->m_clusterShape =
+                ReadIntInRange(&root, kAttrDefaultClusterShape, kFallbackClusterShape, 1, 4);
+        }
+        // Numbers are handed out by incrementing: the last one must leave room for the next.
+        m_lastNumber = std::min(ReadInt(&root, kAttrLastNumber, 0), INT_MAX - 1);
+        return true;
+    };
 
     CentreIndex centres;
     const auto findEnd = [&](const wxPoint& centre) -> Shape*
@@ -228,10 +229,9 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
         rectangle(kKindRectangle), circle(kKindCircle), title(kKindTitle), line(kKindLine), hex(kKindHex),
         flatHex(kKindFlatHex), clusterKind(kKindCluster), arrowKind(kKindArrow);
 
-    for (const wxXmlNode* node = root->GetChildren(); node; node = node->GetNext())
+    const auto readElement = [&](const wxXmlNode& element)
     {
-        if (node->GetType() != wxXML_ELEMENT_NODE)
-            continue;
+        const wxXmlNode* node = &element;
         const wxString& name = node->GetName();
         const wxString kind = ReadText(node, objName);
         const wxPoint pos(ReadCoordinate(node, attrX, 0), ReadCoordinate(node, attrY, 0));
@@ -266,7 +266,7 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
                 shape->LoadXml(source);
             }
             if (!shape)
-                continue;
+                return;
             shape->m_canvas = this;
             // An element of the shape list belongs to no cluster, whatever the file says: marked as a member
             // it would be hit but never drawn.
@@ -296,12 +296,46 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
             Shape* to = findEnd(head);
             Shape* from = findEnd(tail);
             if (!to || !from)
-                continue; // an arrow needs both of its ends
+                return; // an arrow needs both of its ends
             Arrow* arrow = new Arrow(from, to, style);
             arrow->m_text = ReadText(node, kAttrText);
             arrow->m_canvas = this;
             m_arrows.push_back(arrow);
         }
+    };
+
+    // Each element is built as soon as it has been read and its part of the document freed at once: a large
+    // model never exists twice in memory.
+    ModelReader reader;
+    reader.onRoot = readRoot;
+    reader.onElement = readElement;
+    bool read = false;
+    {
+        wxLogNull quiet;
+        wxFileInputStream stream(file);
+        read = reader.Read(stream);
+    }
+    if (!read)
+    {
+        // Elements read before the fault are not a model either.
+        ClearModel();
+        if (rootRead)
+        {
+            m_solidColor = oldSolidColor;
+            m_lastNumber = oldLastNumber;
+            if (m_frame)
+            {
+                m_frame->SetFillStyle(oldSolidColor);
+                m_frame->m_clusterShape = oldClusterShape;
+            }
+            SetScrollPos(wxVERTICAL, oldScrollV, true);
+            SetScrollPos(wxHORIZONTAL, oldScrollH, true);
+            Scroll(oldScrollH, oldScrollV);
+        }
+        wxMessageBox(wxString::Format("Error reading : %s", path), "Error", wxOK | wxICON_ERROR, this);
+        ShowZoomText();
+        Refresh();
+        return false;
     }
 
     SetZoom(m_zoom);

@@ -3,6 +3,7 @@
 #include "shapes/IntMath.h"
 
 #include <wx/gdicmn.h>
+#include <wx/hashmap.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include <locale.h>
 #include <stdio.h>
@@ -108,9 +110,11 @@ double ParseZoom(const wxString& text)
     return std::clamp(zoom, kMinZoom, kMaxZoom);
 }
 
-bool ParseColour(const wxString& text, wxColour& colour)
+namespace
 {
-    wxColour parsed;
+
+bool ParseColourText(const wxString& text, wxColour& parsed)
+{
     if (text.StartsWith("#"))
     {
         if (text.length() != 7 || !std::all_of(text.begin() + 1, text.end(), IsHexDigit))
@@ -132,9 +136,34 @@ bool ParseColour(const wxString& text, wxColour& colour)
         // colour would change on every load.
         parsed = wxTheColourDatabase->Find(text);
     }
-    if (!parsed.IsOk())
+    return parsed.IsOk();
+}
+
+} // namespace
+
+bool ParseColour(const wxString& text, wxColour& colour)
+{
+    // A model holds few distinct colours, each on thousands of elements: each text is parsed once. The cache
+    // is bounded, for files made of nothing but distinct colours.
+    constexpr size_t kMaxRemembered = 1024;
+    struct Parsed
+    {
+        bool ok;
+        wxColour colour;
+    };
+    static std::unordered_map<wxString, Parsed, wxStringHash, wxStringEqual> remembered;
+    auto found = remembered.find(text);
+    if (found == remembered.end())
+    {
+        if (remembered.size() >= kMaxRemembered)
+            remembered.clear();
+        wxColour parsed;
+        const bool ok = ParseColourText(text, parsed);
+        found = remembered.emplace(text, Parsed{ok, parsed}).first;
+    }
+    if (!found->second.ok)
         return false;
-    colour = parsed;
+    colour = found->second.colour;
     return true;
 }
 

@@ -304,6 +304,13 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
     };
     const wxString rect = "<Shape ObjName=\"RECTANGLE\" x=\"%d\" y=\"%d\" width=\"180\" height=\"136\" "
                           "IsVisible=\"1\"/>";
+    const auto unchanged = [&empty](VelunarCanvas* c, VelunarFrame* f)
+    {
+        empty(c, f);
+        EXPECT_EQ(f->m_clusterShape, 4);
+        EXPECT_FALSE(f->m_solidColor);
+        EXPECT_EQ(c->m_lastNumber, 5);
+    };
 
     const std::vector<BadFile> cases = {
         {"plain text", "hello, this is no model", false, true, empty},
@@ -312,6 +319,17 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
         {"raw control character", wxString::FromUTF8(raw), false, true, empty},
         {"other root", "<svg zoom=\"2\"><Shape ObjName=\"RECTANGLE\" IsVisible=\"1\"/></svg>", false, true,
          empty},
+        // Whole elements before the fault are read already: none of them, nor the root's settings, may stay.
+        {"cut off after whole elements",
+         Model("zoom=\"2\" solidColor=\"1\" defaultClusterShape=\"3\" lastnumber=\"7\"",
+               wxString::Format(rect, 10, 10) + wxString::Format(rect, 300, 10))
+             .BeforeLast('<'),
+         false, true, unchanged},
+        {"junk after the model",
+         Model("zoom=\"2\" solidColor=\"1\" defaultClusterShape=\"3\" lastnumber=\"7\"",
+               wxString::Format(rect, 10, 10)) +
+             "<VelunarModel/>",
+         false, true, unchanged},
         {"bare root", "<VelunarModel/>", true, false,
          [](VelunarCanvas* c, VelunarFrame* f)
          {
@@ -537,6 +555,7 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
         m_frame->m_clusterShape = 4;
         m_frame->SetFillStyle(false);
         canvas->SetZoom(3.0);
+        canvas->m_lastNumber = 5;
 
         const wxString path = WriteFile("bad.vlm", c.content);
         const bool loaded = Load(canvas, path, c.readingError ? "Error reading : " + path : wxString());
@@ -546,6 +565,18 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
         EXPECT_EQ(ZoomText(), wxString::Format("Zoom level : %.0f%%", 100.0 * canvas->m_zoom));
         c.check(canvas, m_frame);
     }
+}
+
+TEST_F(ModelFileTest, AFileInAnEightBitEncodingReadsItsText)
+{
+    VelunarCanvas* canvas = NewPage();
+    const wxString path = m_dir + "/latin.vlm";
+    ASSERT_TRUE(WriteBytes(path,
+                           "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<VelunarModel><Shape "
+                           "ObjName=\"RECTANGLE\" text=\"caf\xe9 \x80\" IsVisible=\"1\"/></VelunarModel>"));
+    ASSERT_TRUE(Load(canvas, path));
+    ASSERT_EQ(canvas->m_shapes.size(), 1u);
+    EXPECT_EQ(canvas->m_shapes[0]->m_text, wxString::FromUTF8("caf\xc3\xa9 \xe2\x82\xac"));
 }
 
 TEST_F(ModelFileTest, ZoomIsAlwaysUsable)
