@@ -197,9 +197,10 @@ void Shape::DrawNumber(wxDC& dc)
         wxCoord width = 0, height = 0;
         dc.GetTextExtent(c.numberText, &width, &height);
         c.numberSize = wxSize(width, height);
+        c.numberShaped.reset();
         TextLabel::Take(c.numberKey, dc);
     }
-    TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize);
+    TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize, &c.numberShaped);
 }
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)

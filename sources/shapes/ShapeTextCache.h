@@ -8,6 +8,7 @@
 #include <wx/graphics.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct LabelLayout
     int widest = 0;
     int totalHeight = 0;
     int lineStep = 0; // the toolkit steps every line by the last line's height
+    // Each line shaped for drawing (empty until first drawn): drawing a kept shape again shapes nothing.
+    std::vector<std::shared_ptr<void>> shaped;
 };
 
 struct ShapeTextCache
@@ -75,6 +78,7 @@ struct ShapeTextCache
     wxString numberText;
     TextDcKey numberKey;
     wxSize numberSize;
+    std::shared_ptr<void> numberShaped;
 
     // The outline's brush and pen on one renderer; graphics brushes and pens do not depend on the context.
     wxGraphicsRenderer* fillRenderer = nullptr;

@@ -4,12 +4,97 @@
 
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 
 namespace
 {
+
+// The text engine's calls that the graphics context makes for each text it draws, looked up at run time as
+// the toolkit's library already holds them, so that building needs no toolkit headers.
+struct ShapingCalls
+{
+    void* (*createContext)(void* cairo) = nullptr;
+    void (*updateContext)(void* cairo, void* context) = nullptr;
+    void* (*newLayout)(void* context) = nullptr;
+    void (*setFontDescription)(void* layout, const void* description) = nullptr;
+    void (*setText)(void* layout, const char* text, int length) = nullptr;
+    void (*showLayout)(void* cairo, void* layout) = nullptr;
+    void (*moveTo)(void* cairo, double x, double y) = nullptr;
+    void (*setSource)(void* cairo, double red, double green, double blue, double alpha) = nullptr;
+    void (*unref)(void* object) = nullptr;
+    bool ok = false;
+};
+
+template <typename Call> void LookUp(Call& call, const char* name)
+{
+    call = reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
+}
+
+const ShapingCalls& Shaping()
+{
+    static const ShapingCalls calls = []
+    {
+        ShapingCalls c;
+        LookUp(c.createContext, "pango_cairo_create_context");
+        LookUp(c.updateContext, "pango_cairo_update_context");
+        LookUp(c.newLayout, "pango_layout_new");
+        LookUp(c.setFontDescription, "pango_layout_set_font_description");
+        LookUp(c.setText, "pango_layout_set_text");
+        LookUp(c.showLayout, "pango_cairo_show_layout");
+        LookUp(c.moveTo, "cairo_move_to");
+        LookUp(c.setSource, "cairo_set_source_rgba");
+        LookUp(c.unref, "g_object_unref");
+        c.ok = c.createContext && c.updateContext && c.newLayout && c.setFontDescription && c.setText &&
+               c.showLayout && c.moveTo && c.setSource && c.unref;
+        return c;
+    }();
+    return calls;
+}
+
+// One shaping context serves every kept line. Brought up to date with the drawing context before each
+// drawing, it tells the kept lines to shape again when the scale or the font options changed; a fresh
+// context made for each drawing, as the graphics context's own text drawing makes, is in the same state.
+void* g_shapingContext = nullptr;
+
+// Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
+// text in the font's description, shown at x, y), with the layout kept in shaped. False when it cannot.
+bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, int y,
+                std::shared_ptr<void>& shaped)
+{
+    const ShapingCalls& calls = Shaping();
+    const wxFont& font = dc.GetFont();
+    const wxColour colour = dc.GetTextForeground();
+    if (!calls.ok || !font.IsOk() || !colour.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
+        return false;
+    const wxNativeFontInfo* info = font.GetNativeFontInfo();
+    void* cairo = gc.GetNativeContext();
+    if (!info || !info->description || !cairo)
+        return false;
+    if (!g_shapingContext)
+        g_shapingContext = calls.createContext(cairo);
+    else
+        calls.updateContext(cairo, g_shapingContext);
+    if (!shaped)
+    {
+        const wxScopedCharBuffer data = text.utf8_str();
+        if (!data)
+            return false;
+        void* layout = calls.newLayout(g_shapingContext);
+        calls.setFontDescription(layout, info->description);
+        calls.setText(layout, data, int(data.length()));
+        shaped = std::shared_ptr<void>(layout, calls.unref);
+    }
+    calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                    colour.Alpha() / 255.0);
+    calls.moveTo(cairo, x, y);
+    calls.showLayout(cairo, shaped.get());
+    return true;
+}
 
 void ReadScales(wxDC& dc, double& userX, double& userY, double& logicalX, double& logicalY)
 {
@@ -50,6 +135,7 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
     TextLabel::Take(layout.key, dc);
     layout.lines.clear();
     layout.sizes.clear();
+    layout.shaped.clear();
     layout.simple = !text.empty();
     layout.widest = layout.totalHeight = layout.lineStep = 0;
     wxString line;
@@ -174,14 +260,18 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     const int top = y;
     for (size_t k = 0; k < layout.lines.size(); ++k)
     {
-        DrawLine(dc, layout.lines[k], x + (layout.widest - layout.sizes[k].x) / 2, y, layout.sizes[k]);
+        if (layout.shaped.size() != layout.lines.size())
+            layout.shaped.assign(layout.lines.size(), nullptr);
+        DrawLine(dc, layout.lines[k], x + (layout.widest - layout.sizes[k].x) / 2, y, layout.sizes[k],
+                 &layout.shaped[k]);
         y += layout.lineStep;
     }
     dc.CalcBoundingBox(x, top);
     dc.CalcBoundingBox(x + layout.widest, top + layout.totalHeight);
 }
 
-void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent)
+void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
+                         std::shared_ptr<void>* shaped)
 {
     wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
     if (!gc || text.empty() || text.find('\n') != wxString::npos)
@@ -190,7 +280,8 @@ void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxS
         return;
     }
     // What the DC's own text drawing does, less measuring the text again for its bounding box.
-    gc->DrawText(text, x, y);
+    if (!shaped || !DrawShaped(dc, *gc, text, x, y, *shaped))
+        gc->DrawText(text, x, y);
     dc.CalcBoundingBox(x, y);
     dc.CalcBoundingBox(x + extent.x, y + extent.y);
 }

@@ -30,6 +30,8 @@ public:
     // drawing only and layout is left as it was.
     static void DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout);
 
-    // dc.DrawText of a single line whose extent on dc is known.
-    static void DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent);
+    // dc.DrawText of a single line whose extent on dc is known. With `shaped`, the line's shaped text is
+    // kept there for the next drawing; whoever changes the text, the font or the DC's scale empties it.
+    static void DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
+                         std::shared_ptr<void>* shaped = nullptr);
 };
