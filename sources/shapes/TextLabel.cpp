@@ -27,6 +27,12 @@ struct ShapingCalls
     void (*moveTo)(void* cairo, double x, double y) = nullptr;
     void (*setSource)(void* cairo, double red, double green, double blue, double alpha) = nullptr;
     void (*unref)(void* object) = nullptr;
+    void (*getMatrix)(void* cairo, double* matrix) = nullptr;
+    void* (*getTarget)(void* cairo) = nullptr;
+    void* (*createOptions)() = nullptr;
+    void (*getSurfaceOptions)(void* surface, void* options) = nullptr;
+    void (*getOptions)(void* cairo, void* options) = nullptr;
+    unsigned long (*hashOptions)(const void* options) = nullptr;
     bool ok = false;
 };
 
@@ -49,8 +55,15 @@ const ShapingCalls& Shaping()
         LookUp(c.moveTo, "cairo_move_to");
         LookUp(c.setSource, "cairo_set_source_rgba");
         LookUp(c.unref, "g_object_unref");
+        LookUp(c.getMatrix, "cairo_get_matrix");
+        LookUp(c.getTarget, "cairo_get_target");
+        LookUp(c.createOptions, "cairo_font_options_create");
+        LookUp(c.getSurfaceOptions, "cairo_surface_get_font_options");
+        LookUp(c.getOptions, "cairo_get_font_options");
+        LookUp(c.hashOptions, "cairo_font_options_hash");
         c.ok = c.createContext && c.updateContext && c.newLayout && c.setFontDescription && c.setText &&
-               c.showLayout && c.moveTo && c.setSource && c.unref;
+               c.showLayout && c.moveTo && c.setSource && c.unref && c.getMatrix && c.getTarget &&
+               c.createOptions && c.getSurfaceOptions && c.getOptions && c.hashOptions;
         return c;
     }();
     return calls;
@@ -60,6 +73,44 @@ const ShapingCalls& Shaping()
 // drawing, it tells the kept lines to shape again when the scale or the font options changed; a fresh
 // context made for each drawing, as the graphics context's own text drawing makes, is in the same state.
 void* g_shapingContext = nullptr;
+
+// What the shaping context was last brought up to date with: the drawing context's scale and rotation (its
+// translation does not matter to shaping) and the font options of the drawing context and of its target.
+// Bringing it up to date tells every kept line to shape again even when nothing changed, so it is done only
+// when one of these did.
+struct ShapingState
+{
+    double matrix[4] = {0.0, 0.0, 0.0, 0.0};
+    unsigned long options = 0;
+    unsigned long surfaceOptions = 0;
+};
+ShapingState g_shapingState;
+void* g_contextOptions = nullptr;
+void* g_surfaceOptions = nullptr;
+
+ShapingState ReadShapingState(const ShapingCalls& calls, void* cairo)
+{
+    if (!g_contextOptions)
+    {
+        g_contextOptions = calls.createOptions();
+        g_surfaceOptions = calls.createOptions();
+    }
+    ShapingState state;
+    double matrix[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    calls.getMatrix(cairo, matrix);
+    std::copy(matrix, matrix + 4, state.matrix);
+    calls.getOptions(cairo, g_contextOptions);
+    state.options = calls.hashOptions(g_contextOptions);
+    calls.getSurfaceOptions(calls.getTarget(cairo), g_surfaceOptions);
+    state.surfaceOptions = calls.hashOptions(g_surfaceOptions);
+    return state;
+}
+
+bool operator==(const ShapingState& a, const ShapingState& b)
+{
+    return std::equal(a.matrix, a.matrix + 4, b.matrix) && a.options == b.options &&
+           a.surfaceOptions == b.surfaceOptions;
+}
 
 // Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
 // text in the font's description, shown at x, y), with the layout kept in shaped. False when it cannot.
@@ -75,10 +126,12 @@ bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, in
     void* cairo = gc.GetNativeContext();
     if (!info || !info->description || !cairo)
         return false;
+    const ShapingState state = ReadShapingState(calls, cairo);
     if (!g_shapingContext)
         g_shapingContext = calls.createContext(cairo);
-    else
+    else if (!(state == g_shapingState))
         calls.updateContext(cairo, g_shapingContext);
+    g_shapingState = state;
     if (!shaped)
     {
         const wxScopedCharBuffer data = text.utf8_str();
