@@ -34,6 +34,22 @@ struct TextDcKey
     const std::type_info* dcType = nullptr;
 };
 
+// What a text's shaping on a graphics context depends on besides the text and the font.
+struct ShapingKey
+{
+    bool valid = false;
+    double matrix[4] = {0.0, 0.0, 0.0, 0.0};
+    unsigned long options = 0;
+    unsigned long surfaceOptions = 0;
+
+    bool operator==(const ShapingKey& other) const
+    {
+        return valid && other.valid && matrix[0] == other.matrix[0] && matrix[1] == other.matrix[1] &&
+               matrix[2] == other.matrix[2] && matrix[3] == other.matrix[3] && options == other.options &&
+               surfaceOptions == other.surfaceOptions;
+    }
+};
+
 // A label as the toolkit's centred label drawing lays it out: its lines and their extents.
 struct LabelLayout
 {
@@ -73,12 +89,28 @@ struct ShapeTextCache
     // The element's text as drawn in its text rectangle.
     LabelLayout label;
 
-    // The element's number as drawn, with its extent.
+    // The element's number as drawn, with its font (made from fontSource) and its extent.
+    wxFont numberFontSource;
+    wxFont numberFont;
     int numberValue = 0;
     wxString numberText;
     TextDcKey numberKey;
     wxSize numberSize;
     std::shared_ptr<void> numberShaped;
+
+    // A line's text on a graphics context: the graphics font made from the element's font, and the text's
+    // extent there.
+    wxGraphicsRenderer* lineFontRenderer = nullptr;
+    wxFont lineFontSource;
+    wxColour lineFontColour;
+    double lineFontDpiX = 0.0;
+    double lineFontDpiY = 0.0;
+    wxGraphicsFont lineFont;
+    bool lineExtentValid = false;
+    wxString lineText;
+    ShapingKey lineShaping;
+    double lineWidth = 0.0;
+    double lineHeight = 0.0;
 
     // The outline's brush and pen on one renderer; graphics brushes and pens do not depend on the context.
     wxGraphicsRenderer* fillRenderer = nullptr;

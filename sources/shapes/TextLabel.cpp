@@ -74,42 +74,29 @@ const ShapingCalls& Shaping()
 // context made for each drawing, as the graphics context's own text drawing makes, is in the same state.
 void* g_shapingContext = nullptr;
 
-// What the shaping context was last brought up to date with: the drawing context's scale and rotation (its
-// translation does not matter to shaping) and the font options of the drawing context and of its target.
-// Bringing it up to date tells every kept line to shape again even when nothing changed, so it is done only
-// when one of these did.
-struct ShapingState
-{
-    double matrix[4] = {0.0, 0.0, 0.0, 0.0};
-    unsigned long options = 0;
-    unsigned long surfaceOptions = 0;
-};
-ShapingState g_shapingState;
+// What the shaping context was last brought up to date with. Bringing it up to date tells every kept line to
+// shape again even when nothing changed, so it is done only when the drawing context's key changed.
+ShapingKey g_shapingState;
 void* g_contextOptions = nullptr;
 void* g_surfaceOptions = nullptr;
 
-ShapingState ReadShapingState(const ShapingCalls& calls, void* cairo)
+ShapingKey ReadKey(const ShapingCalls& calls, void* cairo)
 {
     if (!g_contextOptions)
     {
         g_contextOptions = calls.createOptions();
         g_surfaceOptions = calls.createOptions();
     }
-    ShapingState state;
+    ShapingKey key;
     double matrix[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     calls.getMatrix(cairo, matrix);
-    std::copy(matrix, matrix + 4, state.matrix);
+    std::copy(matrix, matrix + 4, key.matrix); // the translation does not matter to shaping
     calls.getOptions(cairo, g_contextOptions);
-    state.options = calls.hashOptions(g_contextOptions);
+    key.options = calls.hashOptions(g_contextOptions);
     calls.getSurfaceOptions(calls.getTarget(cairo), g_surfaceOptions);
-    state.surfaceOptions = calls.hashOptions(g_surfaceOptions);
-    return state;
-}
-
-bool operator==(const ShapingState& a, const ShapingState& b)
-{
-    return std::equal(a.matrix, a.matrix + 4, b.matrix) && a.options == b.options &&
-           a.surfaceOptions == b.surfaceOptions;
+    key.surfaceOptions = calls.hashOptions(g_surfaceOptions);
+    key.valid = true;
+    return key;
 }
 
 // Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
@@ -126,7 +113,7 @@ bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, in
     void* cairo = gc.GetNativeContext();
     if (!info || !info->description || !cairo)
         return false;
-    const ShapingState state = ReadShapingState(calls, cairo);
+    const ShapingKey state = ReadKey(calls, cairo);
     if (!g_shapingContext)
         g_shapingContext = calls.createContext(cairo);
     else if (!(state == g_shapingState))
@@ -235,6 +222,15 @@ bool LaysOutItself(wxDC& dc)
 }
 
 } // namespace
+
+ShapingKey TextLabel::ReadShapingKey(wxGraphicsContext& gc)
+{
+    const ShapingCalls& calls = Shaping();
+    void* cairo = gc.GetNativeContext();
+    if (!calls.ok || !cairo)
+        return ShapingKey();
+    return ReadKey(calls, cairo);
+}
 
 bool TextLabel::DrawsDirectly(wxDC& dc)
 {
