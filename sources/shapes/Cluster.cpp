@@ -1,7 +1,9 @@
 #include "shapes/Cluster.h"
 
 #include "shapes/Arrow.h"
+#include "shapes/ElementPaint.h"
 #include "shapes/PolygonHit.h"
+#include "shapes/TextLabel.h"
 #include "canvas/VelunarCanvas.h"
 
 #include <wx/dc.h>
@@ -386,16 +388,18 @@ void Cluster::DrawPlain(wxDC& dc)
 
 void Cluster::DrawTitle(wxDC& dc, bool setPointSize)
 {
-    if (setPointSize)
-        m_font.SetPointSize(FontPointSize(m_fontSize));
+    // A font that already has the size is left alone, so that the DC and the kept layouts recognise it.
+    const int points = FontPointSize(m_fontSize);
+    if (setPointSize && (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points)))
+        m_font.SetPointSize(points);
     const wxColour textColour = m_textColor.IsOk() ? m_textColor : *wxBLACK;
-    dc.SetFont(m_font);
+    TextLabel::SelectFont(dc, m_font);
     dc.SetPen(wxPen(textColour, 1, wxPENSTYLE_SOLID));
-    dc.SetTextForeground(textColour);
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    TextLabel::SelectTextColour(dc, textColour);
+    TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     CalcTextRect();
-    const wxString wrapped = WrapText(dc, m_text, m_textRect.width);
-    dc.DrawLabel(wrapped, wxNullBitmap, m_textRect, wxALIGN_CENTRE, -1);
+    const wxString wrapped = WrapTextCached(dc, m_text, m_textRect.width);
+    TextLabel::DrawCentred(dc, wrapped, m_textRect, m_textCache.label);
 }
 
 void Cluster::DrawText(wxDC& dc)

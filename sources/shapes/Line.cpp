@@ -1,5 +1,8 @@
 #include "shapes/Line.h"
 
+#include "shapes/ElementPaint.h"
+#include "shapes/TextLabel.h"
+
 #include "canvas/VelunarCanvas.h"
 
 #include <wx/dc.h>
@@ -168,10 +171,45 @@ void Line::DrawLineText(wxGraphicsContext* gc)
 {
     if (m_text.empty() || !gc)
         return;
-    gc->SetFont(m_font, ValidOrBlack(m_fillColor));
     double w = 0;
     double h = 0;
-    gc->GetTextExtent(m_text, &w, &h);
+    if (ElementPaint::CachesEnabled() && m_font.IsOk())
+    {
+        // The graphics font and the extent are kept: making the one and measuring the other cost more than
+        // drawing the text.
+        ShapeTextCache& c = m_textCache;
+        const wxColour colour = ValidOrBlack(m_fillColor);
+        double dpiX = 0.0, dpiY = 0.0;
+        gc->GetDPI(&dpiX, &dpiY);
+        if (c.lineFont.IsNull() || c.lineFontRenderer != gc->GetRenderer() ||
+            !c.lineFontSource.IsSameAs(m_font) || c.lineFontColour != colour || c.lineFontDpiX != dpiX ||
+            c.lineFontDpiY != dpiY)
+        {
+            c.lineFont = gc->CreateFont(m_font, colour);
+            c.lineFontRenderer = gc->GetRenderer();
+            c.lineFontSource = m_font;
+            c.lineFontColour = colour;
+            c.lineFontDpiX = dpiX;
+            c.lineFontDpiY = dpiY;
+            c.lineExtentValid = false;
+        }
+        gc->SetFont(c.lineFont);
+        const ShapingKey key = TextLabel::ReadShapingKey(*gc);
+        if (!c.lineExtentValid || !(key == c.lineShaping) || c.lineText != m_text)
+        {
+            gc->GetTextExtent(m_text, &c.lineWidth, &c.lineHeight);
+            c.lineShaping = key;
+            c.lineText = m_text;
+            c.lineExtentValid = true;
+        }
+        w = c.lineWidth;
+        h = c.lineHeight;
+    }
+    else
+    {
+        gc->SetFont(m_font, ValidOrBlack(m_fillColor));
+        gc->GetTextExtent(m_text, &w, &h);
+    }
     const double theta = FoldAngle(
         std::atan2(static_cast<double>(m_end.y) - m_start.y, static_cast<double>(m_end.x) - m_start.x));
     gc->PushState();

@@ -75,6 +75,30 @@ void SelectSizedFont(Shape& shape, wxDC& dc, int size)
     TextLabel::SelectFont(dc, shape.m_font);
 }
 
+// The number's font: the element's font at the number's size. Kept apart from the element's font, which then
+// keeps the text's size, so that neither font is remade on each paint and the DC recognises both.
+void SelectNumberFont(Shape& shape, wxDC& dc)
+{
+    if (!ElementPaint::CachesEnabled())
+    {
+        SelectSizedFont(shape, dc, shape.m_numberFontSize);
+        return;
+    }
+    if (!shape.m_font.IsOk())
+        shape.m_font = *wxSWISS_FONT;
+    ShapeTextCache& c = shape.m_textCache;
+    const double points = Shape::FontPointSize(shape.m_numberFontSize);
+    if (!c.numberFont.IsOk() || !c.numberFontSource.IsSameAs(shape.m_font) ||
+        c.numberFont.GetFractionalPointSize() != points)
+    {
+        c.numberFontSource = shape.m_font;
+        c.numberFont = shape.m_font;
+        if (c.numberFont.GetFractionalPointSize() != points)
+            c.numberFont.SetPointSize(int(points));
+    }
+    TextLabel::SelectFont(dc, c.numberFont);
+}
+
 // WrapText's result on dc, kept in the element until the text, the width, the zoom or the DC's text state
 // changes.
 const wxString& WrappedFor(Shape& shape, wxDC& dc, const wxString& text, int width)
@@ -178,7 +202,7 @@ void Shape::DrawNumber(wxDC& dc)
 {
     if (m_number <= 0)
         return;
-    SelectSizedFont(*this, dc, m_numberFontSize);
+    SelectNumberFont(*this, dc);
     TextLabel::SelectTextColour(dc, *wxBLACK);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     const int x = m_rect.x + m_rect.width / 2 - (m_number > 9 ? 10 : 0);
@@ -197,9 +221,10 @@ void Shape::DrawNumber(wxDC& dc)
         wxCoord width = 0, height = 0;
         dc.GetTextExtent(c.numberText, &width, &height);
         c.numberSize = wxSize(width, height);
+        c.numberShaped.reset();
         TextLabel::Take(c.numberKey, dc);
     }
-    TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize);
+    TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize, &c.numberShaped);
 }
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)

@@ -8,6 +8,7 @@
 #include <wx/graphics.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -33,6 +34,22 @@ struct TextDcKey
     const std::type_info* dcType = nullptr;
 };
 
+// What a text's shaping on a graphics context depends on besides the text and the font.
+struct ShapingKey
+{
+    bool valid = false;
+    double matrix[4] = {0.0, 0.0, 0.0, 0.0};
+    unsigned long options = 0;
+    unsigned long surfaceOptions = 0;
+
+    bool operator==(const ShapingKey& other) const
+    {
+        return valid && other.valid && matrix[0] == other.matrix[0] && matrix[1] == other.matrix[1] &&
+               matrix[2] == other.matrix[2] && matrix[3] == other.matrix[3] && options == other.options &&
+               surfaceOptions == other.surfaceOptions;
+    }
+};
+
 // A label as the toolkit's centred label drawing lays it out: its lines and their extents.
 struct LabelLayout
 {
@@ -47,6 +64,8 @@ struct LabelLayout
     int widest = 0;
     int totalHeight = 0;
     int lineStep = 0; // the toolkit steps every line by the last line's height
+    // Each line shaped for drawing (empty until first drawn): drawing a kept shape again shapes nothing.
+    std::vector<std::shared_ptr<void>> shaped;
 };
 
 struct ShapeTextCache
@@ -70,11 +89,28 @@ struct ShapeTextCache
     // The element's text as drawn in its text rectangle.
     LabelLayout label;
 
-    // The element's number as drawn, with its extent.
+    // The element's number as drawn, with its font (made from fontSource) and its extent.
+    wxFont numberFontSource;
+    wxFont numberFont;
     int numberValue = 0;
     wxString numberText;
     TextDcKey numberKey;
     wxSize numberSize;
+    std::shared_ptr<void> numberShaped;
+
+    // A line's text on a graphics context: the graphics font made from the element's font, and the text's
+    // extent there.
+    wxGraphicsRenderer* lineFontRenderer = nullptr;
+    wxFont lineFontSource;
+    wxColour lineFontColour;
+    double lineFontDpiX = 0.0;
+    double lineFontDpiY = 0.0;
+    wxGraphicsFont lineFont;
+    bool lineExtentValid = false;
+    wxString lineText;
+    ShapingKey lineShaping;
+    double lineWidth = 0.0;
+    double lineHeight = 0.0;
 
     // The outline's brush and pen on one renderer; graphics brushes and pens do not depend on the context.
     wxGraphicsRenderer* fillRenderer = nullptr;

@@ -4,12 +4,137 @@
 
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/fontutil.h>
 #include <wx/graphics.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 
 namespace
 {
+
+// The text engine's calls that the graphics context makes for each text it draws, looked up at run time as
+// the toolkit's library already holds them, so that building needs no toolkit headers.
+struct ShapingCalls
+{
+    void* (*createContext)(void* cairo) = nullptr;
+    void (*updateContext)(void* cairo, void* context) = nullptr;
+    void* (*newLayout)(void* context) = nullptr;
+    void (*setFontDescription)(void* layout, const void* description) = nullptr;
+    void (*setText)(void* layout, const char* text, int length) = nullptr;
+    void (*showLayout)(void* cairo, void* layout) = nullptr;
+    void (*moveTo)(void* cairo, double x, double y) = nullptr;
+    void (*setSource)(void* cairo, double red, double green, double blue, double alpha) = nullptr;
+    void (*unref)(void* object) = nullptr;
+    void (*getMatrix)(void* cairo, double* matrix) = nullptr;
+    void* (*getTarget)(void* cairo) = nullptr;
+    void* (*createOptions)() = nullptr;
+    void (*getSurfaceOptions)(void* surface, void* options) = nullptr;
+    void (*getOptions)(void* cairo, void* options) = nullptr;
+    unsigned long (*hashOptions)(const void* options) = nullptr;
+    bool ok = false;
+};
+
+template <typename Call> void LookUp(Call& call, const char* name)
+{
+    call = reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
+}
+
+const ShapingCalls& Shaping()
+{
+    static const ShapingCalls calls = []
+    {
+        ShapingCalls c;
+        LookUp(c.createContext, "pango_cairo_create_context");
+        LookUp(c.updateContext, "pango_cairo_update_context");
+        LookUp(c.newLayout, "pango_layout_new");
+        LookUp(c.setFontDescription, "pango_layout_set_font_description");
+        LookUp(c.setText, "pango_layout_set_text");
+        LookUp(c.showLayout, "pango_cairo_show_layout");
+        LookUp(c.moveTo, "cairo_move_to");
+        LookUp(c.setSource, "cairo_set_source_rgba");
+        LookUp(c.unref, "g_object_unref");
+        LookUp(c.getMatrix, "cairo_get_matrix");
+        LookUp(c.getTarget, "cairo_get_target");
+        LookUp(c.createOptions, "cairo_font_options_create");
+        LookUp(c.getSurfaceOptions, "cairo_surface_get_font_options");
+        LookUp(c.getOptions, "cairo_get_font_options");
+        LookUp(c.hashOptions, "cairo_font_options_hash");
+        c.ok = c.createContext && c.updateContext && c.newLayout && c.setFontDescription && c.setText &&
+               c.showLayout && c.moveTo && c.setSource && c.unref && c.getMatrix && c.getTarget &&
+               c.createOptions && c.getSurfaceOptions && c.getOptions && c.hashOptions;
+        return c;
+    }();
+    return calls;
+}
+
+// One shaping context serves every kept line. Brought up to date with the drawing context before each
+// drawing, it tells the kept lines to shape again when the scale or the font options changed; a fresh
+// context made for each drawing, as the graphics context's own text drawing makes, is in the same state.
+void* g_shapingContext = nullptr;
+
+// What the shaping context was last brought up to date with. Bringing it up to date tells every kept line to
+// shape again even when nothing changed, so it is done only when the drawing context's key changed.
+ShapingKey g_shapingState;
+void* g_contextOptions = nullptr;
+void* g_surfaceOptions = nullptr;
+
+ShapingKey ReadKey(const ShapingCalls& calls, void* cairo)
+{
+    if (!g_contextOptions)
+    {
+        g_contextOptions = calls.createOptions();
+        g_surfaceOptions = calls.createOptions();
+    }
+    ShapingKey key;
+    double matrix[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    calls.getMatrix(cairo, matrix);
+    std::copy(matrix, matrix + 4, key.matrix); // the translation does not matter to shaping
+    calls.getOptions(cairo, g_contextOptions);
+    key.options = calls.hashOptions(g_contextOptions);
+    calls.getSurfaceOptions(calls.getTarget(cairo), g_surfaceOptions);
+    key.surfaceOptions = calls.hashOptions(g_surfaceOptions);
+    key.valid = true;
+    return key;
+}
+
+// Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
+// text in the font's description, shown at x, y), with the layout kept in shaped. False when it cannot.
+bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, int y,
+                std::shared_ptr<void>& shaped)
+{
+    const ShapingCalls& calls = Shaping();
+    const wxFont& font = dc.GetFont();
+    const wxColour colour = dc.GetTextForeground();
+    if (!calls.ok || !font.IsOk() || !colour.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
+        return false;
+    const wxNativeFontInfo* info = font.GetNativeFontInfo();
+    void* cairo = gc.GetNativeContext();
+    if (!info || !info->description || !cairo)
+        return false;
+    const ShapingKey state = ReadKey(calls, cairo);
+    if (!g_shapingContext)
+        g_shapingContext = calls.createContext(cairo);
+    else if (!(state == g_shapingState))
+        calls.updateContext(cairo, g_shapingContext);
+    g_shapingState = state;
+    if (!shaped)
+    {
+        const wxScopedCharBuffer data = text.utf8_str();
+        if (!data)
+            return false;
+        void* layout = calls.newLayout(g_shapingContext);
+        calls.setFontDescription(layout, info->description);
+        calls.setText(layout, data, int(data.length()));
+        shaped = std::shared_ptr<void>(layout, calls.unref);
+    }
+    calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                    colour.Alpha() / 255.0);
+    calls.moveTo(cairo, x, y);
+    calls.showLayout(cairo, shaped.get());
+    return true;
+}
 
 void ReadScales(wxDC& dc, double& userX, double& userY, double& logicalX, double& logicalY)
 {
@@ -50,6 +175,7 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
     TextLabel::Take(layout.key, dc);
     layout.lines.clear();
     layout.sizes.clear();
+    layout.shaped.clear();
     layout.simple = !text.empty();
     layout.widest = layout.totalHeight = layout.lineStep = 0;
     wxString line;
@@ -96,6 +222,15 @@ bool LaysOutItself(wxDC& dc)
 }
 
 } // namespace
+
+ShapingKey TextLabel::ReadShapingKey(wxGraphicsContext& gc)
+{
+    const ShapingCalls& calls = Shaping();
+    void* cairo = gc.GetNativeContext();
+    if (!calls.ok || !cairo)
+        return ShapingKey();
+    return ReadKey(calls, cairo);
+}
 
 bool TextLabel::DrawsDirectly(wxDC& dc)
 {
@@ -174,14 +309,18 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     const int top = y;
     for (size_t k = 0; k < layout.lines.size(); ++k)
     {
-        DrawLine(dc, layout.lines[k], x + (layout.widest - layout.sizes[k].x) / 2, y, layout.sizes[k]);
+        if (layout.shaped.size() != layout.lines.size())
+            layout.shaped.assign(layout.lines.size(), nullptr);
+        DrawLine(dc, layout.lines[k], x + (layout.widest - layout.sizes[k].x) / 2, y, layout.sizes[k],
+                 &layout.shaped[k]);
         y += layout.lineStep;
     }
     dc.CalcBoundingBox(x, top);
     dc.CalcBoundingBox(x + layout.widest, top + layout.totalHeight);
 }
 
-void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent)
+void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
+                         std::shared_ptr<void>* shaped)
 {
     wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
     if (!gc || text.empty() || text.find('\n') != wxString::npos)
@@ -190,7 +329,8 @@ void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxS
         return;
     }
     // What the DC's own text drawing does, less measuring the text again for its bounding box.
-    gc->DrawText(text, x, y);
+    if (!shaped || !DrawShaped(dc, *gc, text, x, y, *shaped))
+        gc->DrawText(text, x, y);
     dc.CalcBoundingBox(x, y);
     dc.CalcBoundingBox(x + extent.x, y + extent.y);
 }

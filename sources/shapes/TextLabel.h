@@ -6,6 +6,7 @@
 
 class wxBrush;
 class wxDC;
+class wxGraphicsContext;
 
 class TextLabel
 {
@@ -30,6 +31,13 @@ public:
     // drawing only and layout is left as it was.
     static void DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout);
 
-    // dc.DrawText of a single line whose extent on dc is known.
-    static void DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent);
+    // What measuring or drawing a text on gc depends on besides the text and the font: the context's scale
+    // and rotation and the font options of the context and of its target. Never valid where they cannot be
+    // read.
+    static ShapingKey ReadShapingKey(wxGraphicsContext& gc);
+
+    // dc.DrawText of a single line whose extent on dc is known. With `shaped`, the line's shaped text is
+    // kept there for the next drawing; whoever changes the text, the font or the DC's scale empties it.
+    static void DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
+                         std::shared_ptr<void>* shaped = nullptr);
 };

@@ -614,7 +614,7 @@ TEST_F(ShapeDrawingTest, PlainTextAfterAScreenDrawingUsesTheTextSize)
     };
     auto shown = make();
     Render(Drawing(*shown));
-    EXPECT_EQ(shown->m_font.GetPointSize(), 40); // the number was the last thing drawn
+    EXPECT_EQ(shown->m_font.GetPointSize(), 10); // the number, drawn last, has a font of its own
     const wxImage printed = Render(Plain(*shown));
     EXPECT_EQ(shown->m_font.GetPointSize(), 10);
 
