@@ -359,11 +359,11 @@ bool VelunarFrame::BuildRibbon()
     wxBitmapButton* clusterButtons[std::size(kClusterButtons)];
     for (size_t i = 0; i < std::size(kClusterButtons); ++i)
     {
-        const ClusterButton& spec = kClusterButtons[i];
-        clusterButtons[i] = NewBitmapButton(clusterPanel, spec.id, clusterBitmaps[i]);
-        clusterButtons[i]->SetToolTip(spec.tooltip);
+        const ClusterButton& button = kClusterButtons[i];
+        clusterButtons[i] = NewBitmapButton(clusterPanel, button.id, clusterBitmaps[i]);
+        clusterButtons[i]->SetToolTip(button.tooltip);
         clusterButtons[i]->Bind(wxEVT_BUTTON, &VelunarFrame::OnClusterButton, this);
-        if (spec.hidden)
+        if (button.hidden)
             clusterButtons[i]->Hide();
     }
     // Made in the order group, uncluster, ungroup, reorganise.

@@ -1,6 +1,7 @@
 // Start-up and shutdown of the application: the real program run as a child process on its two roads and with
 // refused command lines, and the application object's own operations in process.
 #include "support/DialogAnswers.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 #include "canvas/VelunarCanvas.h"
@@ -40,6 +41,9 @@ extern char** environ;
 namespace
 {
 
+using testing_support::CommandOutput;
+using testing_support::PollFor;
+
 using Clock = std::chrono::steady_clock;
 
 // Generous bounds: the sanitizer build starts slowly. Every child is killed at the end of its test.
@@ -65,31 +69,6 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    pclose(pipe);
-    return output;
-}
-
-bool PollUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition())
-    {
-        if (Clock::now() > end)
-            return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 struct XWindow
 {
     std::string id;
@@ -105,16 +84,16 @@ std::vector<XWindow> VisibleWindows(pid_t pid)
 {
     std::vector<XWindow> windows;
     std::istringstream ids(
-        RunCommand("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+        CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
     std::string id;
     while (ids >> id)
     {
         XWindow window;
         window.id = id;
-        window.name = RunCommand("xdotool getwindowname " + id + " 2>/dev/null");
+        window.name = CommandOutput("xdotool getwindowname " + id + " 2>/dev/null");
         while (!window.name.empty() && window.name.back() == '\n')
             window.name.pop_back();
-        const std::string geometry = RunCommand("xdotool getwindowgeometry " + id + " 2>/dev/null");
+        const std::string geometry = CommandOutput("xdotool getwindowgeometry " + id + " 2>/dev/null");
         const size_t position = geometry.find("Position: ");
         const size_t size = geometry.find("Geometry: ");
         if (position == std::string::npos || size == std::string::npos)
@@ -211,7 +190,7 @@ public:
     // Waits for the child to end; false if it is still running after the time-out.
     bool WaitExit(int timeoutMs, int* status, const std::function<void()>& whileRunning = nullptr)
     {
-        const bool ended = PollUntil(
+        const bool ended = PollFor(
             [&]
             {
                 if (m_pid <= 0 || Reap(0))
@@ -256,7 +235,7 @@ std::pair<int, int> DisplaySize()
 {
     int width = 0;
     int height = 0;
-    std::sscanf(RunCommand("xdotool getdisplaygeometry").c_str(), "%d %d", &width, &height);
+    std::sscanf(CommandOutput("xdotool getdisplaygeometry").c_str(), "%d %d", &width, &height);
     return {width, height};
 }
 
@@ -316,7 +295,7 @@ TEST(AppProcess, WithoutAFileTheCentredWindowSplashAndFoldersAppear)
     ASSERT_GT(child.Pid(), 0);
 
     XWindow frame;
-    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Velunar", &frame); }, kStartTimeoutMs))
+    ASSERT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Velunar", &frame); }, kStartTimeoutMs))
         << child.Stderr();
     // Without a window manager the work area is the whole screen.
     const auto [screenWidth, screenHeight] = DisplaySize();
@@ -324,11 +303,11 @@ TEST(AppProcess, WithoutAFileTheCentredWindowSplashAndFoldersAppear)
     EXPECT_EQ(frame.y, (screenHeight - frame.height) / 2);
 
     XWindow splash;
-    ASSERT_TRUE(PollUntil([&] { return FindSplash(child.Pid(), &splash); }, kStartTimeoutMs));
+    ASSERT_TRUE(PollFor([&] { return FindSplash(child.Pid(), &splash); }, kStartTimeoutMs));
     EXPECT_EQ(splash.x, (screenWidth - splash.width) / 2);
     EXPECT_EQ(splash.y, (screenHeight - splash.height) / 2);
 
-    EXPECT_TRUE(PollUntil(
+    EXPECT_TRUE(PollFor(
         [&] {
             return PathIsDir(child.Home() + "/VelunarTemplates") &&
                    PathIsDir(child.Home() + "/VelunarModels");
@@ -336,7 +315,7 @@ TEST(AppProcess, WithoutAFileTheCentredWindowSplashAndFoldersAppear)
         kStartTimeoutMs));
 
     // The splash ends by itself; the main window stays.
-    EXPECT_TRUE(PollUntil([&] { return !FindSplash(child.Pid()); }, kStartTimeoutMs));
+    EXPECT_TRUE(PollFor([&] { return !FindSplash(child.Pid()); }, kStartTimeoutMs));
     EXPECT_TRUE(FindWindow(child.Pid(), "Velunar"));
     EXPECT_TRUE(child.Running());
 }
@@ -345,9 +324,9 @@ TEST(AppProcess, VerboseSwitchIsNoFileName)
 {
     Child child({"--verbose"});
     ASSERT_GT(child.Pid(), 0);
-    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Velunar"); }, kStartTimeoutMs))
+    ASSERT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Velunar"); }, kStartTimeoutMs))
         << child.Stderr();
-    EXPECT_TRUE(PollUntil([&] { return PathIsDir(child.Home() + "/VelunarModels"); }, kStartTimeoutMs));
+    EXPECT_TRUE(PollFor([&] { return PathIsDir(child.Home() + "/VelunarModels"); }, kStartTimeoutMs));
     EXPECT_FALSE(FindWindow(child.Pid(), "Error"));
 }
 
@@ -363,23 +342,23 @@ TEST(AppProcess, AFolderThatCannotBeCreatedGivesOneBoxAndStartUpGoesOn)
     ASSERT_GT(child.Pid(), 0);
 
     XWindow box;
-    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Erreur", &box); }, kStartTimeoutMs))
+    ASSERT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Erreur", &box); }, kStartTimeoutMs))
         << child.Stderr();
     // The box is modal: the models folder comes only after it is answered.
     EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarModels"));
 
-    const bool answered = PollUntil(
+    const bool answered = PollFor(
         [&]
         {
-            RunCommand("xdotool windowfocus " + box.id + " key Return 2>/dev/null");
-            return PollUntil([&] { return !FindWindow(child.Pid(), "Erreur"); }, 1000);
+            CommandOutput("xdotool windowfocus " + box.id + " key Return 2>/dev/null");
+            return PollFor([&] { return !FindWindow(child.Pid(), "Erreur"); }, 1000);
         },
         kStartTimeoutMs);
     ASSERT_TRUE(answered);
 
-    EXPECT_TRUE(PollUntil([&] { return PathIsDir(child.Home() + "/VelunarModels"); }, kStartTimeoutMs));
+    EXPECT_TRUE(PollFor([&] { return PathIsDir(child.Home() + "/VelunarModels"); }, kStartTimeoutMs));
     // No second box follows.
-    EXPECT_FALSE(PollUntil([&] { return FindWindow(child.Pid(), "Erreur"); }, 2000));
+    EXPECT_FALSE(PollFor([&] { return FindWindow(child.Pid(), "Erreur"); }, 2000));
     EXPECT_TRUE(FindWindow(child.Pid(), "Velunar"));
     EXPECT_TRUE(PathIsRegular(child.Home() + "/VelunarTemplates"));
 }
@@ -397,12 +376,12 @@ TEST(AppProcess, WithAFileNoSplashNoFoldersAndTheFileIsOpened)
     }
     Child child({model}, root);
     ASSERT_GT(child.Pid(), 0);
-    ASSERT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Velunar"); }, kStartTimeoutMs))
+    ASSERT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Velunar"); }, kStartTimeoutMs))
         << child.Stderr();
 
     // Watch for longer than a splash would stay: nothing but the main window ever shows.
     bool other = false;
-    PollUntil(
+    PollFor(
         [&]
         {
             for (const XWindow& window : VisibleWindows(child.Pid()))
@@ -424,8 +403,7 @@ TEST(AppProcess, WithAMissingFileTheReadingErrorIsShown)
     const std::string root = testing_support::MakeTempDir("missing").utf8_string();
     Child child({root + "/absent.vlm"}, root);
     ASSERT_GT(child.Pid(), 0);
-    EXPECT_TRUE(PollUntil([&] { return FindWindow(child.Pid(), "Error"); }, kStartTimeoutMs))
-        << child.Stderr();
+    EXPECT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Error"); }, kStartTimeoutMs)) << child.Stderr();
     EXPECT_TRUE(FindWindow(child.Pid(), "Velunar"));
     EXPECT_FALSE(FindSplash(child.Pid()));
     EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarModels"));

@@ -1,5 +1,6 @@
 // The default parameters across runs of the real program: each run reads the settings file at start and
 // writes all ten keys when its main window is closed, and the next run reads what the last one wrote.
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@ extern char** environ;
 namespace
 {
 
+using testing_support::CommandOutput;
+using testing_support::PollFor;
+
 using Clock = std::chrono::steady_clock;
 
 // Generous: the sanitizer build starts slowly.
@@ -44,31 +48,6 @@ void WriteAll(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    pclose(pipe);
-    return output;
-}
-
-bool PollUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition())
-    {
-        if (Clock::now() > end)
-            return condition();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 std::map<std::string, std::string> Entries(const std::string& text)
@@ -144,8 +123,8 @@ public:
     // The main window's X window, once it is shown.
     unsigned long MainWindow() const
     {
-        const std::string found =
-            RunCommand("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " --name '^Velunar$'");
+        const std::string found = CommandOutput("xdotool search --onlyvisible --pid " +
+                                                std::to_string(m_pid) + " --name '^Velunar$'");
         return std::strtoul(found.c_str(), nullptr, 10);
     }
 
@@ -153,7 +132,7 @@ public:
     int WaitExit(int timeoutMs)
     {
         int status = 0;
-        const bool ended = PollUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, timeoutMs);
+        const bool ended = PollFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, timeoutMs);
         if (!ended)
             return -1;
         m_pid = -1;
@@ -185,7 +164,7 @@ protected:
         Program program(m_root, m_model);
         ASSERT_GT(program.Pid(), 0);
         unsigned long window = 0;
-        ASSERT_TRUE(PollUntil([&] { return (window = program.MainWindow()) != 0; }, kTimeoutMs))
+        ASSERT_TRUE(PollFor([&] { return (window = program.MainWindow()) != 0; }, kTimeoutMs))
             << program.Output();
         ASSERT_TRUE(RequestClose(window));
         EXPECT_EQ(program.WaitExit(kTimeoutMs), 0) << program.Output();
