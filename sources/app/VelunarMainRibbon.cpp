@@ -31,8 +31,7 @@ namespace
 
 using ribbon_pictures::Picture;
 
-// One button of a ribbon button bar. Some go through the full form of AddButton, which also takes small and
-// disabled bitmaps (none here, so the bar makes them); both forms give the same button.
+// One button of a ribbon button bar.
 struct RibbonButton
 {
     int id;
@@ -40,7 +39,6 @@ struct RibbonButton
     Picture picture;
     wxRibbonButtonKind kind;
     const char* help;
-    bool fullForm;
 };
 
 constexpr wxRibbonButtonKind kNormal = wxRIBBON_BUTTON_NORMAL;
@@ -48,83 +46,79 @@ constexpr wxRibbonButtonKind kToggle = wxRIBBON_BUTTON_TOGGLE;
 constexpr wxRibbonButtonKind kSplit = wxRIBBON_BUTTON_HYBRID;
 
 const RibbonButton kShapesButtons[] = {
-    {ID_HEXAGON, "Hexagon", ribbon_pictures::HEXAGON, kToggle, "", false},
-    {ID_FLATHEXAGON, "Flat Hexagon", ribbon_pictures::FLAT_HEXAGON, kToggle, "", false},
-    {ID_RECTANGLE, "Rectangle", ribbon_pictures::RECTANGLE, kToggle, "", false},
-    {ID_ROUNDEDRECT, "Rounded Rect", ribbon_pictures::ROUNDED_RECT, kToggle, "", false},
-    {ID_CIRCLE, "Circle", ribbon_pictures::CIRCLE, kToggle, "", false},
-    {ID_TITLE, "Title", ribbon_pictures::TITLE, kToggle, "", false},
-    {ID_LINE, "Line", ribbon_pictures::LINE, kSplit, "", false},
+    {ID_HEXAGON, "Hexagon", ribbon_pictures::HEXAGON, kToggle, ""},
+    {ID_FLATHEXAGON, "Flat Hexagon", ribbon_pictures::FLAT_HEXAGON, kToggle, ""},
+    {ID_RECTANGLE, "Rectangle", ribbon_pictures::RECTANGLE, kToggle, ""},
+    {ID_ROUNDEDRECT, "Rounded Rect", ribbon_pictures::ROUNDED_RECT, kToggle, ""},
+    {ID_CIRCLE, "Circle", ribbon_pictures::CIRCLE, kToggle, ""},
+    {ID_TITLE, "Title", ribbon_pictures::TITLE, kToggle, ""},
+    {ID_LINE, "Line", ribbon_pictures::LINE, kSplit, ""},
 };
 
-const RibbonButton kCopy = {wxID_COPY, "Copy", ribbon_pictures::COPY, kNormal, "", true};
-const RibbonButton kPaste = {wxID_PASTE, "Paste", ribbon_pictures::PASTE, kNormal, "", true};
-const RibbonButton kUndo = {ID_UNDO, "Undo", ribbon_pictures::UNDO, kNormal, "", true};
-const RibbonButton kRedo = {ID_REDO, "Redo", ribbon_pictures::REDO, kNormal, "", true};
-const RibbonButton kSelection = {ID_SELECTION, "Selection", ribbon_pictures::SELECTION, kToggle, "", false};
-const RibbonButton kDelete = {ID_DELETE, "Delete", ribbon_pictures::DELETE, kToggle, "", false};
-const RibbonButton kLink = {ID_LINK, "Link", ribbon_pictures::LINK, kToggle, "", false};
-const RibbonButton kBreakLink = {ID_BREAKLINK, "Break link", ribbon_pictures::BREAK_LINK, kToggle, "", false};
-const RibbonButton kAddNote = {ID_ADDNOTE, "Add a note", ribbon_pictures::ADD_NOTE, kToggle, "", false};
-const RibbonButton kEraseNote = {ID_ERASENOTE, "Delete a note", ribbon_pictures::ERASE_NOTE, kToggle, "",
-                                 false};
-const RibbonButton kProperties = {ID_PROPERTIES, "Shape properties", ribbon_pictures::PROPERTIES, kNormal, "",
-                                  true};
+const RibbonButton kCluster = {ID_CLUSTER, "Cluster", ribbon_pictures::CLUSTER, kSplit, ""};
+const RibbonButton kCopy = {wxID_COPY, "Copy", ribbon_pictures::COPY, kNormal, ""};
+const RibbonButton kPaste = {wxID_PASTE, "Paste", ribbon_pictures::PASTE, kNormal, ""};
+const RibbonButton kUndo = {ID_UNDO, "Undo", ribbon_pictures::UNDO, kNormal, ""};
+const RibbonButton kRedo = {ID_REDO, "Redo", ribbon_pictures::REDO, kNormal, ""};
+const RibbonButton kSelection = {ID_SELECTION, "Selection", ribbon_pictures::SELECTION, kToggle, ""};
+const RibbonButton kDelete = {ID_DELETE, "Delete", ribbon_pictures::DELETE, kToggle, ""};
+const RibbonButton kLink = {ID_LINK, "Link", ribbon_pictures::LINK, kToggle, ""};
+const RibbonButton kBreakLink = {ID_BREAKLINK, "Break link", ribbon_pictures::BREAK_LINK, kToggle, ""};
+const RibbonButton kAddNote = {ID_ADDNOTE, "Add a note", ribbon_pictures::ADD_NOTE, kToggle, ""};
+const RibbonButton kEraseNote = {ID_ERASENOTE, "Delete a note", ribbon_pictures::ERASE_NOTE, kToggle, ""};
+const RibbonButton kProperties = {ID_PROPERTIES, "Shape properties", ribbon_pictures::PROPERTIES, kNormal,
+                                  ""};
 
 const RibbonButton kNewButtons[] = {
-    {ID_NEW, "New", ribbon_pictures::NEW, kNormal, "Create a new empty model", false},
+    {ID_NEW, "New", ribbon_pictures::NEW, kNormal, "Create a new empty model"},
     {ID_NEWWITHSHAPES, "New with shapes", ribbon_pictures::NEW_WITH_SHAPES, kNormal,
-     "Create a new model allready filled with shapes", false},
+     "Create a new model allready filled with shapes"},
 };
 const RibbonButton kOpenButtons[] = {
-    {ID_OPEN, "Open", ribbon_pictures::OPEN, kNormal, "Open an existing model", false},
-    {ID_OPENTEMPLATE, "Open a template", ribbon_pictures::OPEN, kNormal, "Open an existing template", false},
+    {ID_OPEN, "Open", ribbon_pictures::OPEN, kNormal, "Open an existing model"},
+    {ID_OPENTEMPLATE, "Open a template", ribbon_pictures::OPEN, kNormal, "Open an existing template"},
     {ID_IMPORTTEXT, "Import a text file", ribbon_pictures::IMPORT_TEXT, kNormal,
-     "Creates a model from a text file", false},
+     "Creates a model from a text file"},
 };
 const RibbonButton kSaveButtons[] = {
-    {ID_SAVE, "Save", ribbon_pictures::SAVE, kNormal, "Save the current model", false},
-    {ID_SAVEAS, "Save as", ribbon_pictures::SAVE_AS, kNormal, "Save the current model under one other name",
-     false},
+    {ID_SAVE, "Save", ribbon_pictures::SAVE, kNormal, "Save the current model"},
+    {ID_SAVEAS, "Save as", ribbon_pictures::SAVE_AS, kNormal, "Save the current model under one other name"},
     {ID_SAVEASPICTURE, "Save as picture", ribbon_pictures::SAVE_AS_PICTURE, kSplit,
-     "Save the current model as an image", false},
+     "Save the current model as an image"},
     {ID_SAVEASTEXT, "Save as text", ribbon_pictures::IMPORT_TEXT, kNormal,
-     "Save the current model as a text file", false},
+     "Save the current model as a text file"},
 };
 const RibbonButton kMagnetButtons[] = {
-    {ID_SNAP, "Snap", ribbon_pictures::SNAP, kToggle, "Toggle the magnet or snap to hexagon function.",
-     false},
+    {ID_SNAP, "Snap", ribbon_pictures::SNAP, kToggle, "Toggle the magnet or snap to hexagon function."},
 };
 const RibbonButton kPrintButtons[] = {
-    {wxID_PRINT, "Print", ribbon_pictures::PRINT, kNormal, "Print the current model", false},
-    {wxID_PREVIEW, "Print preview", ribbon_pictures::PREVIEW, kNormal, "Preview the current model", false},
-    {ID_PAGESETUP, "Page set up", ribbon_pictures::PAGE_SETUP, kNormal, "Set up the page for printing",
-     false},
+    {wxID_PRINT, "Print", ribbon_pictures::PRINT, kNormal, "Print the current model"},
+    {wxID_PREVIEW, "Print preview", ribbon_pictures::PREVIEW, kNormal, "Preview the current model"},
+    {ID_PAGESETUP, "Page set up", ribbon_pictures::PAGE_SETUP, kNormal, "Set up the page for printing"},
 };
 const RibbonButton kDevelopButtons[] = {
     {ID_COLLAPSE, "Collapse", ribbon_pictures::COLLAPSE, kNormal,
-     "Will simplify the current model, hiding shapes inside cluster", false},
-    {ID_EXPAND, "Expand", ribbon_pictures::EXPAND, kNormal, "Will show every shapes inside their cluster",
-     false},
+     "Will simplify the current model, hiding shapes inside cluster"},
+    {ID_EXPAND, "Expand", ribbon_pictures::EXPAND, kNormal, "Will show every shapes inside their cluster"},
     {ID_DISTILL, "Distill", ribbon_pictures::DISTILL, kNormal,
-     "Will create a new model where every cluster is represented by one shape", false},
+     "Will create a new model where every cluster is represented by one shape"},
     {ID_BRAINSTORMING, "Brainstorming mode", ribbon_pictures::BRAINSTORMING, kNormal,
-     "Begin a cession of Brainstorming", false},
+     "Begin a cession of Brainstorming"},
 };
 const RibbonButton kIconsButtons[] = {
-    {ID_SHOWICONS, "Show link and note Icons", ribbon_pictures::SHOW_ICONS, kToggle, "", false},
-    {ID_SHOWNUMBERS, "Show numbers", ribbon_pictures::SHOW_NUMBERS, kToggle, "", false},
+    {ID_SHOWICONS, "Show link and note Icons", ribbon_pictures::SHOW_ICONS, kToggle, ""},
+    {ID_SHOWNUMBERS, "Show numbers", ribbon_pictures::SHOW_NUMBERS, kToggle, ""},
 };
 const RibbonButton kParametersButtons[] = {
     {ID_PARAMETERS, "Parameters", ribbon_pictures::PARAMETERS, kNormal,
-     "Change the default parameters of Velunar", false},
+     "Change the default parameters of Velunar"},
 };
 const RibbonButton kZoomButtons[] = {
-    {ID_FULLSCREEN, "Full screen", ribbon_pictures::FULL_SCREEN, kNormal, "", true},
-    {ID_ZOOMIN, "Zoom in", ribbon_pictures::ZOOM_IN, kNormal, "", true},
-    {ID_ZOOMOUT, "Zoom out", ribbon_pictures::ZOOM_OUT, kNormal, "", true},
-    {ID_ZOOMFIT, "Zoom to fit", ribbon_pictures::ZOOM_FIT, kNormal, "", true},
-    {ID_PANNING, "Panning", ribbon_pictures::PANNING, kNormal, "", true},
+    {ID_FULLSCREEN, "Full screen", ribbon_pictures::FULL_SCREEN, kNormal, ""},
+    {ID_ZOOMIN, "Zoom in", ribbon_pictures::ZOOM_IN, kNormal, ""},
+    {ID_ZOOMOUT, "Zoom out", ribbon_pictures::ZOOM_OUT, kNormal, ""},
+    {ID_ZOOMFIT, "Zoom to fit", ribbon_pictures::ZOOM_FIT, kNormal, ""},
+    {ID_PANNING, "Panning", ribbon_pictures::PANNING, kNormal, ""},
 };
 
 // The bitmap buttons of the panel "Cluster", in the order they are made.
@@ -160,15 +154,10 @@ bool IsToggle(int id)
 
 void AddButton(wxRibbonButtonBar* bar, const RibbonButton& button, const wxBitmap& bitmap)
 {
-    if (button.fullForm)
-        bar->AddButton(button.id, button.label, bitmap, wxNullBitmap, wxNullBitmap, wxNullBitmap, button.kind,
-                       button.help);
-    else if (button.kind == kToggle)
-        bar->AddToggleButton(button.id, button.label, bitmap, button.help);
-    else if (button.kind == kSplit)
-        bar->AddHybridButton(button.id, button.label, bitmap, button.help);
-    else
-        bar->AddButton(button.id, button.label, bitmap, button.help);
+    // The bar's own disabled picture is the picture in grey, and a dark picture in grey looks as available as
+    // ever; a faded copy shows at a glance which commands cannot be used now.
+    bar->AddButton(button.id, button.label, bitmap, wxNullBitmap, bitmap.ConvertToDisabled(), wxNullBitmap,
+                   button.kind, button.help);
 }
 
 // Adds the buttons whose pictures can be made and leaves the others out.
@@ -348,7 +337,7 @@ bool VelunarFrame::BuildRibbon()
     m_clusterBar = NewBar(clusterPanel);
     const wxBitmap cloud = ribbon_pictures::Make(ribbon_pictures::CLUSTER);
     if (cloud.IsOk())
-        m_clusterBar->AddHybridButton(ID_CLUSTER, "Cluster", wxBitmap(cloud), wxEmptyString);
+        AddButton(m_clusterBar, kCluster, cloud);
     wxBitmap clusterBitmaps[std::size(kClusterButtons)];
     for (size_t i = 0; i < std::size(kClusterButtons); ++i)
     {

@@ -55,6 +55,7 @@ struct DrawnButton
     long state;
     wxString label;
     wxSize bitmapSize;
+    wxBitmap bitmap;
 };
 
 class RecordingArtProvider : public wxRibbonDefaultArtProvider
@@ -69,7 +70,7 @@ public:
                              const wxBitmap& bitmapSmall) override
     {
         (*m_drawn)[KeyOf(wnd, rect)] = {kind, state, label,
-                                        bitmapLarge.IsOk() ? bitmapLarge.GetSize() : wxSize()};
+                                        bitmapLarge.IsOk() ? bitmapLarge.GetSize() : wxSize(), bitmapLarge};
         wxRibbonDefaultArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, label, bitmapLarge,
                                                         bitmapSmall);
     }
@@ -1023,6 +1024,59 @@ TEST_F(RibbonTest, ToggleLooksFollowTheProgramsStateAfterRealClicks)
     Pump(100);
     EXPECT_FALSE(pressedOnScreen(m_frame->m_iconsBar, ID_SHOWNUMBERS));
     EXPECT_FALSE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWNUMBERS));
+}
+
+// The mean brightness of a picture's opaque pixels, from 0 (black) to 255 (white).
+double MeanBrightness(const wxBitmap& bitmap)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    double sum = 0.0;
+    int counted = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            if (image.HasAlpha() && image.GetAlpha(x, y) < 128)
+                continue;
+            if (image.HasMask() && image.GetRed(x, y) == image.GetMaskRed() &&
+                image.GetGreen(x, y) == image.GetMaskGreen() && image.GetBlue(x, y) == image.GetMaskBlue())
+                continue;
+            sum += (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3.0;
+            ++counted;
+        }
+    return counted ? sum / counted : 0.0;
+}
+
+// A button that cannot be used shows a clearly lighter picture than when it can, also where the picture is
+// dark grey already (greying it alone would leave it looking the same).
+TEST_F(RibbonTest, DisabledButtonsShowAFadedPicture)
+{
+    ShowFrame();
+    PaintAllPages();
+    m_frame->m_ribbon->SetActivePage(static_cast<size_t>(0));
+    Pump(100);
+    const auto drawnNow = [&](wxRibbonButtonBar* bar, int id)
+    {
+        m_drawn.clear();
+        bar->Refresh();
+        bar->Update();
+        Pump(30);
+        const DrawnButton* drawn = Drawn(bar, id);
+        return drawn ? *drawn : DrawnButton{};
+    };
+
+    // An empty model: nothing to delete.
+    const DrawnButton disabled = drawnNow(m_frame->m_actionsBar, ID_DELETE);
+    ASSERT_TRUE(disabled.bitmap.IsOk());
+    EXPECT_NE(disabled.state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED, 0);
+
+    AddShape(wxPoint(200, 200));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_frame->IsRibbonButtonEnabled(m_frame->m_actionsBar, ID_DELETE); }, 3000));
+    const DrawnButton enabled = drawnNow(m_frame->m_actionsBar, ID_DELETE);
+    ASSERT_TRUE(enabled.bitmap.IsOk());
+    EXPECT_EQ(enabled.state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED, 0);
+
+    EXPECT_GT(MeanBrightness(disabled.bitmap), MeanBrightness(enabled.bitmap) + 40.0);
 }
 
 // Whatever tool was pressed before, choosing a tool leaves exactly that one pressed on the two tool bars, and
