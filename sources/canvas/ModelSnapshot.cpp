@@ -1092,12 +1092,138 @@ ModelSnapshot ModelSnapshot::Share() const
     return copy;
 }
 
+// The old elements that states of a moment just taken of them can hand over, found by state.
+class ModelSnapshot::Takeover
+{
+public:
+    enum Section : std::uint8_t
+    {
+        kShapes,
+        kClusters,
+        kArrows
+    };
+
+    explicit Takeover(const ModelSnapshot& shown)
+        : m_origins(shown.m_origins), m_byState(shown.m_origins.size()),
+          m_taken(shown.m_origins.size(), false), m_kept(shown.m_origins.size())
+    {
+        if (!shown.m_moment)
+            return;
+        const Moment& moment = *shown.m_moment;
+        std::size_t at = 0;
+        // A state that stands for two old elements is handed over for the first only.
+        auto enter = [&](const ElementState* state, Section section)
+        {
+            m_sections.push_back(section);
+            m_byState.Insert(state, std::uint32_t(at++));
+        };
+        moment.shapes.ForEach([&](const StateRef& state) { enter(state.get(), kShapes); });
+        moment.clusters.ForEach([&](const StateRef& state) { enter(state.get(), kClusters); });
+        moment.arrows.ForEach([&](const ArrowLink& link) { enter(link.state.get(), kArrows); });
+        if (at != m_origins.size())
+        {
+            // Not a moment of those elements: nothing is handed over.
+            m_byState = PointerIndex(0);
+        }
+    }
+
+    // The old element that holds exactly `state`, taken over, or null.
+    Shape* Take(const ElementState* state, Section section)
+    {
+        const std::uint32_t at = m_byState.Lookup(state);
+        if (at == PointerIndex::kNone || at >= m_origins.size() || m_sections[at] != section || m_taken[at])
+            return nullptr;
+        m_taken[at] = true;
+        Shape* element = const_cast<Shape*>(m_origins[at]);
+        m_kept.Insert(element, 0);
+        ++m_keptCount;
+        return element;
+    }
+
+    bool Kept(const Shape* element) { return m_keptCount && m_kept.Lookup(element) != PointerIndex::kNone; }
+
+private:
+    const std::vector<const Shape*>& m_origins;
+    std::vector<Section> m_sections;
+    PointerIndex m_byState;
+    std::vector<bool> m_taken;
+    PointerIndex m_kept;
+    std::size_t m_keptCount = 0;
+};
+
 void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
                             std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows)
+{
+    Rebuild(canvas, shapes, clusters, arrows, nullptr);
+}
+
+void ModelSnapshot::RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
+                                std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows,
+                                const ModelSnapshot& shown, std::vector<Shape*>& oldShapes,
+                                std::vector<Cluster*>& oldClusters, std::vector<Arrow*>& oldArrows)
+{
+    // The old wiring goes first: an element taken over gets this moment's arrows only, and an element
+    // deleted afterwards must not reach an arrow that lives on.
+    auto unwire = [](Shape* element)
+    {
+        if (!element)
+            return;
+        element->m_arrows.clear();
+        if (Arrow* arrow = dynamic_cast<Arrow*>(element))
+        {
+            arrow->m_from = nullptr;
+            arrow->m_to = nullptr;
+        }
+        if (Cluster* cluster = dynamic_cast<Cluster*>(element))
+            for (Shape* member : cluster->m_shapes)
+                if (member && member != element)
+                    member->m_arrows.clear();
+    };
+    for (Shape* shape : oldShapes)
+        unwire(shape);
+    for (Cluster* cluster : oldClusters)
+        unwire(cluster);
+    for (Arrow* arrow : oldArrows)
+        unwire(arrow);
+
+    Takeover takeover(shown);
+    Rebuild(canvas, shapes, clusters, arrows, &takeover);
+
+    auto drop = [&takeover](auto& list)
+    {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&takeover](const Shape* element) { return takeover.Kept(element); }),
+                   list.end());
+    };
+    drop(oldShapes);
+    drop(oldClusters);
+    drop(oldArrows);
+}
+
+void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
+                            std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows, Takeover* takeover)
 {
     static const Moment kNothing;
     const Moment& moment = m_moment ? *m_moment : kNothing;
     Blanks blanks(canvas);
+    // An element taken over is as a rebuilt one would be: no note window, this canvas, no owning cluster.
+    auto reuse = [&](const ElementState& state, Takeover::Section section) -> Shape*
+    {
+        Shape* element = takeover ? takeover->Take(&state, section) : nullptr;
+        if (!element)
+            return Build(state, canvas, blanks);
+        element->m_canvas = canvas;
+        element->m_isNoteShown = false;
+        element->m_parentCluster = nullptr;
+        if (Cluster* cluster = dynamic_cast<Cluster*>(element))
+            for (Shape* member : cluster->m_shapes)
+                if (member)
+                {
+                    member->m_canvas = canvas;
+                    member->m_isNoteShown = false;
+                }
+        return element;
+    };
     std::vector<Shape*> table;
     table.reserve(moment.shapes.size() + moment.clusters.size());
     m_origins.clear();
@@ -1106,7 +1232,7 @@ void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.shapes.ForEach(
         [&](const StateRef& state)
         {
-            Shape* shape = Build(*state, canvas, blanks);
+            Shape* shape = reuse(*state, Takeover::kShapes);
             shapes.push_back(shape);
             table.push_back(shape);
             m_origins.push_back(shape);
@@ -1117,7 +1243,7 @@ void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.clusters.ForEach(
         [&](const StateRef& state)
         {
-            Cluster* cluster = static_cast<Cluster*>(Build(*state, canvas, blanks));
+            Cluster* cluster = static_cast<Cluster*>(reuse(*state, Takeover::kClusters));
             clusters.push_back(cluster);
             made.push_back(cluster);
             table.push_back(cluster);
@@ -1132,7 +1258,7 @@ void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.arrows.ForEach(
         [&](const ArrowLink& link)
         {
-            Arrow* arrow = static_cast<Arrow*>(Build(*link.state, canvas, blanks));
+            Arrow* arrow = static_cast<Arrow*>(reuse(*link.state, Takeover::kArrows));
             Shape* from = link.from < table.size() ? table[link.from] : nullptr;
             Shape* to = link.to < table.size() ? table[link.to] : nullptr;
             arrow->m_from = from;

@@ -43,7 +43,9 @@ void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
     from.pop_back();
     // A moment only ever moves between the two histories, so together they stay within the limit.
     to.push_back(current.Share());
-    next.Restore(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows);
+    // What the two moments share is taken over as it stands; the rest is rebuilt.
+    next.RestoreOver(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, current, shapes, clusters,
+                     arrows);
     // Deleted only now, so that no restored element takes the place of one that was shown.
     ModelSnapshot::DeleteDetached(shapes, clusters, arrows);
     // The model shown is now this moment: the next one is compared with it.
