@@ -447,14 +447,21 @@ enum Verdict : std::uint8_t
     kAskAgain // the fonts are different objects, which only the toolkit can compare
 };
 
+// A colour shares its data with the state it was frozen into until it is changed, so the same data is the
+// same colour without asking the toolkit.
+bool SameColour(const wxColour& a, const wxColour& b)
+{
+    return a.GetRefData() == b.GetRefData() || a == b;
+}
+
 // Whether state holds exactly what shape holds now, from plain memory only: safe on any thread while the
 // model does not change.
 Verdict Compare(const ElementState& state, const Shape& shape, StateKind kind)
 {
     if (state.kind != kind || kind == kOther)
         return kDiffers;
-    if (!(state.fill == shape.m_fillColor) || !(state.pen == shape.m_penColor) ||
-        !(state.text == shape.m_textColor))
+    if (!SameColour(state.fill, shape.m_fillColor) || !SameColour(state.pen, shape.m_penColor) ||
+        !SameColour(state.text, shape.m_textColor))
         return kDiffers;
     Comparer comparer(state.Bytes(), state.size);
     Fields(comparer, shape, kind);
@@ -1169,15 +1176,19 @@ void ModelSnapshot::RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shap
         if (!element)
             return;
         element->m_arrows.clear();
-        if (Arrow* arrow = dynamic_cast<Arrow*>(element))
+        const StateKind kind = KindOf(*element);
+        if (IsArrow(*element, kind))
         {
+            Arrow* arrow = static_cast<Arrow*>(element);
             arrow->m_from = nullptr;
             arrow->m_to = nullptr;
         }
-        if (Cluster* cluster = dynamic_cast<Cluster*>(element))
-            for (Shape* member : cluster->m_shapes)
+        else if (IsCluster(*element, kind))
+        {
+            for (Shape* member : static_cast<Cluster*>(element)->m_shapes)
                 if (member && member != element)
                     member->m_arrows.clear();
+        }
     };
     for (Shape* shape : oldShapes)
         unwire(shape);
@@ -1215,8 +1226,8 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
         element->m_canvas = canvas;
         element->m_isNoteShown = false;
         element->m_parentCluster = nullptr;
-        if (Cluster* cluster = dynamic_cast<Cluster*>(element))
-            for (Shape* member : cluster->m_shapes)
+        if (state.kind == kCluster)
+            for (Shape* member : static_cast<Cluster*>(element)->m_shapes)
                 if (member)
                 {
                     member->m_canvas = canvas;
