@@ -1111,38 +1111,42 @@ public:
     };
 
     explicit Takeover(const ModelSnapshot& shown)
-        : m_origins(shown.m_origins), m_byState(shown.m_origins.size()),
-          m_taken(shown.m_origins.size(), false), m_kept(shown.m_origins.size())
+        : m_origins(shown.m_origins), m_taken(shown.m_origins.size(), false), m_kept(shown.m_origins.size())
     {
         if (!shown.m_moment)
             return;
         const Moment& moment = *shown.m_moment;
-        std::size_t at = 0;
-        // A state that stands for two old elements is handed over for the first only.
-        auto enter = [&](const ElementState* state, Section section)
-        {
-            m_sections.push_back(section);
-            m_byState.Insert(state, std::uint32_t(at++));
-        };
-        moment.shapes.ForEach([&](const StateRef& state) { enter(state.get(), kShapes); });
-        moment.clusters.ForEach([&](const StateRef& state) { enter(state.get(), kClusters); });
-        moment.arrows.ForEach([&](const ArrowLink& link) { enter(link.state.get(), kArrows); });
-        if (at != m_origins.size())
-        {
-            // Not a moment of those elements: nothing is handed over.
-            m_byState = PointerIndex(0);
-        }
+        m_first[kClusters] = moment.shapes.size();
+        m_first[kArrows] = m_first[kClusters] + moment.clusters.size();
+        m_end = m_first[kArrows] + moment.arrows.size();
+        // Not a moment of those elements: nothing is handed over.
+        if (m_end == m_origins.size())
+            m_moment = &moment;
     }
 
-    // The old element that holds exactly `state`, taken over, or null.
-    Shape* Take(const ElementState* state, Section section)
+    // The old element that holds exactly `state`, which stands at `index` of its section in the moment
+    // restored, taken over; or null. Most states stand where they stood in the moment shown.
+    Shape* Take(const ElementState* state, Section section, std::size_t index)
     {
-        const std::uint32_t at = m_byState.Lookup(state);
-        if (at == PointerIndex::kNone || at >= m_origins.size() || m_sections[at] != section || m_taken[at])
+        if (!m_moment)
+            return nullptr;
+        const std::size_t first = m_first[section];
+        const std::size_t end = section == kArrows ? m_end : m_first[section + 1];
+        std::size_t at = first + index;
+        if (at >= end || StateAt(section, index) != state)
+        {
+            const std::uint32_t found = ByState().Lookup(state);
+            if (found == PointerIndex::kNone || found < first || found >= end)
+                return nullptr;
+            at = found;
+        }
+        if (m_taken[at])
             return nullptr;
         m_taken[at] = true;
         Shape* element = const_cast<Shape*>(m_origins[at]);
-        m_kept.Insert(element, 0);
+        // An element listed twice is taken over once, and then leaves the old lists wherever it stands.
+        if (!m_kept.Insert(element, 0))
+            return nullptr;
         ++m_keptCount;
         return element;
     }
@@ -1150,9 +1154,40 @@ public:
     bool Kept(const Shape* element) { return m_keptCount && m_kept.Lookup(element) != PointerIndex::kNone; }
 
 private:
+    const ElementState* StateAt(Section section, std::size_t index) const
+    {
+        switch (section)
+        {
+        case kShapes:
+            return m_moment->shapes[index].get();
+        case kClusters:
+            return m_moment->clusters[index].get();
+        default:
+            return m_moment->arrows[index].state.get();
+        }
+    }
+
+    // Every state of the moment shown and where it stands, made on first need. A state that stands for two
+    // old elements is found for the first only.
+    PointerIndex& ByState()
+    {
+        if (!m_byState)
+        {
+            m_byState = std::make_unique<PointerIndex>(m_end);
+            std::uint32_t at = 0;
+            auto enter = [this, &at](const ElementState* state) { m_byState->Insert(state, at++); };
+            m_moment->shapes.ForEach([&enter](const StateRef& state) { enter(state.get()); });
+            m_moment->clusters.ForEach([&enter](const StateRef& state) { enter(state.get()); });
+            m_moment->arrows.ForEach([&enter](const ArrowLink& link) { enter(link.state.get()); });
+        }
+        return *m_byState;
+    }
+
     const std::vector<const Shape*>& m_origins;
-    std::vector<Section> m_sections;
-    PointerIndex m_byState;
+    const Moment* m_moment = nullptr;
+    std::size_t m_first[3] = {0, 0, 0};
+    std::size_t m_end = 0;
+    std::unique_ptr<PointerIndex> m_byState;
     std::vector<bool> m_taken;
     PointerIndex m_kept;
     std::size_t m_keptCount = 0;
@@ -1170,12 +1205,16 @@ void ModelSnapshot::RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shap
                                 std::vector<Cluster*>& oldClusters, std::vector<Arrow*>& oldArrows)
 {
     // The old wiring goes first: an element taken over gets this moment's arrows only, and an element
-    // deleted afterwards must not reach an arrow that lives on.
-    auto unwire = [](Shape* element)
+    // deleted afterwards must not reach an arrow that lives on. Each element is left as a rebuilt one would
+    // be: no note window, this canvas, no owning cluster unless it is a member.
+    auto unwire = [canvas](Shape* element)
     {
         if (!element)
             return;
         element->m_arrows.clear();
+        element->m_canvas = canvas;
+        element->m_isNoteShown = false;
+        element->m_parentCluster = nullptr;
         const StateKind kind = KindOf(*element);
         if (IsArrow(*element, kind))
         {
@@ -1187,7 +1226,11 @@ void ModelSnapshot::RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shap
         {
             for (Shape* member : static_cast<Cluster*>(element)->m_shapes)
                 if (member && member != element)
+                {
                     member->m_arrows.clear();
+                    member->m_canvas = canvas;
+                    member->m_isNoteShown = false;
+                }
         }
     };
     for (Shape* shape : oldShapes)
@@ -1217,24 +1260,14 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     static const Moment kNothing;
     const Moment& moment = m_moment ? *m_moment : kNothing;
     Blanks blanks(canvas);
-    // An element taken over is as a rebuilt one would be: no note window, this canvas, no owning cluster.
-    auto reuse = [&](const ElementState& state, Takeover::Section section) -> Shape*
+    auto reuse = [&](const ElementState& state, Takeover::Section section, std::size_t index) -> Shape*
     {
-        Shape* element = takeover ? takeover->Take(&state, section) : nullptr;
-        if (!element)
-            return Build(state, canvas, blanks);
-        element->m_canvas = canvas;
-        element->m_isNoteShown = false;
-        element->m_parentCluster = nullptr;
-        if (state.kind == kCluster)
-            for (Shape* member : static_cast<Cluster*>(element)->m_shapes)
-                if (member)
-                {
-                    member->m_canvas = canvas;
-                    member->m_isNoteShown = false;
-                }
-        return element;
+        Shape* element = takeover ? takeover->Take(&state, section, index) : nullptr;
+        return element ? element : Build(state, canvas, blanks);
     };
+    const std::size_t firstShape = shapes.size();
+    const std::size_t firstCluster = clusters.size();
+    const std::size_t firstArrow = arrows.size();
     std::vector<Shape*> table;
     table.reserve(moment.shapes.size() + moment.clusters.size());
     m_origins.clear();
@@ -1243,7 +1276,7 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.shapes.ForEach(
         [&](const StateRef& state)
         {
-            Shape* shape = reuse(*state, Takeover::kShapes);
+            Shape* shape = reuse(*state, Takeover::kShapes, shapes.size() - firstShape);
             shapes.push_back(shape);
             table.push_back(shape);
             m_origins.push_back(shape);
@@ -1254,7 +1287,8 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.clusters.ForEach(
         [&](const StateRef& state)
         {
-            Cluster* cluster = static_cast<Cluster*>(reuse(*state, Takeover::kClusters));
+            Cluster* cluster =
+                static_cast<Cluster*>(reuse(*state, Takeover::kClusters, clusters.size() - firstCluster));
             clusters.push_back(cluster);
             made.push_back(cluster);
             table.push_back(cluster);
@@ -1269,7 +1303,8 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.arrows.ForEach(
         [&](const ArrowLink& link)
         {
-            Arrow* arrow = static_cast<Arrow*>(reuse(*link.state, Takeover::kArrows));
+            Arrow* arrow =
+                static_cast<Arrow*>(reuse(*link.state, Takeover::kArrows, arrows.size() - firstArrow));
             Shape* from = link.from < table.size() ? table[link.from] : nullptr;
             Shape* to = link.to < table.size() ? table[link.to] : nullptr;
             arrow->m_from = from;

@@ -16,8 +16,8 @@ namespace
 
 constexpr std::size_t kHistoryLimit = 10;
 
-// ForgetElement for every element shown, members included, at the cost of a look at each: only the few
-// elements that a gesture, the text editor or a note window holds need more than their note mark cleared.
+// ForgetElement for every element shown, members included: only the few elements that a gesture, the text
+// editor or a note window holds need it, and the note marks of all are cleared by the restore.
 void ForgetAll(VelunarCanvas& canvas, const ShapeList& shapes, const ClusterList& clusters,
                const ArrowList& arrows)
 {
@@ -29,13 +29,12 @@ void ForgetAll(VelunarCanvas& canvas, const ShapeList& shapes, const ClusterList
     for (wxWindow* child : canvas.GetChildren())
         if (auto* note = dynamic_cast<NoteFrame*>(child); note && note->m_shape)
             held.push_back(note->m_shape);
+    if (held.empty())
+        return;
     auto forget = [&canvas, &held](Shape* element)
     {
-        if (!element)
-            return;
-        if (std::find(held.begin(), held.end(), element) != held.end())
+        if (element && std::find(held.begin(), held.end(), element) != held.end())
             canvas.ForgetElement(element);
-        element->m_isNoteShown = false;
     };
     for (Shape* shape : shapes)
         forget(shape);
