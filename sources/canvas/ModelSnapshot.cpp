@@ -1224,8 +1224,11 @@ void ModelSnapshot::RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shap
         }
         else if (IsCluster(*element, kind))
         {
-            for (Shape* member : static_cast<Cluster*>(element)->m_shapes)
-                if (member && member != element)
+            // A rebuilt cluster lists no empty places among its members.
+            std::vector<Shape*>& members = static_cast<Cluster*>(element)->m_shapes;
+            members.erase(std::remove(members.begin(), members.end(), nullptr), members.end());
+            for (Shape* member : members)
+                if (member != element)
                 {
                     member->m_arrows.clear();
                     member->m_canvas = canvas;

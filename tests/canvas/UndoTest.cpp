@@ -584,6 +584,58 @@ TEST_F(UndoTest, ReplacedElementsAreForgotten)
     testing_support::Pump(20); // the discarded editors are destroyed
 }
 
+// Undo keeps the elements that the moment restored holds as they are and rebuilds only the others; the kept
+// ones are wired to the restored arrows alone, and nothing replaced stays reachable.
+TEST_F(UndoTest, UndoKeepsTheElementsItDoesNotChange)
+{
+    model_fixtures::BuildEveryKind(m_canvas);
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->UpdatePath();
+    const std::vector<std::string> first = DescribeWithRoutes(*m_canvas);
+    m_canvas->SaveUndoState();
+    const std::vector<Shape*> before = AllElements(*m_canvas);
+    const std::vector<Arrow*> arrowsBefore = m_canvas->m_arrows;
+
+    // The first shape moves, a member is renamed and the last arrow goes.
+    Shape* moved = m_canvas->m_shapes[0];
+    moved->MoveBy(wxPoint(50, 0));
+    Shape* renamed = m_canvas->m_clusters[0]->m_shapes[0];
+    renamed->m_text = "renamed";
+    ArrowList dying{m_canvas->m_arrows.back()};
+    m_canvas->DeleteElements(dying);
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->UpdatePath();
+    const std::vector<std::string> second = DescribeWithRoutes(*m_canvas);
+
+    // The moved shape and the renamed member's cluster, members included, are rebuilt; the rest is kept.
+    const Cluster* group = renamed->m_parentCluster;
+    std::vector<bool> rebuilt;
+    for (const Shape* element : before)
+        rebuilt.push_back(element == moved || element == group || element->m_parentCluster == group);
+
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), first);
+    ExpectWired(*m_canvas);
+    const std::vector<Shape*> after = AllElements(*m_canvas);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        if (rebuilt[i])
+            EXPECT_NE(after[i], before[i]) << i;
+        else
+            EXPECT_EQ(after[i], before[i]) << i;
+    }
+    // An arrow whose state did not change is kept too, wired to its ends as a rebuilt one would be.
+    EXPECT_EQ(m_canvas->m_arrows[1], arrowsBefore[1]);
+
+    m_canvas->Redo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), second);
+    ExpectWired(*m_canvas);
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), first);
+    ExpectWired(*m_canvas);
+}
+
 TEST_F(UndoTest, AnArrowListedAmongTheShapesComesBackOnceAsAnArrow)
 {
     Shape* a = Free(wxPoint(200, 200), "a");
