@@ -1050,4 +1050,68 @@ TEST_F(UndoEditTest, EveryEditInTurnAcrossTheLimit)
     ExpectHistory(stored, DescribeFully(*m_canvas));
 }
 
+// Edits, undos and redos in a long mixed order, each step checked against a plain record of what undo and
+// redo must show: moments taken after undos, redos cut off by new edits and moments dropped at the limit all
+// meet elements that were kept, rebuilt or both.
+TEST_F(UndoEditTest, AMixedWalkShowsWhatEachMomentHeld)
+{
+    BuildModel();
+    std::vector<std::vector<std::string>> undo, redo;
+    std::vector<std::string> shown = DescribeFully(*m_canvas);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t range)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    const std::size_t edits = sizeof kEdits / sizeof kEdits[0];
+    for (int step = 0; step < 240; ++step)
+    {
+        const std::uint32_t roll = next(10);
+        if (roll < 5)
+        {
+            const EditCase& each = kEdits[next(std::uint32_t(edits))];
+            SCOPED_TRACE(each.name);
+            const bool empty =
+                m_canvas->m_shapes.empty() && m_canvas->m_clusters.empty() && m_canvas->m_arrows.empty();
+            m_canvas->SaveUndoState();
+            if (!empty)
+            {
+                undo.push_back(shown);
+                if (undo.size() > 10)
+                    undo.erase(undo.begin());
+                redo.clear();
+            }
+            Apply(each, *m_canvas);
+        }
+        else if (roll < 8)
+        {
+            m_canvas->Undo();
+            if (!undo.empty())
+            {
+                redo.push_back(shown);
+                shown = undo.back();
+                undo.pop_back();
+            }
+        }
+        else
+        {
+            m_canvas->Redo();
+            if (!redo.empty())
+            {
+                undo.push_back(shown);
+                shown = redo.back();
+                redo.pop_back();
+            }
+        }
+        if (roll < 5)
+            shown = DescribeFully(*m_canvas);
+        else
+            ASSERT_EQ(DescribeFully(*m_canvas), shown) << "step " << step;
+        ExpectWired(*m_canvas);
+        ASSERT_EQ(m_canvas->m_undoHistory.size(), undo.size()) << "step " << step;
+        ASSERT_EQ(m_canvas->m_redoHistory.size(), redo.size()) << "step " << step;
+    }
+}
+
 } // namespace
