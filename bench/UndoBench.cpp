@@ -206,6 +206,11 @@ void BM_MomentAfterOneMove(benchmark::State& state)
                 momentMs / cloneMs, momentBytes / cloneBytes, modelBytes / 1048576.0,
                 historyBytes / 1048576.0, historyBytes / modelBytes, Median(undo) * 1000,
                 Median(redo) * 1000);
+    // The figures the targets name, on a line of their own.
+    std::printf("  %zu elements, one element moved: moment time %.4fx a full copy (target at most 0.05x), "
+                "moment memory %.4fx (target at most 0.05x), full history %.3fx the model (target at most "
+                "0.20x)\n",
+                elements, momentMs / cloneMs, momentBytes / cloneBytes, historyBytes / modelBytes);
 }
 
 BENCHMARK(BM_MomentAfterOneMove)

@@ -447,14 +447,21 @@ enum Verdict : std::uint8_t
     kAskAgain // the fonts are different objects, which only the toolkit can compare
 };
 
+// A colour shares its data with the state it was frozen into until it is changed, so the same data is the
+// same colour without asking the toolkit.
+bool SameColour(const wxColour& a, const wxColour& b)
+{
+    return a.GetRefData() == b.GetRefData() || a == b;
+}
+
 // Whether state holds exactly what shape holds now, from plain memory only: safe on any thread while the
 // model does not change.
 Verdict Compare(const ElementState& state, const Shape& shape, StateKind kind)
 {
     if (state.kind != kind || kind == kOther)
         return kDiffers;
-    if (!(state.fill == shape.m_fillColor) || !(state.pen == shape.m_penColor) ||
-        !(state.text == shape.m_textColor))
+    if (!SameColour(state.fill, shape.m_fillColor) || !SameColour(state.pen, shape.m_penColor) ||
+        !SameColour(state.text, shape.m_textColor))
         return kDiffers;
     Comparer comparer(state.Bytes(), state.size);
     Fields(comparer, shape, kind);
@@ -1092,12 +1099,178 @@ ModelSnapshot ModelSnapshot::Share() const
     return copy;
 }
 
+// The old elements that states of a moment just taken of them can hand over, found by state.
+class ModelSnapshot::Takeover
+{
+public:
+    enum Section : std::uint8_t
+    {
+        kShapes,
+        kClusters,
+        kArrows
+    };
+
+    explicit Takeover(const ModelSnapshot& shown)
+        : m_origins(shown.m_origins), m_taken(shown.m_origins.size(), false), m_kept(shown.m_origins.size())
+    {
+        if (!shown.m_moment)
+            return;
+        const Moment& moment = *shown.m_moment;
+        m_first[kClusters] = moment.shapes.size();
+        m_first[kArrows] = m_first[kClusters] + moment.clusters.size();
+        m_end = m_first[kArrows] + moment.arrows.size();
+        // Not a moment of those elements: nothing is handed over.
+        if (m_end == m_origins.size())
+            m_moment = &moment;
+    }
+
+    // The old element that holds exactly `state`, which stands at `index` of its section in the moment
+    // restored, taken over; or null. Most states stand where they stood in the moment shown.
+    Shape* Take(const ElementState* state, Section section, std::size_t index)
+    {
+        if (!m_moment)
+            return nullptr;
+        const std::size_t first = m_first[section];
+        const std::size_t end = section == kArrows ? m_end : m_first[section + 1];
+        std::size_t at = first + index;
+        if (at >= end || StateAt(section, index) != state)
+        {
+            const std::uint32_t found = ByState().Lookup(state);
+            if (found == PointerIndex::kNone || found < first || found >= end)
+                return nullptr;
+            at = found;
+        }
+        if (m_taken[at])
+            return nullptr;
+        m_taken[at] = true;
+        Shape* element = const_cast<Shape*>(m_origins[at]);
+        // An element listed twice is taken over once, and then leaves the old lists wherever it stands.
+        if (!m_kept.Insert(element, 0))
+            return nullptr;
+        ++m_keptCount;
+        return element;
+    }
+
+    bool Kept(const Shape* element) { return m_keptCount && m_kept.Lookup(element) != PointerIndex::kNone; }
+
+private:
+    const ElementState* StateAt(Section section, std::size_t index) const
+    {
+        switch (section)
+        {
+        case kShapes:
+            return m_moment->shapes[index].get();
+        case kClusters:
+            return m_moment->clusters[index].get();
+        default:
+            return m_moment->arrows[index].state.get();
+        }
+    }
+
+    // Every state of the moment shown and where it stands, made on first need. A state that stands for two
+    // old elements is found for the first only.
+    PointerIndex& ByState()
+    {
+        if (!m_byState)
+        {
+            m_byState = std::make_unique<PointerIndex>(m_end);
+            std::uint32_t at = 0;
+            auto enter = [this, &at](const ElementState* state) { m_byState->Insert(state, at++); };
+            m_moment->shapes.ForEach([&enter](const StateRef& state) { enter(state.get()); });
+            m_moment->clusters.ForEach([&enter](const StateRef& state) { enter(state.get()); });
+            m_moment->arrows.ForEach([&enter](const ArrowLink& link) { enter(link.state.get()); });
+        }
+        return *m_byState;
+    }
+
+    const std::vector<const Shape*>& m_origins;
+    const Moment* m_moment = nullptr;
+    std::size_t m_first[3] = {0, 0, 0};
+    std::size_t m_end = 0;
+    std::unique_ptr<PointerIndex> m_byState;
+    std::vector<bool> m_taken;
+    PointerIndex m_kept;
+    std::size_t m_keptCount = 0;
+};
+
 void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
                             std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows)
+{
+    Rebuild(canvas, shapes, clusters, arrows, nullptr);
+}
+
+void ModelSnapshot::RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
+                                std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows,
+                                const ModelSnapshot& shown, std::vector<Shape*>& oldShapes,
+                                std::vector<Cluster*>& oldClusters, std::vector<Arrow*>& oldArrows)
+{
+    // The old wiring goes first: an element taken over gets this moment's arrows only, and an element
+    // deleted afterwards must not reach an arrow that lives on. Each element is left as a rebuilt one would
+    // be: no note window, this canvas, no owning cluster unless it is a member.
+    auto unwire = [canvas](Shape* element)
+    {
+        if (!element)
+            return;
+        element->m_arrows.clear();
+        element->m_canvas = canvas;
+        element->m_isNoteShown = false;
+        element->m_parentCluster = nullptr;
+        const StateKind kind = KindOf(*element);
+        if (IsArrow(*element, kind))
+        {
+            Arrow* arrow = static_cast<Arrow*>(element);
+            arrow->m_from = nullptr;
+            arrow->m_to = nullptr;
+        }
+        else if (IsCluster(*element, kind))
+        {
+            // A rebuilt cluster lists no empty places among its members.
+            std::vector<Shape*>& members = static_cast<Cluster*>(element)->m_shapes;
+            members.erase(std::remove(members.begin(), members.end(), nullptr), members.end());
+            for (Shape* member : members)
+                if (member != element)
+                {
+                    member->m_arrows.clear();
+                    member->m_canvas = canvas;
+                    member->m_isNoteShown = false;
+                }
+        }
+    };
+    for (Shape* shape : oldShapes)
+        unwire(shape);
+    for (Cluster* cluster : oldClusters)
+        unwire(cluster);
+    for (Arrow* arrow : oldArrows)
+        unwire(arrow);
+
+    Takeover takeover(shown);
+    Rebuild(canvas, shapes, clusters, arrows, &takeover);
+
+    auto drop = [&takeover](auto& list)
+    {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&takeover](const Shape* element) { return takeover.Kept(element); }),
+                   list.end());
+    };
+    drop(oldShapes);
+    drop(oldClusters);
+    drop(oldArrows);
+}
+
+void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
+                            std::vector<Cluster*>& clusters, std::vector<Arrow*>& arrows, Takeover* takeover)
 {
     static const Moment kNothing;
     const Moment& moment = m_moment ? *m_moment : kNothing;
     Blanks blanks(canvas);
+    auto reuse = [&](const ElementState& state, Takeover::Section section, std::size_t index) -> Shape*
+    {
+        Shape* element = takeover ? takeover->Take(&state, section, index) : nullptr;
+        return element ? element : Build(state, canvas, blanks);
+    };
+    const std::size_t firstShape = shapes.size();
+    const std::size_t firstCluster = clusters.size();
+    const std::size_t firstArrow = arrows.size();
     std::vector<Shape*> table;
     table.reserve(moment.shapes.size() + moment.clusters.size());
     m_origins.clear();
@@ -1106,7 +1279,7 @@ void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.shapes.ForEach(
         [&](const StateRef& state)
         {
-            Shape* shape = Build(*state, canvas, blanks);
+            Shape* shape = reuse(*state, Takeover::kShapes, shapes.size() - firstShape);
             shapes.push_back(shape);
             table.push_back(shape);
             m_origins.push_back(shape);
@@ -1117,7 +1290,8 @@ void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.clusters.ForEach(
         [&](const StateRef& state)
         {
-            Cluster* cluster = static_cast<Cluster*>(Build(*state, canvas, blanks));
+            Cluster* cluster =
+                static_cast<Cluster*>(reuse(*state, Takeover::kClusters, clusters.size() - firstCluster));
             clusters.push_back(cluster);
             made.push_back(cluster);
             table.push_back(cluster);
@@ -1132,7 +1306,8 @@ void ModelSnapshot::Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     moment.arrows.ForEach(
         [&](const ArrowLink& link)
         {
-            Arrow* arrow = static_cast<Arrow*>(Build(*link.state, canvas, blanks));
+            Arrow* arrow =
+                static_cast<Arrow*>(reuse(*link.state, Takeover::kArrows, arrows.size() - firstArrow));
             Shape* from = link.from < table.size() ? table[link.from] : nullptr;
             Shape* to = link.to < table.size() ? table[link.to] : nullptr;
             arrow->m_from = from;

@@ -41,6 +41,15 @@ public:
     void Restore(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                  std::vector<Arrow*>& arrows);
 
+    // As Restore, but an element of `shown`, a moment just taken of the elements in oldShapes, oldClusters
+    // and oldArrows, whose state is one this moment holds is taken over instead of rebuilt, so that undo
+    // costs time in proportion to what differs. Every element taken over leaves the old lists, which then
+    // hold only what is to be deleted, and is wired to this moment's arrows alone: none of the old elements
+    // keeps an arrow or an arrow end.
+    void RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
+                     std::vector<Arrow*>& arrows, const ModelSnapshot& shown, std::vector<Shape*>& oldShapes,
+                     std::vector<Cluster*>& oldClusters, std::vector<Arrow*>& oldArrows);
+
     // Deletes elements that the canvas no longer lists, without reaching the canvas they name. Each element
     // listed more than once, or an arrow also listed among the shapes, is deleted once; the lists are
     // emptied.
@@ -58,6 +67,10 @@ public:
 
 private:
     struct Moment;
+    class Takeover;
+
+    void Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
+                 std::vector<Arrow*>& arrows, Takeover* takeover);
 
     // Shared by every handle on the moment: a moment moves between the histories without being copied.
     std::shared_ptr<const Moment> m_moment;

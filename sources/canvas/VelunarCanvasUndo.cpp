@@ -2,16 +2,52 @@
 // clusters and the arrows always come back together from the same moment.
 #include "canvas/VelunarCanvas.h"
 
+#include "canvas/NoteFrame.h"
+
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
 {
 
 constexpr std::size_t kHistoryLimit = 10;
+
+// ForgetElement for every element shown, members included: only the few elements that a gesture, the text
+// editor or a note window holds need it, and the note marks of all are cleared by the restore.
+void ForgetAll(VelunarCanvas& canvas, const ShapeList& shapes, const ClusterList& clusters,
+               const ArrowList& arrows)
+{
+    std::vector<const Shape*> held;
+    if (canvas.m_draggedShape)
+        held.push_back(canvas.m_draggedShape);
+    if (canvas.m_editedShape)
+        held.push_back(canvas.m_editedShape);
+    for (wxWindow* child : canvas.GetChildren())
+        if (auto* note = dynamic_cast<NoteFrame*>(child); note && note->m_shape)
+            held.push_back(note->m_shape);
+    if (held.empty())
+        return;
+    auto forget = [&canvas, &held](Shape* element)
+    {
+        if (element && std::find(held.begin(), held.end(), element) != held.end())
+            canvas.ForgetElement(element);
+    };
+    for (Shape* shape : shapes)
+        forget(shape);
+    for (Cluster* cluster : clusters)
+    {
+        forget(cluster);
+        if (cluster)
+            for (Shape* member : cluster->m_shapes)
+                forget(member);
+    }
+    for (Arrow* arrow : arrows)
+        forget(arrow);
+}
 
 // Replaces the model shown with the newest moment of `from`, which the model shown joins `to` in place of.
 void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
@@ -31,19 +67,16 @@ void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
     shapes.swap(canvas.m_shapes);
     clusters.swap(canvas.m_clusters);
     arrows.swap(canvas.m_arrows);
-    for (Shape* shape : shapes)
-        canvas.ForgetElement(shape);
-    for (Cluster* cluster : clusters)
-        canvas.ForgetElement(cluster);
-    for (Arrow* arrow : arrows)
-        canvas.ForgetElement(arrow);
+    ForgetAll(canvas, shapes, clusters, arrows);
     canvas.m_selection.clear();
 
     ModelSnapshot next = std::move(from.back());
     from.pop_back();
     // A moment only ever moves between the two histories, so together they stay within the limit.
     to.push_back(current.Share());
-    next.Restore(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows);
+    // What the two moments share is taken over as it stands; the rest is rebuilt.
+    next.RestoreOver(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, current, shapes, clusters,
+                     arrows);
     // Deleted only now, so that no restored element takes the place of one that was shown.
     ModelSnapshot::DeleteDetached(shapes, clusters, arrows);
     // The model shown is now this moment: the next one is compared with it.

@@ -584,6 +584,58 @@ TEST_F(UndoTest, ReplacedElementsAreForgotten)
     testing_support::Pump(20); // the discarded editors are destroyed
 }
 
+// Undo keeps the elements that the moment restored holds as they are and rebuilds only the others; the kept
+// ones are wired to the restored arrows alone, and nothing replaced stays reachable.
+TEST_F(UndoTest, UndoKeepsTheElementsItDoesNotChange)
+{
+    model_fixtures::BuildEveryKind(m_canvas);
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->UpdatePath();
+    const std::vector<std::string> first = DescribeWithRoutes(*m_canvas);
+    m_canvas->SaveUndoState();
+    const std::vector<Shape*> before = AllElements(*m_canvas);
+    const std::vector<Arrow*> arrowsBefore = m_canvas->m_arrows;
+
+    // The first shape moves, a member is renamed and the last arrow goes.
+    Shape* moved = m_canvas->m_shapes[0];
+    moved->MoveBy(wxPoint(50, 0));
+    Shape* renamed = m_canvas->m_clusters[0]->m_shapes[0];
+    renamed->m_text = "renamed";
+    ArrowList dying{m_canvas->m_arrows.back()};
+    m_canvas->DeleteElements(dying);
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->UpdatePath();
+    const std::vector<std::string> second = DescribeWithRoutes(*m_canvas);
+
+    // The moved shape and the renamed member's cluster, members included, are rebuilt; the rest is kept.
+    const Cluster* group = renamed->m_parentCluster;
+    std::vector<bool> rebuilt;
+    for (const Shape* element : before)
+        rebuilt.push_back(element == moved || element == group || element->m_parentCluster == group);
+
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), first);
+    ExpectWired(*m_canvas);
+    const std::vector<Shape*> after = AllElements(*m_canvas);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        if (rebuilt[i])
+            EXPECT_NE(after[i], before[i]) << i;
+        else
+            EXPECT_EQ(after[i], before[i]) << i;
+    }
+    // An arrow whose state did not change is kept too, wired to its ends as a rebuilt one would be.
+    EXPECT_EQ(m_canvas->m_arrows[1], arrowsBefore[1]);
+
+    m_canvas->Redo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), second);
+    ExpectWired(*m_canvas);
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeWithRoutes(*m_canvas), first);
+    ExpectWired(*m_canvas);
+}
+
 TEST_F(UndoTest, AnArrowListedAmongTheShapesComesBackOnceAsAnArrow)
 {
     Shape* a = Free(wxPoint(200, 200), "a");
@@ -626,6 +678,440 @@ TEST_F(UndoTest, CloneShapesCopiesDeeplyAndSkipsNulls)
     EXPECT_FALSE(clusters[0]->m_shapes[0]->m_isNoteShown);
     m_canvas->DeleteElements(shapes);
     m_canvas->DeleteElements(clusters);
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------------------
+// Every kind of edit is noticed by the next moment: undo shows exactly what the model was when each moment
+// was stored, across several moments and after the limit dropped the oldest ones.
+
+namespace
+{
+
+std::string Point(const wxPoint& p)
+{
+    return wxString::Format("%d,%d", p.x, p.y).utf8_string();
+}
+
+// Everything an element keeps besides what Describe says: its font, marks, anchor, text area, arrow
+// fields and the arrows it lists. An arrow's hidden mark is left to the arrow's ends, which decide it
+// whenever its path is laid out.
+std::string DescribeFully(const VelunarCanvas& canvas, const Shape* s)
+{
+    std::string d = model_fixtures::DescribeElement(s, &canvas);
+    d += " font[" + s->m_font.GetNativeFontInfoDesc().utf8_string() + "]";
+    d += wxString::Format(" sel%d icons%d anchor%s text%d,%d,%d,%d", s->m_isSelected, s->m_showIcons,
+                          Point(s->m_anchor), s->m_textRect.x, s->m_textRect.y, s->m_textRect.width,
+                          s->m_textRect.height)
+             .utf8_string();
+    // The arrows an element lists, in no particular order: a restored element lists them in the canvas's.
+    std::vector<long> listed;
+    for (const Arrow* arrow : s->m_arrows)
+        listed.push_back(std::find(canvas.m_arrows.begin(), canvas.m_arrows.end(), arrow) -
+                         canvas.m_arrows.begin());
+    std::sort(listed.begin(), listed.end());
+    for (long at : listed)
+        d += " arrow#" + std::to_string(at);
+    if (const Arrow* arrow = dynamic_cast<const Arrow*>(s))
+    {
+        d += " " + Point(arrow->m_tailPt) + ">" + Point(arrow->m_headPt);
+        for (const wxPoint& p : arrow->m_routePts)
+            d += " " + Point(p);
+        d += wxString::Format(" dir%d style%d head%g/%g hidden%d", arrow->m_direction, arrow->m_arrowStyle,
+                              arrow->m_headLength, arrow->m_headAngle, arrow->m_isHidden)
+                 .utf8_string();
+        d += " " + model_fixtures::Locate(canvas, arrow->m_from) + " -> " +
+             model_fixtures::Locate(canvas, arrow->m_to);
+    }
+    return d;
+}
+
+std::vector<std::string> DescribeFully(const VelunarCanvas& canvas)
+{
+    std::vector<std::string> out;
+    for (const Cluster* cluster : canvas.m_clusters)
+    {
+        out.push_back(DescribeFully(canvas, cluster));
+        for (const Shape* member : cluster->m_shapes)
+            out.push_back("  member " + DescribeFully(canvas, member) +
+                          (member->m_parentCluster == cluster ? "" : " WRONG-PARENT"));
+    }
+    for (const Shape* shape : canvas.m_shapes)
+        out.push_back(DescribeFully(canvas, shape));
+    for (const Arrow* arrow : canvas.m_arrows)
+        out.push_back(DescribeFully(canvas, arrow));
+    return out;
+}
+
+// Elements are found afresh for every edit: undo replaces the ones it does not take over.
+Shape* ShapeAt(VelunarCanvas& canvas, std::size_t i)
+{
+    return i < canvas.m_shapes.size() ? canvas.m_shapes[i] : nullptr;
+}
+
+Shape* MemberAt(VelunarCanvas& canvas, std::size_t cluster, std::size_t i)
+{
+    if (cluster >= canvas.m_clusters.size() || i >= canvas.m_clusters[cluster]->m_shapes.size())
+        return nullptr;
+    return canvas.m_clusters[cluster]->m_shapes[i];
+}
+
+Arrow* ArrowAt(VelunarCanvas& canvas, std::size_t i)
+{
+    return i < canvas.m_arrows.size() ? canvas.m_arrows[i] : nullptr;
+}
+
+template <typename T> T* KindAmongShapes(VelunarCanvas& canvas)
+{
+    for (Shape* shape : canvas.m_shapes)
+        if (T* found = dynamic_cast<T*>(shape))
+            return found;
+    return nullptr;
+}
+
+struct EditCase
+{
+    const char* name;
+    std::function<void(VelunarCanvas&)> edit;
+};
+
+template <typename T, typename F> void With(T* element, F change)
+{
+    if (element)
+        change(*element);
+}
+
+const EditCase kEdits[] = {
+    {"Move", [](VelunarCanvas& c) { With(ShapeAt(c, 0), [](Shape& s) { s.MoveBy(wxPoint(30, 10)); }); }},
+    {"Resize", [](VelunarCanvas& c)
+     { With(ShapeAt(c, 1), [](Shape& s) { s.SetRect(s.m_rect.x, s.m_rect.y, s.m_rect.width + 40, 90); }); }},
+    {"Text", [](VelunarCanvas& c) { With(ShapeAt(c, 2), [](Shape& s) { s.m_text = "new text"; }); }},
+    {"TextOfSameLength", [](VelunarCanvas& c) { With(ShapeAt(c, 0), [](Shape& s) { s.m_text[0] = 'Z'; }); }},
+    {"FillColour",
+     [](VelunarCanvas& c) { With(ShapeAt(c, 3), [](Shape& s) { s.m_fillColor = wxColour(9, 8, 7); }); }},
+    {"PenColour",
+     [](VelunarCanvas& c) { With(ShapeAt(c, 4), [](Shape& s) { s.m_penColor.Set(1, 200, 3); }); }},
+    {"TextColour", [](VelunarCanvas& c) { With(ShapeAt(c, 0), [](Shape& s) { s.m_textColor = *wxBLUE; }); }},
+    {"Font",
+     [](VelunarCanvas& c)
+     {
+         With(ShapeAt(c, 4),
+              [](Shape& s)
+              {
+                  s.m_font = wxFont(wxFontInfo(17).Bold().Italic());
+                  s.m_fontSize = 17;
+              });
+     }},
+    {"FontChangedInPlace",
+     [](VelunarCanvas& c) { With(ShapeAt(c, 1), [](Shape& s) { s.m_font.SetPointSize(23); }); }},
+    {"Style", [](VelunarCanvas& c) { With(ShapeAt(c, 1), [](Shape& s) { s.m_style = STYLE_RECTANGLE; }); }},
+    {"Note", [](VelunarCanvas& c) { With(ShapeAt(c, 2), [](Shape& s) { s.m_note = "a new note"; }); }},
+    {"Link",
+     [](VelunarCanvas& c)
+     {
+         With(ShapeAt(c, 3),
+              [](Shape& s)
+              {
+                  s.m_url = "https://example.org/other";
+                  s.m_fileName = "/tmp/other.vlm";
+              });
+     }},
+    {"Number", [](VelunarCanvas& c) { With(ShapeAt(c, 4), [](Shape& s) { s.m_number = 42; }); }},
+    {"SelectionMark", [](VelunarCanvas& c) { With(ShapeAt(c, 2), [](Shape& s) { s.SetSelected(true); }); }},
+    {"Hidden", [](VelunarCanvas& c) { With(ShapeAt(c, 3), [](Shape& s) { s.m_isVisible = false; }); }},
+    {"Icons", [](VelunarCanvas& c) { With(ShapeAt(c, 0), [](Shape& s) { s.m_showIcons = false; }); }},
+    {"LineEnd",
+     [](VelunarCanvas& c)
+     {
+         With(KindAmongShapes<Line>(c),
+              [](Line& line)
+              {
+                  line.m_end += wxPoint(25, -5);
+                  line.SetLineWidth(line.m_lineWidth + 2);
+              });
+     }},
+    {"HexCorners", [](VelunarCanvas& c)
+     { With(KindAmongShapes<Hex>(c), [](Hex& hex) { hex.m_points.front() += wxPoint(3, 4); }); }},
+    {"MemberText", [](VelunarCanvas& c) { With(MemberAt(c, 0, 1), [](Shape& s) { s.m_text = "member"; }); }},
+    {"MemberMoved",
+     [](VelunarCanvas& c) { With(MemberAt(c, 0, 0), [](Shape& s) { s.MoveBy(wxPoint(-12, 7)); }); }},
+    {"JoinsACluster",
+     [](VelunarCanvas& c)
+     {
+         if (!c.m_clusters.empty())
+             With(ShapeAt(c, 0), [&c](Shape& s) { c.m_clusters.front()->AddShape(&s); });
+     }},
+    {"LeavesACluster",
+     [](VelunarCanvas& c)
+     {
+         With(MemberAt(c, 0, 0),
+              [&c](Shape& s)
+              {
+                  c.m_clusters.front()->RemoveShape(&s);
+                  c.m_shapes.push_back(&s);
+              });
+     }},
+    {"Collapse",
+     [](VelunarCanvas& c)
+     {
+         if (!c.m_clusters.empty())
+             c.m_clusters.front()->Collapse();
+     }},
+    {"Expand",
+     [](VelunarCanvas& c)
+     {
+         if (!c.m_clusters.empty())
+             c.m_clusters.back()->Expand();
+     }},
+    {"ClusterTitle",
+     [](VelunarCanvas& c)
+     {
+         if (!c.m_clusters.empty())
+             c.m_clusters.back()->m_text = "renamed";
+     }},
+    {"ArrowEnd",
+     [](VelunarCanvas& c)
+     {
+         Arrow* arrow = ArrowAt(c, 0);
+         Shape* target = ShapeAt(c, 4);
+         if (!arrow || !target || arrow->m_to == target || arrow->m_from == target)
+             return;
+         arrow->m_to->RemoveArrow(arrow);
+         arrow->m_to = target;
+         target->AddArrow(arrow);
+         arrow->UpdatePath();
+     }},
+    {"ArrowStyle",
+     [](VelunarCanvas& c)
+     {
+         With(ArrowAt(c, 1),
+              [](Arrow& a)
+              {
+                  a.m_arrowStyle = ARROW_CURVE;
+                  a.UpdatePath();
+              });
+     }},
+    {"ArrowHead", [](VelunarCanvas& c) { With(ArrowAt(c, 2), [](Arrow& a) { a.m_headLength = 25; }); }},
+    {"ArrowLabel", [](VelunarCanvas& c) { With(ArrowAt(c, 3), [](Arrow& a) { a.m_text = "relabelled"; }); }},
+    {"NewArrow",
+     [](VelunarCanvas& c)
+     {
+         Shape* from = ShapeAt(c, 3);
+         Shape* to = ShapeAt(c, 5);
+         if (from && to && from != to)
+             Join(&c, from, to, ARROW_STAIRS, "new")->UpdatePath();
+     }},
+    {"DeleteShape",
+     [](VelunarCanvas& c)
+     {
+         if (Shape* shape = ShapeAt(c, 2))
+         {
+             c.m_shapes.erase(c.m_shapes.begin() + 2);
+             ShapeList dying{shape};
+             c.DeleteElements(dying);
+         }
+     }},
+    {"DeleteCluster",
+     [](VelunarCanvas& c)
+     {
+         if (c.m_clusters.empty())
+             return;
+         ClusterList dying{c.m_clusters.back()};
+         c.m_clusters.pop_back();
+         c.DeleteElements(dying);
+     }},
+    {"DeleteArrow",
+     [](VelunarCanvas& c)
+     {
+         if (Arrow* arrow = ArrowAt(c, 3))
+         {
+             ArrowList dying{arrow};
+             c.DeleteElements(dying);
+         }
+     }},
+    {"Paste",
+     [](VelunarCanvas& c)
+     {
+         With(ShapeAt(c, 1),
+              [&c](Shape& s)
+              {
+                  Shape* copy = s.Clone();
+                  copy->MoveBy(wxPoint(60, 60));
+                  copy->m_text = "pasted";
+                  c.m_shapes.push_back(copy);
+              });
+     }},
+    {"SwapOrder",
+     [](VelunarCanvas& c)
+     {
+         if (c.m_shapes.size() >= 2)
+             std::swap(c.m_shapes.front(), c.m_shapes.back());
+     }},
+};
+
+// An edit as the canvas makes it: every arrow then follows its ends, as after any edit of the canvas.
+void Apply(const EditCase& each, VelunarCanvas& canvas)
+{
+    each.edit(canvas);
+    for (Arrow* arrow : canvas.m_arrows)
+        arrow->UpdatePath();
+}
+
+class UndoEditTest : public UndoTest, public ::testing::WithParamInterface<EditCase>
+{
+public:
+    void BuildModel()
+    {
+        model_fixtures::BuildEveryKind(m_canvas);
+        for (Arrow* arrow : m_canvas->m_arrows)
+            arrow->UpdatePath();
+    }
+
+    // Undo and redo walk back and forth over the moments stored, each showing exactly what was stored.
+    void ExpectHistory(const std::vector<std::vector<std::string>>& stored,
+                       const std::vector<std::string>& shown)
+    {
+        const std::size_t kept = std::min<std::size_t>(stored.size(), 10);
+        ASSERT_EQ(m_canvas->m_undoHistory.size(), kept);
+        for (std::size_t k = 1; k <= kept; ++k)
+        {
+            m_canvas->Undo();
+            ASSERT_EQ(DescribeFully(*m_canvas), stored[stored.size() - k]) << "undo " << k;
+            ExpectWired(*m_canvas);
+            EXPECT_LE(m_canvas->m_undoHistory.size() + m_canvas->m_redoHistory.size(), 10u);
+        }
+        // Beyond the oldest moment kept, undo changes nothing.
+        m_canvas->Undo();
+        EXPECT_EQ(DescribeFully(*m_canvas), stored[stored.size() - kept]);
+        for (std::size_t k = kept - 1; k >= 1; --k)
+        {
+            m_canvas->Redo();
+            ASSERT_EQ(DescribeFully(*m_canvas), stored[stored.size() - k]) << "redo " << k;
+            ExpectWired(*m_canvas);
+        }
+        m_canvas->Redo();
+        EXPECT_EQ(DescribeFully(*m_canvas), shown);
+        ExpectWired(*m_canvas);
+    }
+};
+
+TEST_P(UndoEditTest, TheNextMomentKeepsTheEdit)
+{
+    BuildModel();
+    std::vector<std::vector<std::string>> stored;
+    stored.push_back(DescribeFully(*m_canvas));
+    m_canvas->SaveUndoState();
+    Apply(GetParam(), *m_canvas);
+    stored.push_back(DescribeFully(*m_canvas));
+    ASSERT_NE(stored[1], stored[0]) << "the edit changes the model";
+    m_canvas->SaveUndoState();
+    // A later edit elsewhere, not stored: redo comes back to it at the end.
+    With(ShapeAt(*m_canvas, m_canvas->m_shapes.size() - 1), [](Shape& s) { s.m_note += " later"; });
+    ExpectHistory(stored, DescribeFully(*m_canvas));
+
+    // The same edit made again on the restored model is noticed again.
+    m_canvas->SaveUndoState();
+    stored.push_back(DescribeFully(*m_canvas));
+    Apply(GetParam(), *m_canvas);
+    stored.push_back(DescribeFully(*m_canvas));
+    m_canvas->SaveUndoState();
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeFully(*m_canvas), stored.back());
+    m_canvas->Undo();
+    EXPECT_EQ(DescribeFully(*m_canvas), stored[stored.size() - 2]);
+    ExpectWired(*m_canvas);
+}
+
+std::string EditCaseName(const ::testing::TestParamInfo<EditCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, UndoEditTest, ::testing::ValuesIn(kEdits), EditCaseName);
+
+// Every kind of edit in turn, one moment each, more than the history keeps: each of the last ten comes
+// back exactly, through undo and redo, whether its elements were taken over or rebuilt.
+TEST_F(UndoEditTest, EveryEditInTurnAcrossTheLimit)
+{
+    BuildModel();
+    std::vector<std::vector<std::string>> stored;
+    for (const EditCase& each : kEdits)
+    {
+        stored.push_back(DescribeFully(*m_canvas));
+        m_canvas->SaveUndoState();
+        ASSERT_LE(m_canvas->m_undoHistory.size(), 10u);
+        Apply(each, *m_canvas);
+    }
+    ASSERT_GT(stored.size(), 10u);
+    ExpectHistory(stored, DescribeFully(*m_canvas));
+
+    // Walking the history again after a full round trip changes nothing.
+    ExpectHistory(stored, DescribeFully(*m_canvas));
+}
+
+// Edits, undos and redos in a long mixed order, each step checked against a plain record of what undo and
+// redo must show: moments taken after undos, redos cut off by new edits and moments dropped at the limit all
+// meet elements that were kept, rebuilt or both.
+TEST_F(UndoEditTest, AMixedWalkShowsWhatEachMomentHeld)
+{
+    BuildModel();
+    std::vector<std::vector<std::string>> undo, redo;
+    std::vector<std::string> shown = DescribeFully(*m_canvas);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t range)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    const std::size_t edits = sizeof kEdits / sizeof kEdits[0];
+    for (int step = 0; step < 240; ++step)
+    {
+        const std::uint32_t roll = next(10);
+        if (roll < 5)
+        {
+            const EditCase& each = kEdits[next(std::uint32_t(edits))];
+            SCOPED_TRACE(each.name);
+            const bool empty =
+                m_canvas->m_shapes.empty() && m_canvas->m_clusters.empty() && m_canvas->m_arrows.empty();
+            m_canvas->SaveUndoState();
+            if (!empty)
+            {
+                undo.push_back(shown);
+                if (undo.size() > 10)
+                    undo.erase(undo.begin());
+                redo.clear();
+            }
+            Apply(each, *m_canvas);
+        }
+        else if (roll < 8)
+        {
+            m_canvas->Undo();
+            if (!undo.empty())
+            {
+                redo.push_back(shown);
+                shown = undo.back();
+                undo.pop_back();
+            }
+        }
+        else
+        {
+            m_canvas->Redo();
+            if (!redo.empty())
+            {
+                undo.push_back(shown);
+                shown = redo.back();
+                redo.pop_back();
+            }
+        }
+        if (roll < 5)
+            shown = DescribeFully(*m_canvas);
+        else
+            ASSERT_EQ(DescribeFully(*m_canvas), shown) << "step " << step;
+        ExpectWired(*m_canvas);
+        ASSERT_EQ(m_canvas->m_undoHistory.size(), undo.size()) << "step " << step;
+        ASSERT_EQ(m_canvas->m_redoHistory.size(), redo.size()) << "step " << step;
+    }
 }
 
 } // namespace
