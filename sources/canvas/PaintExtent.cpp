@@ -63,40 +63,39 @@ long long Em(int pointSize)
 
 // The element's class, which decides how it is drawn (its kind name is only what the file calls it): one
 // look at its type instead of comparing names.
-enum KindIndex
+enum Kind
 {
+    kPlain,
     kLine,
     kArrow,
     kCluster,
     kTitle,
-    kHex,
-    kFlatHex
+    kHex
 };
-bool Is(const Shape& shape, KindIndex kind)
+
+Kind KindOf(const Shape& shape)
 {
     const std::type_info& type = typeid(shape);
-    switch (kind)
-    {
-    case kLine:
-        return type == typeid(Line);
-    case kArrow:
-        return type == typeid(Arrow);
-    case kCluster:
-        return type == typeid(Cluster);
-    case kTitle:
-        return type == typeid(Title);
-    case kHex:
-    case kFlatHex:
-        return type == typeid(Hex);
-    }
-    return false;
+    if (type == typeid(Shape))
+        return kPlain;
+    if (type == typeid(Arrow))
+        return kArrow;
+    if (type == typeid(Line))
+        return kLine;
+    if (type == typeid(Cluster))
+        return kCluster;
+    if (type == typeid(Title))
+        return kTitle;
+    if (type == typeid(Hex))
+        return kHex;
+    return kPlain;
 }
 
 // The point size the element's text is drawn at.
-int TextPointSize(const Shape& shape)
+int TextPointSize(const Shape& shape, Kind kind)
 {
     int size = 12;
-    if (Is(shape, kLine) || Is(shape, kArrow))
+    if (kind == kLine || kind == kArrow)
         size = shape.m_font.IsOk() && shape.m_font.GetPointSize() > 0 ? shape.m_font.GetPointSize() : 12;
     else
         size = Shape::FontPointSize(shape.m_fontSize);
@@ -244,25 +243,254 @@ long long Digits(int number)
     return digits;
 }
 
-// The quick bound of a text's reach from its element's outline: every character a glyph of kGlyphEms, and
-// every character on a line of its own.
-long long RoughTextReach(const Shape& shape)
+// The largest advance of one glyph and the largest height of one line of the element's text, in model units,
+// as the quick bounds assume them.
+long long GlyphBound(const Shape& shape, Kind kind)
+{
+    return (long long)std::ceil(kGlyphEms * Em(TextPointSize(shape, kind)));
+}
+
+// The quick bound of a text's reach from its element's outline, with no text measured: every character a
+// glyph of kGlyphEms, on a line of its own, widened as measured texts are, and counted twice over for the
+// wrapped block of a cluster (its words and its line breaks) and its hanging title.
+long long RoughTextReach(const Shape& shape, Kind kind)
 {
     if (shape.m_text.empty())
         return 0;
-    const long long glyph = (long long)std::ceil(kGlyphEms * Em(TextPointSize(shape)));
+    const long long unit = 2 * GlyphBound(shape, kind) + kSlackPx + 2;
     const long long length = (long long)shape.m_text.length() + 2;
-    return 2 * length * glyph + 140; // the arrow's control point and label offsets are within the constant
+    return 4 * length * unit + 200; // the arrow's control point and label offsets are within the constant
+}
+
+// How far an element's number reaches past its rectangle's top left corner area.
+long long NumberReach(const Shape& shape)
+{
+    if (shape.m_number <= 0)
+        return 0;
+    const long long em = Em(shape.m_numberFontSize);
+    return Digits(shape.m_number) * em + 2 * em + 50;
 }
 
 // The rectangle the element is drawn in. A title takes the size of its text as it is drawn, before anything
 // of it is painted, measured at its width of before (the measurement is kept, so drawing finds it again).
-wxRect DrawnRect(const Shape& shape)
+wxRect DrawnRect(const Shape& shape, Kind kind)
 {
-    if (!Is(shape, kTitle))
+    if (kind != kTitle)
         return shape.m_rect;
     const wxSize s = const_cast<Shape&>(shape).MeasureText(shape.m_text, shape.m_fontSize);
     return wxRect(shape.m_rect.x, shape.m_rect.y, s.x + 10, s.y + 10);
+}
+
+PaintExtent::Box OutlineOf(const Shape& shape, Kind kind);
+PaintExtent::Box TextOf(const Shape& shape, Kind kind);
+
+// The outline of the element without its members: its rectangle with the frame, the corner arcs, the icons
+// and the number.
+PaintExtent::Box OwnOutline(const Shape& shape, Kind kind, const wxRect& r)
+{
+    PaintExtent::Box box = PaintExtent::FromRect(r);
+    if (kind == kHex)
+    {
+        const Hex& hex = static_cast<const Hex&>(shape);
+        if (!hex.m_points.empty())
+            box.Add(PointsBox(hex.m_points.data(), hex.m_points.size()));
+    }
+    // A rounded outline's corner arcs have a radius of 40 whatever the rectangle's size, so on a rectangle
+    // smaller than them they reach out of it by up to the radius.
+    const bool rounded = (kind == kCluster && shape.m_style == CLUSTER_ROUNDEDRECT) ||
+                         (kind == kPlain && shape.m_style == STYLE_ROUNDEDRECT);
+    box.Inflate((rounded ? kCornerRadius : 0) + 3); // a selected element's 2 px frame
+
+    const long long cx = (long long)r.x + r.width / 2;
+    if (!shape.m_fileName.empty() || !shape.m_url.empty())
+        box.Add(PaintExtent::Box{cx - r.width % 2 - 18, (long long)r.y + 7, cx + 18, (long long)r.y + 43});
+    if (!shape.m_note.empty())
+        box.Add(PaintExtent::Box{cx - 14, (long long)r.y + r.height - 22, cx + 14,
+                                 (long long)r.y + r.height + 6});
+    if (shape.m_number > 0)
+    {
+        const long long em = Em(shape.m_numberFontSize);
+        box.Add(PaintExtent::Box{cx - 12, (long long)r.y + 18, cx + Digits(shape.m_number) * em + 4,
+                                 (long long)r.y + 40 + 2 * em + 4});
+    }
+    return box;
+}
+
+// A box that holds everything the exact tests below find for the element (its outline and its text, and
+// those of its members), worked out without measuring any text: deciding that an element lies far from the
+// repainted area must not cost shaping its text.
+PaintExtent::Box RoughReach(const Shape& shape, Kind kind)
+{
+    PaintExtent::Box box;
+    if (kind == kTitle)
+    {
+        // A title is drawn in a rectangle of its measured text plus 10 at its anchor, and its text has no
+        // more lines than characters and line breaks.
+        const long long glyph = GlyphBound(shape, kind);
+        const long long length = (long long)shape.m_text.length();
+        const long long x = shape.m_rect.x, y = shape.m_rect.y;
+        box = PaintExtent::Box{x, y, x + 10 + length * glyph, y + 10 + (length + 1) * glyph};
+        box.Inflate(50 + NumberReach(shape)); // frame and icons lie within 50 of the rectangle
+    }
+    else if (kind == kLine || kind == kArrow)
+    {
+        box = OutlineOf(shape, kind);
+    }
+    else
+    {
+        box = OwnOutline(shape, kind, shape.m_rect);
+        if (kind == kCluster)
+        {
+            for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
+                if (member && member != &shape)
+                    box.Add(RoughReach(*member, KindOf(*member)));
+        }
+    }
+    box.Inflate(RoughTextReach(shape, kind));
+    return box;
+}
+
+PaintExtent::Box OutlineOf(const Shape& shape, Kind kind)
+{
+    using Box = PaintExtent::Box;
+    if (kind == kLine)
+    {
+        const Line& line = static_cast<const Line&>(shape);
+        const wxPoint ends[2] = {line.m_start, line.m_end};
+        Box box = PointsBox(ends, 2);
+        const long long width = std::max(line.m_lineWidth, 0);
+        box.Inflate(width + std::max<long long>(2 * width, 6) + 3); // pen and end handles
+        return box;
+    }
+    if (kind == kArrow)
+    {
+        const Arrow& arrow = static_cast<const Arrow&>(shape);
+        Box box = PointsBox(arrow.m_routePts, 4);
+        const wxPoint ends[2] = {arrow.m_tailPt, arrow.m_headPt};
+        box.Add(PointsBox(ends, 2));
+        const bool curved = arrow.m_arrowStyle == ARROW_CURVE || arrow.m_arrowStyle == ARROW_CURVE_CHORD;
+        if (curved)
+        {
+            // The curve lies inside the triangle of its two ends and its control point.
+            const PointD k = arrow.QuadControlPointF(Arrow::kCurveOffset);
+            if (std::isfinite(k.x) && std::isfinite(k.y))
+                box.Add(Box{(long long)std::floor(k.x), (long long)std::floor(k.y), (long long)std::ceil(k.x),
+                            (long long)std::ceil(k.y)});
+        }
+        // Head strokes reach the head's length from the tip; the tail circle's radius is 5; the pen is 2.
+        const double head = std::fabs(arrow.m_headLength);
+        box.Inflate((std::isfinite(head) ? (long long)std::min(std::ceil(head), 1e12) : 0) + 10);
+        return box;
+    }
+
+    Box box = OwnOutline(shape, kind, DrawnRect(shape, kind));
+    if (kind == kCluster)
+    {
+        for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
+            if (member && member != &shape)
+                box.Add(OutlineOf(*member, KindOf(*member)));
+    }
+    return box;
+}
+
+PaintExtent::Box TextOf(const Shape& shape, Kind kind)
+{
+    using Box = PaintExtent::Box;
+    if (shape.m_text.empty())
+        return Box();
+    const TextMetrics& m = Cache().Get(shape.m_text, TextFont(shape, TextPointSize(shape, kind)));
+    const wxRect r = DrawnRect(shape, kind);
+    const long long cx = (long long)r.x + r.width / 2, cy = (long long)r.y + r.height / 2;
+
+    if (kind == kLine || kind == kArrow)
+    {
+        // Labels are drawn unwrapped about a point of the path, up to 20 px off it and turned with it.
+        const long long reach = m.widestLine / 2 + m.lines * m.lineHeight + 20 + kSlackPx;
+        if (kind == kLine)
+        {
+            const Line& line = static_cast<const Line&>(shape);
+            return Around(((long long)line.m_start.x + line.m_end.x) / 2,
+                          ((long long)line.m_start.y + line.m_end.y) / 2, reach + 1, reach + 1);
+        }
+        const Arrow& arrow = static_cast<const Arrow&>(shape);
+        if (arrow.m_arrowStyle == ARROW_CURVE || arrow.m_arrowStyle == ARROW_CURVE_CHORD)
+        {
+            // Glyphs follow the curve and may run past its ends along the first chord.
+            Box box = OutlineOf(shape, kind);
+            box.Inflate(m.widestLine + m.lines * m.lineHeight + 20);
+            return box;
+        }
+        const wxPoint a = arrow.m_arrowStyle == ARROW_STAIRS ? arrow.m_routePts[1] : arrow.m_tailPt;
+        const wxPoint b = arrow.m_arrowStyle == ARROW_STAIRS ? arrow.m_routePts[2] : arrow.m_headPt;
+        return Around(((long long)a.x + b.x) / 2, ((long long)a.y + b.y) / 2, reach + 1, reach + 1);
+    }
+
+    if (kind == kTitle)
+    {
+        const long long halfW = std::max<long long>(r.width, m.widestLine) / 2 + kSlackPx;
+        const long long halfH = std::max<long long>(r.height, m.lines * m.lineHeight) / 2 + kSlackPx;
+        return Around(cx, cy, halfW, halfH);
+    }
+
+    // Wrapped at the element's width: no line is wider than the element or than its widest word, and no text
+    // has more lines than words and line breaks together.
+    const long long blockW = std::max<long long>(r.width, m.widestPiece);
+    const long long blockH = (m.pieces + m.lines) * m.lineHeight;
+    if (kind == kCluster)
+    {
+        // The title of an expanded cluster hangs from its top edge; a collapsed one is centred.
+        const long long top = (long long)r.y - blockH - kSlackPx;
+        const long long bottom =
+            std::max<long long>((long long)r.y + r.height, (long long)r.y + 2 * blockH + 10);
+        return Box{cx - blockW / 2 - kSlackPx, top, cx + blockW / 2 + kSlackPx, bottom + kSlackPx};
+    }
+    return Around(cx, cy, blockW / 2 + kSlackPx, std::max<long long>(r.height, blockH) / 2 + kSlackPx);
+}
+
+// A point every drawing of the line or arrow paints over, whatever its style: its start, or its tail's
+// circle.
+bool PathStartsIn(const Shape& shape, Kind kind, const PaintExtent::Box& area)
+{
+    const wxPoint p =
+        kind == kLine ? static_cast<const Line&>(shape).m_start : static_cast<const Arrow&>(shape).m_tailPt;
+    return p.x >= area.left && p.x <= area.right && p.y >= area.top && p.y <= area.bottom;
+}
+
+bool MayReachOf(const Shape& shape, Kind kind, const PaintExtent::Box& area)
+{
+    // Most elements of a view lie in it, and saying yes for one that paints nothing there only costs its
+    // drawing: the element's own rectangle or the start of its path settles those first.
+    if (kind == kLine || kind == kArrow)
+    {
+        if (PathStartsIn(shape, kind, area))
+            return true;
+    }
+    else
+    {
+        if (PaintExtent::FromRect(shape.m_rect).Meets(area))
+            return true;
+        if (!RoughReach(shape, kind).Meets(area))
+            return false;
+    }
+
+    const PaintExtent::Box outline = OutlineOf(shape, kind);
+    if (outline.Meets(area))
+        return true;
+    if (!shape.m_text.empty())
+    {
+        PaintExtent::Box rough = outline;
+        rough.Inflate(RoughTextReach(shape, kind));
+        if (rough.Meets(area) && TextOf(shape, kind).Meets(area))
+            return true;
+    }
+    if (kind == kCluster)
+    {
+        for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
+            if (member && member != &shape && !member->m_text.empty() &&
+                MayReachOf(*member, KindOf(*member), area))
+                return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -303,145 +531,22 @@ PaintExtent::Box PaintExtent::FromRect(const wxRect& rect)
 
 PaintExtent::Box PaintExtent::Outline(const Shape& shape)
 {
-    if (Is(shape, kLine))
-    {
-        const Line& line = static_cast<const Line&>(shape);
-        const wxPoint ends[2] = {line.m_start, line.m_end};
-        Box box = PointsBox(ends, 2);
-        const long long width = std::max(line.m_lineWidth, 0);
-        box.Inflate(width + std::max<long long>(2 * width, 6) + 3); // pen and end handles
-        return box;
-    }
-    if (Is(shape, kArrow))
-    {
-        const Arrow& arrow = static_cast<const Arrow&>(shape);
-        Box box = PointsBox(arrow.m_routePts, 4);
-        const wxPoint ends[2] = {arrow.m_tailPt, arrow.m_headPt};
-        box.Add(PointsBox(ends, 2));
-        const bool curved = arrow.m_arrowStyle == ARROW_CURVE || arrow.m_arrowStyle == ARROW_CURVE_CHORD;
-        if (curved)
-        {
-            // The curve lies inside the triangle of its two ends and its control point.
-            const PointD k = arrow.QuadControlPointF(Arrow::kCurveOffset);
-            if (std::isfinite(k.x) && std::isfinite(k.y))
-                box.Add(Box{(long long)std::floor(k.x), (long long)std::floor(k.y), (long long)std::ceil(k.x),
-                            (long long)std::ceil(k.y)});
-        }
-        // Head strokes reach the head's length from the tip; the tail circle's radius is 5; the pen is 2.
-        const double head = std::fabs(arrow.m_headLength);
-        box.Inflate((std::isfinite(head) ? (long long)std::min(std::ceil(head), 1e12) : 0) + 10);
-        return box;
-    }
-
-    const wxRect r = DrawnRect(shape);
-    Box box = FromRect(r);
-    if (Is(shape, kHex) || Is(shape, kFlatHex))
-    {
-        const Hex& hex = static_cast<const Hex&>(shape);
-        if (!hex.m_points.empty())
-            box.Add(PointsBox(hex.m_points.data(), hex.m_points.size()));
-    }
-    // A rounded outline's corner arcs have a radius of 40 whatever the rectangle's size, so on a rectangle
-    // smaller than them they reach out of it by up to the radius.
-    const bool rounded = (Is(shape, kCluster) && shape.m_style == CLUSTER_ROUNDEDRECT) ||
-                         (!Is(shape, kCluster) && !Is(shape, kTitle) && !Is(shape, kHex) &&
-                          !Is(shape, kFlatHex) && shape.m_style == STYLE_ROUNDEDRECT);
-    box.Inflate((rounded ? kCornerRadius : 0) + 3); // a selected element's 2 px frame
-
-    const long long cx = (long long)r.x + r.width / 2;
-    if (!shape.m_fileName.empty() || !shape.m_url.empty())
-        box.Add(Box{cx - r.width % 2 - 18, (long long)r.y + 7, cx + 18, (long long)r.y + 43});
-    if (!shape.m_note.empty())
-        box.Add(Box{cx - 14, (long long)r.y + r.height - 22, cx + 14, (long long)r.y + r.height + 6});
-    if (shape.m_number > 0)
-    {
-        const long long em = Em(shape.m_numberFontSize);
-        box.Add(Box{cx - 12, (long long)r.y + 18, cx + Digits(shape.m_number) * em + 4,
-                    (long long)r.y + 40 + 2 * em + 4});
-    }
-
-    if (Is(shape, kCluster))
-    {
-        for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
-            if (member && member != &shape)
-                box.Add(Outline(*member));
-    }
-    return box;
+    return OutlineOf(shape, KindOf(shape));
 }
 
 PaintExtent::Box PaintExtent::Text(const Shape& shape)
 {
-    if (shape.m_text.empty())
-        return Box();
-    const TextMetrics& m = Cache().Get(shape.m_text, TextFont(shape, TextPointSize(shape)));
-    const wxRect r = DrawnRect(shape);
-    const long long cx = (long long)r.x + r.width / 2, cy = (long long)r.y + r.height / 2;
+    return TextOf(shape, KindOf(shape));
+}
 
-    if (Is(shape, kLine) || Is(shape, kArrow))
-    {
-        // Labels are drawn unwrapped about a point of the path, up to 20 px off it and turned with it.
-        const long long reach = m.widestLine / 2 + m.lines * m.lineHeight + 20 + kSlackPx;
-        if (Is(shape, kLine))
-        {
-            const Line& line = static_cast<const Line&>(shape);
-            return Around(((long long)line.m_start.x + line.m_end.x) / 2,
-                          ((long long)line.m_start.y + line.m_end.y) / 2, reach + 1, reach + 1);
-        }
-        const Arrow& arrow = static_cast<const Arrow&>(shape);
-        if (arrow.m_arrowStyle == ARROW_CURVE || arrow.m_arrowStyle == ARROW_CURVE_CHORD)
-        {
-            // Glyphs follow the curve and may run past its ends along the first chord.
-            Box box = Outline(shape);
-            box.Inflate(m.widestLine + m.lines * m.lineHeight + 20);
-            return box;
-        }
-        const wxPoint a = arrow.m_arrowStyle == ARROW_STAIRS ? arrow.m_routePts[1] : arrow.m_tailPt;
-        const wxPoint b = arrow.m_arrowStyle == ARROW_STAIRS ? arrow.m_routePts[2] : arrow.m_headPt;
-        return Around(((long long)a.x + b.x) / 2, ((long long)a.y + b.y) / 2, reach + 1, reach + 1);
-    }
-
-    if (Is(shape, kTitle))
-    {
-        const long long halfW = std::max<long long>(r.width, m.widestLine) / 2 + kSlackPx;
-        const long long halfH = std::max<long long>(r.height, m.lines * m.lineHeight) / 2 + kSlackPx;
-        return Around(cx, cy, halfW, halfH);
-    }
-
-    // Wrapped at the element's width: no line is wider than the element or than its widest word, and no text
-    // has more lines than words and line breaks together.
-    const long long blockW = std::max<long long>(r.width, m.widestPiece);
-    const long long blockH = (m.pieces + m.lines) * m.lineHeight;
-    if (Is(shape, kCluster))
-    {
-        // The title of an expanded cluster hangs from its top edge; a collapsed one is centred.
-        const long long top = (long long)r.y - blockH - kSlackPx;
-        const long long bottom =
-            std::max<long long>((long long)r.y + r.height, (long long)r.y + 2 * blockH + 10);
-        return Box{cx - blockW / 2 - kSlackPx, top, cx + blockW / 2 + kSlackPx, bottom + kSlackPx};
-    }
-    return Around(cx, cy, blockW / 2 + kSlackPx, std::max<long long>(r.height, blockH) / 2 + kSlackPx);
+PaintExtent::Box PaintExtent::Rough(const Shape& shape)
+{
+    return RoughReach(shape, KindOf(shape));
 }
 
 bool PaintExtent::MayReach(const Shape& shape, const Box& area)
 {
-    const Box outline = Outline(shape);
-    if (outline.Meets(area))
-        return true;
-    const bool isCluster = Is(shape, kCluster);
-    if (!shape.m_text.empty())
-    {
-        Box rough = outline;
-        rough.Inflate(RoughTextReach(shape));
-        if (rough.Meets(area) && Text(shape).Meets(area))
-            return true;
-    }
-    if (isCluster)
-    {
-        for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
-            if (member && member != &shape && !member->m_text.empty() && MayReach(*member, area))
-                return true;
-    }
-    return false;
+    return MayReachOf(shape, KindOf(shape), area);
 }
 
 void PaintExtent::ClearCache()

@@ -957,6 +957,74 @@ TEST_F(CanvasPaintTest, PassingOverDistantElementsLeavesThePictureUnchanged)
     }
 }
 
+// A title takes the size of its text only when it is drawn; until then its rectangle is whatever the file or
+// its last drawing left. Titles whose rectangles lie outside the window while their texts run across its edge
+// must still be drawn, whole and in a repainted part whose edge cuts them.
+TEST_F(CanvasPaintTest, TitlesWhoseTextsRunPastTheirRectanglesIntoTheWindowAreDrawn)
+{
+    struct StaleTitle
+    {
+        wxString text;
+        wxRect stored;
+    };
+    const StaleTitle stale[] = {
+        {"Incomprehensibilities_and_more", wxRect(-330, 250, 20, 12)}, // across the left edge
+        {"1\n2\n3\n4\n5\n6\n7\n8", wxRect(380, -120, 30, 1)},          // across the top edge
+        {"Incomprehensibilities and more", wxRect(-200, 480, 1, 1)},   // wrapped at its stored width
+    };
+    std::vector<Title*> titles;
+    for (const StaleTitle& entry : stale)
+    {
+        Title* title = new Title(entry.text, wxPoint(0, 0), m_canvas);
+        m_canvas->m_shapes.push_back(title);
+        titles.push_back(title);
+    }
+    const auto restore = [&]
+    {
+        for (size_t i = 0; i < titles.size(); ++i)
+        {
+            titles[i]->m_rect = stale[i].stored;
+            titles[i]->m_textRect = stale[i].stored;
+        }
+    };
+    restore();
+    const PaintExtent::Box window{0, 0, 799, 599};
+    for (Title* title : titles)
+    {
+        EXPECT_FALSE(PaintExtent::FromRect(title->m_rect).Meets(window)) << title->m_text;
+        EXPECT_TRUE(PaintExtent::Outline(*title).Meets(window)) << title->m_text;
+        EXPECT_TRUE(PaintExtent::MayReach(*title, window)) << title->m_text;
+    }
+
+    struct View
+    {
+        double zoom;
+        wxPoint start;
+    };
+    const size_t bytes = size_t(800) * 600 * 3;
+    for (const View& view : {View{1.0, wxPoint(0, 0)}, View{0.7, wxPoint(0, 0)}, View{1.3, wxPoint(1, 1)}})
+    {
+        m_canvas->SetZoom(view.zoom);
+        m_canvas->Scroll(view.start);
+        restore();
+        const Picture culled = Paint();
+        restore();
+        const Picture everything = PaintEverything(800, 600);
+        EXPECT_EQ(memcmp(culled.Image().GetData(), everything.Image().GetData(), bytes), 0)
+            << "the pictures differ at zoom " << view.zoom;
+
+        // A part whose left edge cuts the first title's text and whose top edge cuts the second's.
+        const wxRect part(40, 10, 400, 260);
+        restore();
+        const Picture partial(800, 600, [&](wxDC& dc) { m_canvas->PaintTo(dc, part); });
+        int differing = 0;
+        for (int y = part.y; y < part.GetBottom(); ++y)
+            for (int x = part.x; x < part.GetRight(); ++x)
+                differing += partial.At(x, y) != everything.At(x, y);
+        EXPECT_EQ(differing, 0) << "the repainted part differs at zoom " << view.zoom;
+    }
+}
+
 TEST_F(CanvasPaintTest, RepaintingPartOfTheWindowGivesThatPartOfTheFullPicture)
 {
     m_canvas->m_solidColor = true;
