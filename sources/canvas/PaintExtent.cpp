@@ -30,6 +30,11 @@ constexpr long long kSlackPx = 6;
 // elements before any text is measured. No font draws a glyph three ems wide.
 constexpr double kGlyphEms = 3.0;
 
+// The point size below which the quick bounds stop shrinking with the text, and how many glyphs a tab may
+// span (tab stops are set in the toolkit's own font, not the text's).
+constexpr int kLeastBoundPoints = 12;
+constexpr long long kTabGlyphs = 8;
+
 // Past this many measured texts the cache starts again rather than growing without limit.
 constexpr size_t kCacheLimit = 200000;
 
@@ -41,8 +46,9 @@ struct TextMetrics
     long long widestPiece = 0; // widest run between spaces and line breaks
     long long widestLine = 0;  // widest run between line breaks
     long long lineHeight = 0;
-    long long lines = 1;  // line breaks + 1
-    long long pieces = 1; // runs between spaces and line breaks
+    long long lines = 1;     // line breaks + 1
+    long long pieces = 1;    // runs between spaces and line breaks
+    long long widestRow = 0; // counted metrics only: widest run between line feeds, which alone break a row
 };
 
 double PixelsPerPoint()
@@ -113,6 +119,64 @@ wxFont TextFont(const Shape& shape, int pointSize)
     wxFont font = shape.m_font.IsOk() ? shape.m_font : *wxSWISS_FONT;
     font.SetPointSize(pointSize);
     return font;
+}
+
+// The metrics with the slack for the DC that paints.
+TextMetrics Widened(TextMetrics m)
+{
+    auto widen = [](long long v) { return (long long)std::ceil(v * kWidthSlack) + kSlackPx; };
+    m.widestPiece = widen(m.widestPiece);
+    m.widestLine = widen(m.widestLine);
+    m.lineHeight = widen(m.lineHeight);
+    return m;
+}
+
+// Metrics at least as large as the measured ones, from counting characters alone: every glyph kGlyphEms wide
+// and every line kGlyphEms high. Lines and pieces are counted exactly as Measure counts them.
+TextMetrics Counted(const wxString& text, long long glyph)
+{
+    TextMetrics m;
+    long long line = 0, piece = 0, row = 0, widestLine = 0, widestPiece = 0, widestRow = 0;
+    const wxStringCharType* c = text.wx_str();
+    for (size_t i = 0, n = text.length(); i < n; ++i)
+    {
+        const wxStringCharType ch = c[i];
+        const long long span = ch == '\t' ? kTabGlyphs : 1;
+        if (ch == '\n')
+        {
+            widestRow = std::max(widestRow, row);
+            row = 0;
+        }
+        else
+        {
+            row += span;
+        }
+        if (ch == '\n' || ch == '\r')
+        {
+            widestLine = std::max(widestLine, line);
+            widestPiece = std::max(widestPiece, piece);
+            line = piece = 0;
+            ++m.lines;
+            ++m.pieces;
+        }
+        else if (ch == ' ')
+        {
+            widestPiece = std::max(widestPiece, piece);
+            piece = 0;
+            ++m.pieces;
+            ++line;
+        }
+        else
+        {
+            piece += span;
+            line += span;
+        }
+    }
+    m.widestLine = std::max(widestLine, line) * glyph;
+    m.widestPiece = std::max(widestPiece, piece) * glyph;
+    m.widestRow = std::max(widestRow, row) * glyph;
+    m.lineHeight = glyph;
+    return Widened(m);
 }
 
 class MetricsCache
@@ -203,11 +267,7 @@ private:
             }
         }
         endLine();
-        auto widen = [](long long v) { return (long long)std::ceil(v * kWidthSlack) + kSlackPx; };
-        m.widestPiece = widen(m.widestPiece);
-        m.widestLine = widen(m.widestLine);
-        m.lineHeight = widen(m.lineHeight);
-        return m;
+        return Widened(m);
     }
 
     std::unordered_map<wxString, TextMetrics, KeyHash> m_entries;
@@ -244,22 +304,11 @@ long long Digits(int number)
 }
 
 // The largest advance of one glyph and the largest height of one line of the element's text, in model units,
-// as the quick bounds assume them.
+// as the quick bounds assume them. Below a middling size they stop shrinking: glyphs of fallback fonts
+// (emoji, other scripts) keep a least size of their own.
 long long GlyphBound(const Shape& shape, Kind kind)
 {
-    return (long long)std::ceil(kGlyphEms * Em(TextPointSize(shape, kind)));
-}
-
-// The quick bound of a text's reach from its element's outline, with no text measured: every character a
-// glyph of kGlyphEms, on a line of its own, widened as measured texts are, and counted twice over for the
-// wrapped block of a cluster (its words and its line breaks) and its hanging title.
-long long RoughTextReach(const Shape& shape, Kind kind)
-{
-    if (shape.m_text.empty())
-        return 0;
-    const long long unit = 2 * GlyphBound(shape, kind) + kSlackPx + 2;
-    const long long length = (long long)shape.m_text.length() + 2;
-    return 4 * length * unit + 200; // the arrow's control point and label offsets are within the constant
+    return (long long)std::ceil(kGlyphEms * Em(std::max(TextPointSize(shape, kind), kLeastBoundPoints)));
 }
 
 // How far an element's number reaches past its rectangle's top left corner area.
@@ -316,23 +365,36 @@ PaintExtent::Box OwnOutline(const Shape& shape, Kind kind, const wxRect& r)
     return box;
 }
 
+PaintExtent::Box TextBox(const Shape& shape, Kind kind, const TextMetrics& m, const wxRect& r);
+
 // A box that holds everything the exact tests below find for the element (its outline and its text, and
 // those of its members), worked out without measuring any text: deciding that an element lies far from the
 // repainted area must not cost shaping its text.
 PaintExtent::Box RoughReach(const Shape& shape, Kind kind)
 {
-    PaintExtent::Box box;
+    using Box = PaintExtent::Box;
+    const long long glyph = GlyphBound(shape, kind);
+    const TextMetrics m = Counted(shape.m_text, glyph);
+    Box box;
     if (kind == kTitle)
     {
-        // A title is drawn in a rectangle of its measured text plus 10 at its anchor, and its text has no
-        // more lines than characters and line breaks.
-        const long long glyph = GlyphBound(shape, kind);
-        const long long length = (long long)shape.m_text.length();
+        // A title is drawn in a rectangle of its measured text plus 10 at its anchor. Wrapping breaks lines
+        // at spaces only, so no line is longer than one of the text's own, and there are no more lines than
+        // pieces; an empty text still has a line's height.
         const long long x = shape.m_rect.x, y = shape.m_rect.y;
-        box = PaintExtent::Box{x, y, x + 10 + length * glyph, y + 10 + (length + 1) * glyph};
+        const long long width = 10 + m.widestRow, height = 10 + m.pieces * glyph;
+        box = Box{x, y, x + width, y + height};
         box.Inflate(50 + NumberReach(shape)); // frame and icons lie within 50 of the rectangle
+        if (!shape.m_text.empty())
+        {
+            // Centred in the drawn rectangle, which starts at the anchor and is no larger than the above.
+            const long long halfW = std::max(width, m.widestLine) / 2 + kSlackPx;
+            const long long halfH = std::max(height, m.lines * m.lineHeight) / 2 + kSlackPx;
+            box.Add(Box{x - halfW, y - halfH, x + width + halfW, y + height + halfH});
+        }
+        return box;
     }
-    else if (kind == kLine || kind == kArrow)
+    if (kind == kLine || kind == kArrow)
     {
         box = OutlineOf(shape, kind);
     }
@@ -346,7 +408,8 @@ PaintExtent::Box RoughReach(const Shape& shape, Kind kind)
                     box.Add(RoughReach(*member, KindOf(*member)));
         }
     }
-    box.Inflate(RoughTextReach(shape, kind));
+    if (!shape.m_text.empty())
+        box.Add(TextBox(shape, kind, m, shape.m_rect));
     return box;
 }
 
@@ -393,13 +456,10 @@ PaintExtent::Box OutlineOf(const Shape& shape, Kind kind)
     return box;
 }
 
-PaintExtent::Box TextOf(const Shape& shape, Kind kind)
+// The reach of a text of metrics m drawn for the element in the rectangle r.
+PaintExtent::Box TextBox(const Shape& shape, Kind kind, const TextMetrics& m, const wxRect& r)
 {
     using Box = PaintExtent::Box;
-    if (shape.m_text.empty())
-        return Box();
-    const TextMetrics& m = Cache().Get(shape.m_text, TextFont(shape, TextPointSize(shape, kind)));
-    const wxRect r = DrawnRect(shape, kind);
     const long long cx = (long long)r.x + r.width / 2, cy = (long long)r.y + r.height / 2;
 
     if (kind == kLine || kind == kArrow)
@@ -447,6 +507,14 @@ PaintExtent::Box TextOf(const Shape& shape, Kind kind)
     return Around(cx, cy, blockW / 2 + kSlackPx, std::max<long long>(r.height, blockH) / 2 + kSlackPx);
 }
 
+PaintExtent::Box TextOf(const Shape& shape, Kind kind)
+{
+    if (shape.m_text.empty())
+        return PaintExtent::Box();
+    const TextMetrics& m = Cache().Get(shape.m_text, TextFont(shape, TextPointSize(shape, kind)));
+    return TextBox(shape, kind, m, DrawnRect(shape, kind));
+}
+
 // A point every drawing of the line or arrow paints over, whatever its style: its start, or its tail's
 // circle.
 bool PathStartsIn(const Shape& shape, Kind kind, const PaintExtent::Box& area)
@@ -460,29 +528,16 @@ bool MayReachOf(const Shape& shape, Kind kind, const PaintExtent::Box& area)
 {
     // Most elements of a view lie in it, and saying yes for one that paints nothing there only costs its
     // drawing: the element's own rectangle or the start of its path settles those first.
-    if (kind == kLine || kind == kArrow)
-    {
-        if (PathStartsIn(shape, kind, area))
-            return true;
-    }
-    else
-    {
-        if (PaintExtent::FromRect(shape.m_rect).Meets(area))
-            return true;
-        if (!RoughReach(shape, kind).Meets(area))
-            return false;
-    }
-
-    const PaintExtent::Box outline = OutlineOf(shape, kind);
-    if (outline.Meets(area))
+    if (kind == kLine || kind == kArrow ? PathStartsIn(shape, kind, area)
+                                        : PaintExtent::FromRect(shape.m_rect).Meets(area))
         return true;
-    if (!shape.m_text.empty())
-    {
-        PaintExtent::Box rough = outline;
-        rough.Inflate(RoughTextReach(shape, kind));
-        if (rough.Meets(area) && TextOf(shape, kind).Meets(area))
-            return true;
-    }
+    if (!RoughReach(shape, kind).Meets(area))
+        return false;
+
+    if (OutlineOf(shape, kind).Meets(area))
+        return true;
+    if (!shape.m_text.empty() && TextOf(shape, kind).Meets(area))
+        return true;
     if (kind == kCluster)
     {
         for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
