@@ -179,6 +179,17 @@ TextMetrics Counted(const wxString& text, long long glyph)
     return Widened(m);
 }
 
+// Metrics at least as large as Counted's, from the text's length alone.
+TextMetrics Uncounted(const wxString& text, long long glyph)
+{
+    const long long length = (long long)text.length();
+    TextMetrics m;
+    m.widestLine = m.widestPiece = m.widestRow = length * kTabGlyphs * glyph;
+    m.lines = m.pieces = length + 1;
+    m.lineHeight = glyph;
+    return Widened(m);
+}
+
 class MetricsCache
 {
 public:
@@ -370,11 +381,14 @@ PaintExtent::Box TextBox(const Shape& shape, Kind kind, const TextMetrics& m, co
 // A box that holds everything the exact tests below find for the element (its outline and its text, and
 // those of its members), worked out without measuring any text: deciding that an element lies far from the
 // repainted area must not cost shaping its text.
-PaintExtent::Box RoughReach(const Shape& shape, Kind kind)
+//
+// Counting reads the whole text; with `counted` false the text's length alone stands for every count, which
+// gives a larger box still and serves to pass over the many elements far from the area first.
+PaintExtent::Box RoughReach(const Shape& shape, Kind kind, bool counted)
 {
     using Box = PaintExtent::Box;
     const long long glyph = GlyphBound(shape, kind);
-    const TextMetrics m = Counted(shape.m_text, glyph);
+    const TextMetrics m = counted ? Counted(shape.m_text, glyph) : Uncounted(shape.m_text, glyph);
     Box box;
     if (kind == kTitle)
     {
@@ -405,7 +419,7 @@ PaintExtent::Box RoughReach(const Shape& shape, Kind kind)
         {
             for (const Shape* member : static_cast<const Cluster&>(shape).m_shapes)
                 if (member && member != &shape)
-                    box.Add(RoughReach(*member, KindOf(*member)));
+                    box.Add(RoughReach(*member, KindOf(*member), counted));
         }
     }
     if (!shape.m_text.empty())
@@ -531,7 +545,7 @@ bool MayReachOf(const Shape& shape, Kind kind, const PaintExtent::Box& area)
     if (kind == kLine || kind == kArrow ? PathStartsIn(shape, kind, area)
                                         : PaintExtent::FromRect(shape.m_rect).Meets(area))
         return true;
-    if (!RoughReach(shape, kind).Meets(area))
+    if (!RoughReach(shape, kind, false).Meets(area) || !RoughReach(shape, kind, true).Meets(area))
         return false;
 
     if (OutlineOf(shape, kind).Meets(area))
@@ -596,7 +610,7 @@ PaintExtent::Box PaintExtent::Text(const Shape& shape)
 
 PaintExtent::Box PaintExtent::Rough(const Shape& shape)
 {
-    return RoughReach(shape, KindOf(shape));
+    return RoughReach(shape, KindOf(shape), true);
 }
 
 bool PaintExtent::MayReach(const Shape& shape, const Box& area)
