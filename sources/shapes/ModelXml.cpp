@@ -63,8 +63,13 @@ const wxString* FindValue(const wxXmlNode* node, const wxString& name)
     for (const wxXmlAttribute* attribute = node->GetAttributes(); attribute; attribute = attribute->GetNext())
     {
         const wxString& candidate = attribute->GetName();
-        if (candidate.length() == length &&
-            std::char_traits<wxStringCharType>::compare(candidate.wx_str(), wanted, length) == 0)
+        if (candidate.length() != length)
+            continue;
+        const wxStringCharType* given = candidate.wx_str();
+        size_t i = 0;
+        while (i < length && given[i] == wanted[i])
+            ++i;
+        if (i == length)
             return &attribute->GetValue();
     }
     return nullptr;
