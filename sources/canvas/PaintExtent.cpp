@@ -132,7 +132,8 @@ TextMetrics Widened(TextMetrics m)
 }
 
 // Metrics at least as large as the measured ones, from counting characters alone: every glyph kGlyphEms wide
-// and every line kGlyphEms high. Lines and pieces are counted exactly as Measure counts them.
+// and every line kGlyphEms high. Lines and pieces are counted as Measure counts them, and every other
+// character that starts a new line on screen breaks them too: each row drawn is then a line of its own.
 TextMetrics Counted(const wxString& text, long long glyph)
 {
     TextMetrics m;
@@ -151,7 +152,8 @@ TextMetrics Counted(const wxString& text, long long glyph)
         {
             row += span;
         }
-        if (ch == '\n' || ch == '\r')
+        if (ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f' || ch == 0x85 || ch == 0x2028 ||
+            ch == 0x2029)
         {
             widestLine = std::max(widestLine, line);
             widestPiece = std::max(widestPiece, piece);
@@ -378,9 +380,9 @@ PaintExtent::Box OwnOutline(const Shape& shape, Kind kind, const wxRect& r)
 
 PaintExtent::Box TextBox(const Shape& shape, Kind kind, const TextMetrics& m, const wxRect& r);
 
-// A box that holds everything the exact tests below find for the element (its outline and its text, and
-// those of its members), worked out without measuring any text: deciding that an element lies far from the
-// repainted area must not cost shaping its text.
+// A box that holds everything the element's drawing can reach (its outline and its text, and those of its
+// members), and what the exact tests below find for it, worked out without measuring any text: deciding that
+// an element lies far from the repainted area must not cost shaping its text.
 //
 // Counting reads the whole text; with `counted` false the text's length alone stands for every count, which
 // gives a larger box still and serves to pass over the many elements far from the area first.
