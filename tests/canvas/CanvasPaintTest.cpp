@@ -1037,7 +1037,8 @@ TEST_F(CanvasPaintTest, TheUnmeasuredReachHoldsTheMeasuredOne)
         "a b c d e f g h i j k l m n o p q r s t u v w x y z",
         "first line\nsecond line\r\nthird",
         "carriage\rreturns\rwithout\rline\rfeeds",
-        wxString::FromUTF8("line\xE2\x80\xA8separators\xE2\x80\xA9and\vother\fbreaks"),
+        wxString::FromUTF8("line\xE2\x80\xA8separators\xE2\x80\xA9"
+                           "and\vother\fbreaks"),
         "\t\ttabs\tand    runs   of spaces  ",
         wxString::FromUTF8(
             "\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\xa8\xe3\x81\x8b\xe3\x81\xaa \xf0\x9f\x98\x80\xf0\x9f\x98\x80"),
