@@ -76,18 +76,12 @@ wxXmlNode* NewNode(const XML_Char* name, const XML_Char** attributes)
 
 // Makes the node of the previous element the node of this one. The elements of a model carry the same
 // attributes in the same order: names are kept where they match and values take the storage of the ones
-// before, so that reading an element allocates next to nothing.
+// before, so that reading an element allocates next to nothing. Its children stay to be refilled in turn by
+// the element's own children; those left over are dropped when the element ends (DropUnused).
 void RefillNode(wxXmlNode& node, const XML_Char* name, const XML_Char** attributes)
 {
     if (!SameText(node.GetName(), name))
         node.SetName(FromExpat(name));
-    for (wxXmlNode* child = node.GetChildren(); child;)
-    {
-        wxXmlNode* next = child->GetNext();
-        delete child;
-        child = next;
-    }
-    node.SetChildren(nullptr);
 
     wxXmlAttribute* previous = nullptr;
     wxXmlAttribute* attribute = node.GetAttributes();
@@ -261,6 +255,24 @@ private:
     bool m_stopped = false;
 };
 
+// Drops the children of level's node after the last one this element has, left from an element before.
+void DropUnused(const Level& level)
+{
+    wxXmlNode* child = level.lastChild ? level.lastChild->GetNext() : level.node->GetChildren();
+    if (!child)
+        return;
+    if (level.lastChild)
+        level.lastChild->SetNext(nullptr);
+    else
+        level.node->SetChildren(nullptr);
+    while (child)
+    {
+        wxXmlNode* next = child->GetNext();
+        delete child;
+        child = next;
+    }
+}
+
 struct Context
 {
     ModelReader* reader = nullptr;
@@ -315,13 +327,21 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
     }
     else
     {
-        node = NewNode(name, attributes);
         Level& parent = ctx.open.back();
-        if (parent.lastChild)
-            parent.lastChild->SetNext(node);
+        node = parent.lastChild ? parent.lastChild->GetNext() : parent.node->GetChildren();
+        if (node)
+        {
+            RefillNode(*node, name, attributes);
+        }
         else
-            parent.node->SetChildren(node);
-        node->SetParent(parent.node);
+        {
+            node = NewNode(name, attributes);
+            if (parent.lastChild)
+                parent.lastChild->SetNext(node);
+            else
+                parent.node->SetChildren(node);
+            node->SetParent(parent.node);
+        }
         parent.lastChild = node;
     }
     ctx.open.push_back(Level{node, nullptr});
@@ -333,6 +353,7 @@ void XMLCALL EndElement(void* data, const XML_Char*)
     const int depth = --ctx.depth;
     if (depth == 0 || depth > kKeptDepth)
         return;
+    DropUnused(ctx.open.back());
     ctx.open.pop_back();
     if (depth == 1 && ctx.pipeline)
     {

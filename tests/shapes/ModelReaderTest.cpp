@@ -87,8 +87,11 @@ std::string Model(int count)
                    "&#xA;&amp; \xC3\xA9t\xC3\xA9 \xE2\x9C\x93\" note=\"\"/>\n";
             break;
         case 1:
-            out += "  <Shape ObjName=\"HEX\" x=\"" + n + "\" text=\"h\"><Point x=\"1\" y=\"" + n +
-                   "\"/><Point x=\"2\" y=\"3\"/></Shape>\n";
+            // One to three vertices: an element with fewer children than the one before.
+            out += "  <Shape ObjName=\"HEX\" x=\"" + n + "\" text=\"h\"><Point x=\"1\" y=\"" + n + "\"/>";
+            for (int k = 0; k < (i / 5) % 3; ++k)
+                out += "<Point x=\"2\" y=\"" + std::to_string(k) + "\"/>";
+            out += "</Shape>\n";
             break;
         case 2:
             out += "  <Cluster ObjName=\"CLUSTER\" x=\"" + n +
