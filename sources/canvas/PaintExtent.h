@@ -38,6 +38,10 @@ public:
     // The reach of the element's text, measured; empty when it has none.
     static Box Text(const Shape& shape);
 
+    // A box holding both of the above, and those of a cluster's members, worked out without measuring any
+    // text.
+    static Box Rough(const Shape& shape);
+
     // Forgets the measured texts (they are kept by content, so this only frees memory).
     static void ClearCache();
 };

@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <unordered_map>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +63,9 @@ std::uint64_t CentreKey(const wxPoint& centre)
 // centre, a cluster comes before a free shape and a free shape before a cluster member: a cluster laid
 // exactly around one member shares its centre, and an arrow aimed at the cluster must come back to it.
 // Within one rank the first built wins.
+//
+// Entries are appended as elements are built and sorted when an arrow first looks for its ends (a model file
+// holds its arrows last): a hash table would cost a node and a scattered write for every element.
 class CentreIndex
 {
 public:
@@ -77,27 +80,59 @@ public:
     {
         if (!shape)
             return;
-        const auto key = CentreKey(shape->Shape::GetCenter());
-        const auto found = m_entries.find(key);
-        if (found == m_entries.end())
-            m_entries.emplace(key, Entry{shape, rank});
-        else if (rank < found->second.rank)
-            found->second = Entry{shape, rank};
+        m_entries.push_back(Entry{CentreKey(shape->Shape::GetCenter()), rank, m_entries.size(), shape});
     }
 
-    Shape* Find(const wxPoint& centre) const
+    Shape* Find(const wxPoint& centre)
     {
-        const auto found = m_entries.find(CentreKey(centre));
-        return found == m_entries.end() ? nullptr : found->second.shape;
+        // Elements added after the last look are sorted and merged in; a file that mixes arrows among its
+        // elements merges at most once for every so many of them, and looks through the few in between.
+        if (m_entries.size() - m_sorted > kUnsortedLimit)
+            Merge();
+        const std::uint64_t key = CentreKey(centre);
+        const Entry* best = nullptr;
+        const auto sortedEnd = m_entries.begin() + std::ptrdiff_t(m_sorted);
+        const auto found =
+            std::lower_bound(m_entries.begin(), sortedEnd, key,
+                             [](const Entry& entry, std::uint64_t k) { return entry.key < k; });
+        if (found != sortedEnd && found->key == key)
+            best = &*found;
+        for (auto it = sortedEnd; it != m_entries.end(); ++it)
+            if (it->key == key && (!best || Before(*it, *best)))
+                best = &*it;
+        return best ? best->shape : nullptr;
     }
 
 private:
+    static constexpr size_t kUnsortedLimit = 256;
+
     struct Entry
     {
-        Shape* shape;
+        std::uint64_t key;
         Rank rank;
+        size_t order;
+        Shape* shape;
     };
-    std::unordered_map<std::uint64_t, Entry> m_entries;
+
+    static bool Before(const Entry& a, const Entry& b)
+    {
+        if (a.key != b.key)
+            return a.key < b.key;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.order < b.order;
+    }
+
+    void Merge()
+    {
+        const auto middle = m_entries.begin() + std::ptrdiff_t(m_sorted);
+        std::sort(middle, m_entries.end(), &Before);
+        std::inplace_merge(m_entries.begin(), middle, m_entries.end(), &Before);
+        m_sorted = m_entries.size();
+    }
+
+    std::vector<Entry> m_entries; // the first m_sorted of them in the order of Before
+    size_t m_sorted = 0;
 };
 
 } // namespace

@@ -5,10 +5,16 @@
 #include <wx/strconv.h>
 #include <wx/xml/xml.h>
 
+#include <wx/log.h>
+
 #include <expat.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -70,18 +76,12 @@ wxXmlNode* NewNode(const XML_Char* name, const XML_Char** attributes)
 
 // Makes the node of the previous element the node of this one. The elements of a model carry the same
 // attributes in the same order: names are kept where they match and values take the storage of the ones
-// before, so that reading an element allocates next to nothing.
+// before, so that reading an element allocates next to nothing. Its children stay to be refilled in turn by
+// the element's own children; those left over are dropped when the element ends (DropUnused).
 void RefillNode(wxXmlNode& node, const XML_Char* name, const XML_Char** attributes)
 {
     if (!SameText(node.GetName(), name))
         node.SetName(FromExpat(name));
-    for (wxXmlNode* child = node.GetChildren(); child;)
-    {
-        wxXmlNode* next = child->GetNext();
-        delete child;
-        child = next;
-    }
-    node.SetChildren(nullptr);
 
     wxXmlAttribute* previous = nullptr;
     wxXmlAttribute* attribute = node.GetAttributes();
@@ -125,6 +125,154 @@ struct Level
     wxXmlNode* lastChild;
 };
 
+// Elements read on the parsing thread and handed to the calling thread in batches. A batch's nodes are
+// refilled when it comes back, so that reading allocates next to nothing; a few batches in flight bound the
+// memory whatever the size of the file.
+class Pipeline
+{
+public:
+    struct Batch
+    {
+        std::vector<std::unique_ptr<wxXmlNode>> nodes;
+        size_t count = 0; // the first count nodes are elements read
+    };
+
+    Pipeline()
+    {
+        for (auto& batch : m_batches)
+        {
+            batch = std::make_unique<Batch>();
+            m_free.push_back(batch.get());
+        }
+        m_current = TakeFree();
+    }
+
+    // Parsing thread: the node for the next element, made from the previous one in its place when there is
+    // one.
+    wxXmlNode* NextNode(const XML_Char* name, const XML_Char** attributes)
+    {
+        if (!m_current)
+            return nullptr;
+        auto& nodes = m_current->nodes;
+        if (m_current->count < nodes.size())
+        {
+            RefillNode(*nodes[m_current->count], name, attributes);
+            return nodes[m_current->count].get();
+        }
+        nodes.emplace_back(NewNode(name, attributes));
+        return nodes.back().get();
+    }
+
+    // Parsing thread: the element begun last is whole. False when the reading is to stop.
+    bool Ended()
+    {
+        if (!m_current)
+            return false;
+        if (++m_current->count < kBatchSize)
+            return true;
+        Publish();
+        m_current = TakeFree();
+        return m_current != nullptr;
+    }
+
+    // Parsing thread: no more elements come; `ok` says whether the document was read to its end.
+    void Finish(bool ok)
+    {
+        if (m_current && m_current->count > 0)
+            Publish();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+        m_ok = ok;
+        m_changed.notify_all();
+    }
+
+    // Calling thread: the next batch in document order, or null once everything has been handed over.
+    Batch* Take()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_finished; });
+        if (m_ready.empty())
+            return nullptr;
+        Batch* batch = m_ready.front();
+        m_ready.pop_front();
+        return batch;
+    }
+
+    // Calling thread: the batch has been handled.
+    void Give(Batch* batch)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        batch->count = 0;
+        m_free.push_back(batch);
+        m_changed.notify_all();
+    }
+
+    // Calling thread: no more batches are wanted.
+    void Stop()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+    bool Succeeded()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t kBatchSize = 256;
+    static constexpr size_t kBatches = 4;
+
+    void Publish()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ready.push_back(m_current);
+        m_current = nullptr;
+        m_changed.notify_all();
+    }
+
+    Batch* TakeFree()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_free.empty() || m_stopped; });
+        if (m_stopped)
+            return nullptr;
+        Batch* batch = m_free.back();
+        m_free.pop_back();
+        return batch;
+    }
+
+    std::unique_ptr<Batch> m_batches[kBatches];
+    Batch* m_current = nullptr; // the parsing thread's own
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Batch*> m_free;
+    std::deque<Batch*> m_ready;
+    bool m_finished = false;
+    bool m_ok = false;
+    bool m_stopped = false;
+};
+
+// Drops the children of level's node after the last one this element has, left from an element before.
+void DropUnused(const Level& level)
+{
+    wxXmlNode* child = level.lastChild ? level.lastChild->GetNext() : level.node->GetChildren();
+    if (!child)
+        return;
+    if (level.lastChild)
+        level.lastChild->SetNext(nullptr);
+    else
+        level.node->SetChildren(nullptr);
+    while (child)
+    {
+        wxXmlNode* next = child->GetNext();
+        delete child;
+        child = next;
+    }
+}
+
 struct Context
 {
     ModelReader* reader = nullptr;
@@ -132,6 +280,8 @@ struct Context
     int depth = 0; // of the element being read: 0 is the root
     bool sawRoot = false;
     bool refused = false;
+    bool pauseAfterRoot = false;        // suspend the parser once the root has been handed over
+    Pipeline* pipeline = nullptr;       // elements go here instead of to onElement
     std::unique_ptr<wxXmlNode> element; // the element below the root being built, kept for the next one
     std::vector<Level> open;            // the kept nodes from that element down
 };
@@ -149,12 +299,25 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
             ctx.refused = true;
             XML_StopParser(ctx.parser, XML_FALSE);
         }
+        else if (ctx.pauseAfterRoot)
+        {
+            XML_StopParser(ctx.parser, XML_TRUE);
+        }
         return;
     }
     if (depth > kKeptDepth)
         return;
     wxXmlNode* node = nullptr;
-    if (depth == 1)
+    if (depth == 1 && ctx.pipeline)
+    {
+        node = ctx.pipeline->NextNode(name, attributes);
+        if (!node)
+        {
+            XML_StopParser(ctx.parser, XML_FALSE);
+            return;
+        }
+    }
+    else if (depth == 1)
     {
         if (ctx.element)
             RefillNode(*ctx.element, name, attributes);
@@ -164,13 +327,21 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
     }
     else
     {
-        node = NewNode(name, attributes);
         Level& parent = ctx.open.back();
-        if (parent.lastChild)
-            parent.lastChild->SetNext(node);
+        node = parent.lastChild ? parent.lastChild->GetNext() : parent.node->GetChildren();
+        if (node)
+        {
+            RefillNode(*node, name, attributes);
+        }
         else
-            parent.node->SetChildren(node);
-        node->SetParent(parent.node);
+        {
+            node = NewNode(name, attributes);
+            if (parent.lastChild)
+                parent.lastChild->SetNext(node);
+            else
+                parent.node->SetChildren(node);
+            node->SetParent(parent.node);
+        }
         parent.lastChild = node;
     }
     ctx.open.push_back(Level{node, nullptr});
@@ -182,8 +353,14 @@ void XMLCALL EndElement(void* data, const XML_Char*)
     const int depth = --ctx.depth;
     if (depth == 0 || depth > kKeptDepth)
         return;
+    DropUnused(ctx.open.back());
     ctx.open.pop_back();
-    if (depth == 1)
+    if (depth == 1 && ctx.pipeline)
+    {
+        if (!ctx.pipeline->Ended())
+            XML_StopParser(ctx.parser, XML_FALSE);
+    }
+    else if (depth == 1)
     {
         if (ctx.reader->onElement)
             ctx.reader->onElement(*ctx.element);
@@ -215,6 +392,27 @@ int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
 
 } // namespace
 
+namespace
+{
+
+// Feeds the rest of the stream to the parser. False on a fault of the document, the stream or the reading.
+bool ParseRest(XML_Parser parser, wxInputStream& stream, bool done)
+{
+    while (!done)
+    {
+        void* block = XML_GetBuffer(parser, int(kReadBlockSize));
+        if (!block)
+            return false;
+        const size_t length = stream.Read(block, kReadBlockSize).LastRead();
+        done = length < kReadBlockSize;
+        if (XML_ParseBuffer(parser, int(length), done) != XML_STATUS_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ModelReader::Read(wxInputStream& stream)
 {
     if (!stream.IsOk())
@@ -226,20 +424,71 @@ bool ModelReader::Read(wxInputStream& stream)
     Context ctx;
     ctx.reader = this;
     ctx.parser = parser.get();
+    ctx.pauseAfterRoot = true;
     XML_SetUserData(parser.get(), &ctx);
     XML_SetElementHandler(parser.get(), &StartElement, &EndElement);
     XML_SetUnknownEncodingHandler(parser.get(), &UnknownEncoding, nullptr);
 
+    // Up to the root, here: the encoding and the root are dealt with on this thread.
     bool done = false;
-    while (!done)
+    XML_Status status = XML_STATUS_OK;
+    while (!done && status == XML_STATUS_OK)
     {
         void* block = XML_GetBuffer(parser.get(), int(kReadBlockSize));
         if (!block)
             return false;
         const size_t length = stream.Read(block, kReadBlockSize).LastRead();
         done = length < kReadBlockSize;
-        if (XML_ParseBuffer(parser.get(), int(length), done) != XML_STATUS_OK)
-            return false;
+        status = XML_ParseBuffer(parser.get(), int(length), done);
     }
-    return ctx.sawRoot && !ctx.refused;
+    ctx.pauseAfterRoot = false;
+    if (status == XML_STATUS_ERROR)
+        return false;
+    if (status == XML_STATUS_OK)
+        return ctx.sawRoot && !ctx.refused;
+
+    // A file read in one block is read on here to its end.
+    if (done)
+        return XML_ResumeParser(parser.get()) == XML_STATUS_OK && ctx.sawRoot && !ctx.refused;
+
+    // The rest is parsed on a thread of its own while the elements are handed over here, in batches and in
+    // document order: parsing and building the elements take about as long as each other.
+    Pipeline pipeline;
+    ctx.pipeline = &pipeline;
+    std::thread parsing(
+        [&]
+        {
+            bool ok = false;
+            try
+            {
+                wxLogNull quiet; // the caller reports a fault of the stream itself
+                ok =
+                    XML_ResumeParser(parser.get()) == XML_STATUS_OK && ParseRest(parser.get(), stream, false);
+            }
+            catch (...)
+            {
+                ok = false;
+            }
+            pipeline.Finish(ok);
+        });
+    // Whatever happens to the handling here, the parsing thread is stopped and waited for.
+    struct Joiner
+    {
+        Pipeline& pipeline;
+        std::thread& thread;
+        ~Joiner()
+        {
+            pipeline.Stop();
+            thread.join();
+        }
+    } joiner{pipeline, parsing};
+
+    while (Pipeline::Batch* batch = pipeline.Take())
+    {
+        if (onElement)
+            for (size_t i = 0; i < batch->count; ++i)
+                onElement(*batch->nodes[i]);
+        pipeline.Give(batch);
+    }
+    return pipeline.Succeeded() && ctx.sawRoot && !ctx.refused;
 }

@@ -1,7 +1,9 @@
-// Reads a model file as a stream: each element below the root is handed over as a small node tree as soon as
-// its end tag has been read, and freed once handled, so the whole document is never held in memory at once.
-// The reading is the XML toolkit's own (expat, as the toolkit's document parser uses it): the same documents
-// are accepted and the same attribute values come out.
+// Reads a model file as a stream: each element below the root is handed over as a small node tree once its
+// end tag has been read, and freed once handled, so the whole document is never held in memory at once. Past
+// its first block a file is parsed on a thread of its own while the elements read so far are handed over;
+// every call of onRoot and onElement is made on the calling thread, in document order. The reading is the XML
+// toolkit's own (expat, as the toolkit's document parser uses it): the same documents are accepted and the
+// same attribute values come out.
 #pragma once
 
 #include <functional>

@@ -52,6 +52,29 @@ bool IsAllowedInXml(wxUniChar::value_type c)
 
 constexpr wxUniChar::value_type kReplacementCharacter = 0xFFFD;
 
+// The value of the node's attribute of that name, or null; what GetAttribute finds, without a copy. Every
+// element of a model has a score of attributes, each looked up by name: names are compared length first.
+const wxString* FindValue(const wxXmlNode* node, const wxString& name)
+{
+    if (!node)
+        return nullptr;
+    const size_t length = name.length();
+    const wxStringCharType* wanted = name.wx_str();
+    for (const wxXmlAttribute* attribute = node->GetAttributes(); attribute; attribute = attribute->GetNext())
+    {
+        const wxString& candidate = attribute->GetName();
+        if (candidate.length() != length)
+            continue;
+        const wxStringCharType* given = candidate.wx_str();
+        size_t i = 0;
+        while (i < length && given[i] == wanted[i])
+            ++i;
+        if (i == length)
+            return &attribute->GetValue();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int ParseInt(const wxString& text)
@@ -169,10 +192,8 @@ bool ParseColour(const wxString& text, wxColour& colour)
 
 int ReadInt(const wxXmlNode* node, const wxString& name, int defaultValue)
 {
-    wxString value;
-    if (!node || !node->GetAttribute(name, &value))
-        return defaultValue;
-    return ParseInt(value);
+    const wxString* value = FindValue(node, name);
+    return value ? ParseInt(*value) : defaultValue;
 }
 
 int ReadIntInRange(const wxXmlNode* node, const wxString& name, int defaultValue, int minValue, int maxValue)
@@ -188,11 +209,11 @@ int ReadCoordinate(const wxXmlNode* node, const wxString& name, int defaultValue
 
 int ReadTruncatedCoordinate(const wxXmlNode* node, const wxString& name, int defaultValue)
 {
-    wxString text;
-    if (!node || !node->GetAttribute(name, &text))
+    const wxString* text = FindValue(node, name);
+    if (!text)
         return defaultValue;
     double value = 0.0;
-    if (!ParseLeadingDouble(text, value))
+    if (!ParseLeadingDouble(*text, value))
         return 0;
     if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate)
         return defaultValue;
@@ -206,25 +227,27 @@ bool ReadFlag(const wxXmlNode* node, const wxString& name, bool defaultValue)
 
 wxString ReadText(const wxXmlNode* node, const wxString& name)
 {
-    return node ? node->GetAttribute(name, wxString()) : wxString();
+    const wxString* value = FindValue(node, name);
+    return value ? *value : wxString();
 }
 
 wxColour ReadColourOrUnset(const wxXmlNode* node, const wxString& name)
 {
     wxColour colour;
-    ParseColour(ReadText(node, name), colour);
+    const wxString* text = FindValue(node, name);
+    ParseColour(text ? *text : wxString(), colour);
     return colour;
 }
 
 void ReadColourOrKeep(const wxXmlNode* node, const wxString& name, wxColour& colour)
 {
-    if (!node->HasAttribute(name))
+    const wxString* text = FindValue(node, name);
+    if (!text)
         return;
-    const wxString text = ReadText(node, name);
-    if (text.empty())
+    if (text->empty())
         colour = wxColour();
     else
-        ParseColour(text, colour);
+        ParseColour(*text, colour);
 }
 
 double ReadZoom(const wxXmlNode* node, const wxString& name)

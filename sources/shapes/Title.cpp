@@ -6,6 +6,30 @@
 
 #include <wx/dc.h>
 
+#include <unordered_map>
+
+namespace
+{
+
+// An empty title measures the same whatever its width: measured once for each point size instead of once for
+// each title (reading a model makes every title empty first).
+wxSize MeasuredSize(Title& title)
+{
+    if (!title.m_text.empty())
+        return title.MeasureText(title.m_text, title.m_fontSize);
+    // Measured bold under a title's own kind name, as MeasureText does.
+    static const wxString titleKind("TITLE");
+    static std::unordered_map<int, wxSize> empty;
+    const int points = Shape::FontPointSize(title.m_fontSize);
+    const int key = title.m_objName == titleKind ? -points : points;
+    const auto found = empty.find(key);
+    if (found != empty.end())
+        return found->second;
+    return empty.emplace(key, title.MeasureText(wxString(), points)).first->second;
+}
+
+} // namespace
+
 Title::Title(const wxString& text, const wxPoint& pos, VelunarCanvas* canvas) : Shape(pos, 0, canvas)
 {
     m_text = text;
@@ -26,7 +50,7 @@ Shape* Title::Clone() const
 bool Title::AdjustSize(int)
 {
     // Measured while m_rect still has its previous width: the text is wrapped at that width first.
-    const wxSize s = MeasureText(m_text, m_fontSize);
+    const wxSize s = MeasuredSize(*this);
     SetRect(m_anchor.x, m_anchor.y, s.x + 10, s.y + 5);
     m_textRect = m_rect;
     return true;

@@ -957,6 +957,158 @@ TEST_F(CanvasPaintTest, PassingOverDistantElementsLeavesThePictureUnchanged)
     }
 }
 
+// A title takes the size of its text only when it is drawn; until then its rectangle is whatever the file or
+// its last drawing left. Titles whose rectangles lie outside the window while their texts run across its edge
+// must still be drawn, whole and in a repainted part whose edge cuts them.
+TEST_F(CanvasPaintTest, TitlesWhoseTextsRunPastTheirRectanglesIntoTheWindowAreDrawn)
+{
+    struct StaleTitle
+    {
+        wxString text;
+        wxRect stored;
+    };
+    const StaleTitle stale[] = {
+        {"Incomprehensibilities_and_more", wxRect(-330, 250, 20, 12)}, // across the left edge
+        {"1\n2\n3\n4\n5\n6\n7\n8", wxRect(380, -120, 30, 1)},          // across the top edge
+        {"Incomprehensibilities and more", wxRect(-200, 480, 1, 1)},   // wrapped at its stored width
+    };
+    std::vector<Title*> titles;
+    for (const StaleTitle& entry : stale)
+    {
+        Title* title = new Title(entry.text, wxPoint(0, 0), m_canvas);
+        m_canvas->m_shapes.push_back(title);
+        titles.push_back(title);
+    }
+    const auto restore = [&]
+    {
+        for (size_t i = 0; i < titles.size(); ++i)
+        {
+            titles[i]->m_rect = stale[i].stored;
+            titles[i]->m_textRect = stale[i].stored;
+        }
+    };
+    restore();
+    const PaintExtent::Box window{0, 0, 799, 599};
+    for (Title* title : titles)
+    {
+        EXPECT_FALSE(PaintExtent::FromRect(title->m_rect).Meets(window)) << title->m_text;
+        EXPECT_TRUE(PaintExtent::Outline(*title).Meets(window)) << title->m_text;
+        EXPECT_TRUE(PaintExtent::MayReach(*title, window)) << title->m_text;
+    }
+
+    struct View
+    {
+        double zoom;
+        wxPoint start;
+    };
+    const size_t bytes = size_t(800) * 600 * 3;
+    for (const View& view : {View{1.0, wxPoint(0, 0)}, View{0.7, wxPoint(0, 0)}, View{1.3, wxPoint(1, 1)}})
+    {
+        m_canvas->SetZoom(view.zoom);
+        m_canvas->Scroll(view.start);
+        restore();
+        const Picture culled = Paint();
+        restore();
+        const Picture everything = PaintEverything(800, 600);
+        EXPECT_EQ(memcmp(culled.Image().GetData(), everything.Image().GetData(), bytes), 0)
+            << "the pictures differ at zoom " << view.zoom;
+
+        // A part whose left edge cuts the first title's text and whose top edge cuts the second's.
+        const wxRect part(40, 10, 400, 260);
+        restore();
+        const Picture partial(800, 600, [&](wxDC& dc) { m_canvas->PaintTo(dc, part); });
+        int differing = 0;
+        for (int y = part.y; y < part.GetBottom(); ++y)
+            for (int x = part.x; x < part.GetRight(); ++x)
+                differing += partial.At(x, y) != everything.At(x, y);
+        EXPECT_EQ(differing, 0) << "the repainted part differs at zoom " << view.zoom;
+    }
+}
+
+// The box worked out without measuring decides which elements are passed over; it must hold all that the
+// measured outline and text reach, for every kind of element and every kind of text.
+TEST_F(CanvasPaintTest, TheUnmeasuredReachHoldsTheMeasuredOne)
+{
+    m_canvas->m_showNumbers = true;
+    const wxString texts[] = {
+        "",
+        "W",
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+        "a b c d e f g h i j k l m n o p q r s t u v w x y z",
+        "first line\nsecond line\r\nthird",
+        "carriage\rreturns\rwithout\rline\rfeeds",
+        wxString::FromUTF8("line\xE2\x80\xA8separators\xE2\x80\xA9"
+                           "and\vother\fbreaks"),
+        "\t\ttabs\tand    runs   of spaces  ",
+        wxString::FromUTF8(
+            "\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\xa8\xe3\x81\x8b\xe3\x81\xaa \xf0\x9f\x98\x80\xf0\x9f\x98\x80"),
+        "\n\n\n\n\n",
+    };
+    const auto holds = [](const PaintExtent::Box& outer, const PaintExtent::Box& inner)
+    {
+        if (inner.right < inner.left || inner.bottom < inner.top)
+            return true;
+        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+               outer.bottom >= inner.bottom;
+    };
+    for (const wxString& text : texts)
+    {
+        for (int fontSize : {1, 12, 72})
+        {
+            std::vector<Shape*> elements;
+            Shape* plain = AddRect(wxRect(100, 100, 60, 30), *wxCYAN);
+            Shape* rounded = AddRect(wxRect(300, 100, 10, 10), *wxCYAN, STYLE_ROUNDEDRECT);
+            rounded->m_url = "https://example.org";
+            rounded->m_note = "note";
+            rounded->m_number = 987654;
+            Hex* hex = new Hex(wxPoint(500, 100), HEX_FLAT, m_canvas);
+            m_canvas->m_shapes.push_back(hex);
+            for (const wxRect& stored :
+                 {wxRect(100, 300, 1, 1), wxRect(300, 300, 400, 200), wxRect(0, 0, -50, -50)})
+            {
+                Title* title = new Title(text, wxPoint(0, 0), m_canvas);
+                title->m_rect = stored;
+                title->m_number = 12;
+                title->m_url = "https://example.org";
+                m_canvas->m_shapes.push_back(title);
+                elements.push_back(title);
+            }
+            Line* line = new Line(wxPoint(100, 500), wxPoint(400, 520), m_canvas);
+            m_canvas->m_shapes.push_back(line);
+            Cluster* cluster = AddCluster(wxRect(90, 90, 260, 60), *wxLIGHT_GREY);
+            cluster->AddShape(plain);
+            cluster->AddShape(elements.front());
+            elements.insert(elements.end(), {plain, rounded, hex, line, cluster});
+            for (int style : {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE})
+            {
+                Arrow* arrow = new Arrow(plain, rounded, style);
+                arrow->m_canvas = m_canvas;
+                m_canvas->m_arrows.push_back(arrow);
+                elements.push_back(arrow);
+            }
+            for (Shape* element : elements)
+            {
+                element->m_text = text;
+                element->m_fontSize = fontSize;
+                if ((element->m_objName == "LINE" || element->m_objName == "ARROW") && element->m_font.IsOk())
+                    element->m_font.SetPointSize(fontSize);
+            }
+            for (const Shape* element : elements)
+            {
+                const PaintExtent::Box rough = PaintExtent::Rough(*element);
+                EXPECT_TRUE(holds(rough, PaintExtent::Outline(*element)))
+                    << element->m_objName << " " << fontSize << " " << text;
+                EXPECT_TRUE(holds(rough, PaintExtent::Text(*element)))
+                    << element->m_objName << " " << fontSize << " " << text;
+            }
+            for (Shape* inside : cluster->m_shapes)
+                EXPECT_TRUE(holds(PaintExtent::Rough(*cluster), PaintExtent::Text(*inside)))
+                    << fontSize << text;
+            m_canvas->ClearModel();
+        }
+    }
+}
+
 TEST_F(CanvasPaintTest, RepaintingPartOfTheWindowGivesThatPartOfTheFullPicture)
 {
     m_canvas->m_solidColor = true;

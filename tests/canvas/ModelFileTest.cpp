@@ -397,6 +397,56 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
              EXPECT_FALSE(s->m_textColor.IsOk()) << "an empty colour is the unset one";
              EXPECT_FALSE(s->m_penColor.IsOk());
          }},
+        {"arrows find the element at their stored centre: a cluster, then a free shape, then a member, the "
+         "first of equals",
+         Model(
+             "",
+             // Centre (100, 50): a free shape, a cluster around its member, another free shape.
+             "<Shape ObjName=\"RECTANGLE\" x=\"0\" y=\"0\" width=\"200\" height=\"100\" IsVisible=\"1\"/>"
+             "<Cluster ObjName=\"CLUSTER\" x=\"50\" y=\"25\" width=\"100\" height=\"50\" IsVisible=\"1\" "
+             "IsExpanded=\"1\"><Shape ObjName=\"RECTANGLE\" x=\"60\" y=\"30\" width=\"80\" height=\"40\" "
+             "IsVisible=\"1\"/></Cluster>"
+             "<Shape ObjName=\"RECTANGLE\" x=\"0\" y=\"0\" width=\"200\" height=\"100\" IsVisible=\"1\"/>"
+             // Centre (1100, 50): two free shapes; (2100, 50): a member alone.
+             "<Shape ObjName=\"RECTANGLE\" x=\"1000\" y=\"0\" width=\"200\" height=\"100\" IsVisible=\"1\"/>"
+             "<Shape ObjName=\"RECTANGLE\" x=\"1050\" y=\"25\" width=\"100\" height=\"50\" IsVisible=\"1\"/>"
+             "<Cluster ObjName=\"CLUSTER\" x=\"1900\" y=\"-500\" width=\"600\" height=\"600\" "
+             "IsVisible=\"1\" "
+             "IsExpanded=\"1\"><Shape ObjName=\"RECTANGLE\" x=\"2000\" y=\"0\" width=\"200\" height=\"100\" "
+             "IsVisible=\"1\"/></Cluster>"
+             "<Arrow ObjName=\"ARROW\" style=\"1\" headX=\"100\" headY=\"50\" tailX=\"1100\" tailY=\"50\"/>"
+             "<Arrow ObjName=\"ARROW\" style=\"1\" headX=\"2100\" headY=\"50\" tailX=\"1100\" "
+             "tailY=\"50\"/>" +
+                 // Elements and arrows mixed: every arrow finds what came before it.
+                 []
+                 {
+                     wxString mixed;
+                     for (int i = 0; i < 700; ++i)
+                     {
+                         mixed +=
+                             wxString::Format("<Shape ObjName=\"CIRCLE\" x=\"%d\" y=\"5000\" width=\"20\" "
+                                              "height=\"20\" IsVisible=\"1\"/>",
+                                              100 * i);
+                         if (i % 300 == 299)
+                             mixed += wxString::Format("<Arrow ObjName=\"ARROW\" style=\"1\" headX=\"%d\" "
+                                                       "headY=\"5010\" tailX=\"10\" tailY=\"5010\"/>",
+                                                       100 * i + 10);
+                     }
+                     return mixed;
+                 }()),
+         true, false,
+         [](VelunarCanvas* c, VelunarFrame*)
+         {
+             ASSERT_EQ(c->m_clusters.size(), 2u);
+             ASSERT_EQ(c->m_shapes.size(), 704u);
+             ASSERT_EQ(c->m_arrows.size(), 4u);
+             EXPECT_EQ(c->m_arrows[0]->m_to, c->m_clusters[0]);
+             EXPECT_EQ(c->m_arrows[0]->m_from, c->m_shapes[2]);
+             EXPECT_EQ(c->m_arrows[1]->m_to, c->m_clusters[1]->m_shapes[0]);
+             EXPECT_EQ(c->m_arrows[2]->m_to, c->m_shapes[4 + 299]);
+             EXPECT_EQ(c->m_arrows[2]->m_from, c->m_shapes[4]);
+             EXPECT_EQ(c->m_arrows[3]->m_to, c->m_shapes[4 + 599]);
+         }},
         {"arrows that find no end",
          Model("", "<Arrow ObjName=\"ARROW\" style=\"1\" headX=\"200\" headY=\"150\" tailX=\"500\" "
                    "tailY=\"150\"/>" +
