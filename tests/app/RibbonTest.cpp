@@ -262,6 +262,16 @@ protected:
         return found == m_drawn.end() ? nullptr : &found->second;
     }
 
+    // The button as the bar draws it now.
+    const DrawnButton* DrawnAfterRepaint(wxRibbonButtonBar* bar, int id)
+    {
+        m_drawn.clear();
+        bar->Refresh();
+        bar->Update();
+        Pump(30);
+        return Drawn(bar, id);
+    }
+
     wxRibbonPanel* Panel(int page, const wxString& label)
     {
         for (wxRibbonPanel* panel : PanelsOf(m_frame->m_ribbon->GetPage(page)))
@@ -1001,11 +1011,7 @@ TEST_F(RibbonTest, ToggleLooksFollowTheProgramsStateAfterRealClicks)
     Pump(100);
     const auto pressedOnScreen = [&](wxRibbonButtonBar* bar, int id)
     {
-        m_drawn.clear();
-        bar->Refresh();
-        bar->Update();
-        Pump(30);
-        const DrawnButton* drawn = Drawn(bar, id);
+        const DrawnButton* drawn = DrawnAfterRepaint(bar, id);
         return drawn && (drawn->state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED) != 0;
     };
 
@@ -1056,11 +1062,7 @@ TEST_F(RibbonTest, DisabledButtonsShowAFadedPicture)
     Pump(100);
     const auto drawnNow = [&](wxRibbonButtonBar* bar, int id)
     {
-        m_drawn.clear();
-        bar->Refresh();
-        bar->Update();
-        Pump(30);
-        const DrawnButton* drawn = Drawn(bar, id);
+        const DrawnButton* drawn = DrawnAfterRepaint(bar, id);
         return drawn ? *drawn : DrawnButton{};
     };
 
