@@ -78,10 +78,17 @@ struct ShapeTextCache
     TextDcKey wrapKey;
     wxString wrapped;
 
-    // The measured size of the text at the element's width, for one point size and weight.
-    bool measureValid = false;
+    // The text broken into lines on the measuring DC. Breaking compares line extents with the width only, so
+    // the lines are the same for every width from the widest line that fitted up to, not including, the
+    // narrowest one that did not.
+    bool measureWrapValid = false;
     wxString measureText;
-    int measureWidth = 0;
+    int measureFitsFrom = 0;
+    int measureOverflowsAt = 0;
+    wxString measureWrapped;
+
+    // The measured size of those lines, for one point size and weight.
+    bool measureValid = false;
     int measurePointSize = 0;
     bool measureBold = false;
     wxSize measured;
