@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <cstring>
@@ -255,6 +256,35 @@ TEST_F(PaintCache, SamePictureOnAPartOfTheWindowAndOnAnotherDc)
         images[cached] = small.ConvertToImage();
     }
     ExpectSame(images[0], images[1], "small bitmap", "cached");
+}
+
+TEST_F(PaintCache, SameTextsWhenTheContextScaleChangesUnderTheDc)
+{
+    // Texts drawn on a DC whose graphics context is scaled behind the DC's back: the DC's own state says
+    // nothing changed, so the kept glyphs must notice the context's new scale themselves.
+    Shape* shape = m_canvas->m_shapes[0];
+    const double scales[] = {1.0, 1.37, 0.61, 2.2, 1.0};
+    for (double scale : scales)
+    {
+        wxImage images[2];
+        for (bool cached : {false, true})
+        {
+            ElementPaint::SetCachesEnabled(cached);
+            wxBitmap bitmap(kWidth, kHeight, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                wxGraphicsContext* gc = dc.GetGraphicsContext();
+                ASSERT_NE(gc, nullptr);
+                gc->Scale(scale, scale);
+                shape->Draw(dc, nullptr);
+                dc.SelectObject(wxNullBitmap);
+            }
+            images[cached] = bitmap.ConvertToImage();
+        }
+        ExpectSame(images[0], images[1], "context scaled", std::to_string(scale).c_str());
+    }
 }
 
 TEST_F(PaintCache, SameMeasurementsAtEveryWidthTextAndSize)
