@@ -391,7 +391,7 @@ void Cluster::DrawTitle(wxDC& dc, bool setPointSize)
     if (setPointSize && (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points)))
         m_font.SetPointSize(points);
     const wxColour textColour = m_textColor.IsOk() ? m_textColor : *wxBLACK;
-    TextLabel::SelectFont(dc, m_font);
+    TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
     dc.SetPen(wxPen(textColour, 1, wxPENSTYLE_SOLID));
     TextLabel::SelectTextColour(dc, textColour);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);

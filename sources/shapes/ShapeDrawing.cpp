@@ -194,7 +194,7 @@ void SelectSizedFont(Shape& shape, wxDC& dc, int size)
     const int points = Shape::FontPointSize(size);
     if (!ElementPaint::CachesEnabled() || shape.m_font.GetFractionalPointSize() != double(points))
         shape.m_font.SetPointSize(points);
-    TextLabel::SelectFont(dc, shape.m_font);
+    TextLabel::SelectFont(dc, shape.m_font, shape.m_textCache.textFont);
 }
 
 // The number's font: the element's font at the number's size. Kept apart from the element's font, which then
@@ -218,7 +218,7 @@ void SelectNumberFont(Shape& shape, wxDC& dc)
         if (c.numberFont.GetFractionalPointSize() != points)
             c.numberFont.SetPointSize(int(points));
     }
-    TextLabel::SelectFont(dc, c.numberFont);
+    TextLabel::SelectFont(dc, c.numberFont, c.numberSelected);
 }
 
 // Breaks text into lines no wider than width, as extentOf measures them, where it can: only spaces separate

@@ -50,6 +50,15 @@ struct ShapingKey
     }
 };
 
+// A font as selected on a DC: one object shared by every font of the same description, so that elements
+// drawn one after another in equal fonts need not select a font each (selecting one makes the DC's graphics
+// context build its font again). Made again when the source font object changes.
+struct SelectedFont
+{
+    wxFont source;
+    wxFont shared;
+};
+
 // A label as the toolkit's centred label drawing lays it out: its lines and their extents.
 struct LabelLayout
 {
@@ -93,8 +102,9 @@ struct ShapeTextCache
     bool measureBold = false;
     wxSize measured;
 
-    // The element's text as drawn in its text rectangle.
+    // The element's text as drawn in its text rectangle, and the font it is drawn in.
     LabelLayout label;
+    SelectedFont textFont;
 
     // The element's number as drawn, with its font (made from fontSource) and its extent.
     wxFont numberFontSource;
@@ -104,6 +114,7 @@ struct ShapeTextCache
     TextDcKey numberKey;
     wxSize numberSize;
     std::shared_ptr<void> numberShaped;
+    SelectedFont numberSelected;
 
     // A line's text on a graphics context: the graphics font made from the element's font, and the text's
     // extent there.

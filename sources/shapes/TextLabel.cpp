@@ -6,12 +6,15 @@
 #include <wx/dc.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
+#include <wx/module.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -413,6 +416,41 @@ bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, in
     return true;
 }
 
+// One font object for each font description met, for TextLabel::SelectFont.
+class SharedFonts
+{
+public:
+    const wxFont& Of(const wxFont& font)
+    {
+        // The description names family, style, weight, stretch and size; underlining and striking through are
+        // kept beside it.
+        m_key = font.GetNativeFontInfoDesc();
+        m_key << wxUniChar(0x1F) << int(font.GetUnderlined()) << int(font.GetStrikethrough());
+        const auto found = m_fonts.find(m_key);
+        if (found != m_fonts.end())
+            return found->second;
+        // Past this many the shared fonts start again rather than grow without limit.
+        if (m_fonts.size() >= 1000)
+            m_fonts.clear();
+        return m_fonts.emplace(m_key, font).first->second;
+    }
+
+    void Clear() { m_fonts.clear(); }
+
+private:
+    struct KeyHash
+    {
+        std::size_t operator()(const wxString& s) const
+        {
+            return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
+        }
+    };
+    std::unordered_map<wxString, wxFont, KeyHash> m_fonts;
+    wxString m_key;
+};
+
+SharedFonts g_sharedFonts;
+
 void ReadScales(wxDC& dc, double& userX, double& userY, double& logicalX, double& logicalY)
 {
     dc.GetUserScale(&userX, &userY);
@@ -549,6 +587,21 @@ void TextLabel::SelectFont(wxDC& dc, const wxFont& font)
     dc.SetFont(font);
 }
 
+void TextLabel::SelectFont(wxDC& dc, const wxFont& font, SelectedFont& kept)
+{
+    if (!DrawsDirectly(dc) || !font.IsOk())
+    {
+        SelectFont(dc, font);
+        return;
+    }
+    if (!kept.shared.IsOk() || !kept.source.IsSameAs(font))
+    {
+        kept.source = font;
+        kept.shared = g_sharedFonts.Of(font);
+    }
+    SelectFont(dc, kept.shared);
+}
+
 void TextLabel::SelectTextColour(wxDC& dc, const wxColour& colour)
 {
     if (DrawsDirectly(dc) && colour.IsOk() && dc.GetTextForeground() == colour)
@@ -611,3 +664,16 @@ void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxS
     dc.CalcBoundingBox(x, y);
     dc.CalcBoundingBox(x + extent.x, y + extent.y);
 }
+
+// Frees the shared fonts at toolkit shutdown, while the toolkit that made them still exists.
+class SharedFontsModule : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { g_sharedFonts.Clear(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(SharedFontsModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(SharedFontsModule, wxModule);

@@ -23,6 +23,8 @@ public:
     // dc.SetFont, dc.SetTextForeground and dc.SetBrush, passed over when the DC already has what they would
     // set: each of them makes the DC's graphics context build its font or brush again.
     static void SelectFont(wxDC& dc, const wxFont& font);
+    // SelectFont of the shared font of font's description, kept in kept while font stays the same object.
+    static void SelectFont(wxDC& dc, const wxFont& font, SelectedFont& kept);
     static void SelectTextColour(wxDC& dc, const wxColour& colour);
     static void SelectBrush(wxDC& dc, const wxBrush& brush);
 
