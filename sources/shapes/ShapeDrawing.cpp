@@ -383,10 +383,8 @@ void Shape::DrawNumber(wxDC& dc)
     {
         c.numberText = wxString::Format("%d", m_number);
         c.numberValue = m_number;
-        wxCoord width = 0, height = 0;
-        dc.GetTextExtent(c.numberText, &width, &height);
-        c.numberSize = wxSize(width, height);
         c.numberShaped.reset();
+        c.numberSize = TextLabel::MeasureLine(dc, c.numberText, c.numberShaped);
         TextLabel::Take(c.numberKey, dc);
     }
     TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize, &c.numberShaped);

@@ -61,6 +61,7 @@ struct ShapingCalls
     void (*getCurrentPoint)(void* cairo, double* x, double* y) = nullptr;
     int (*hasShowTextGlyphs)(void* surface) = nullptr;
     bool glyphsOk = false;
+    void (*pixelSize)(void* layout, int* width, int* height) = nullptr;
 };
 
 template <typename Call> void LookUp(Call& call, const char* name)
@@ -88,6 +89,7 @@ const ShapingCalls& Shaping()
         LookUp(c.getSurfaceOptions, "cairo_surface_get_font_options");
         LookUp(c.getOptions, "cairo_get_font_options");
         LookUp(c.hashOptions, "cairo_font_options_hash");
+        LookUp(c.pixelSize, "pango_layout_get_pixel_size");
         LookUp(c.version, "pango_version");
         LookUp(c.getIter, "pango_layout_get_iter");
         LookUp(c.iterLine, "pango_layout_iter_get_line_readonly");
@@ -354,21 +356,19 @@ ShapingKey ReadKey(const ShapingCalls& calls, void* cairo)
     return key;
 }
 
-// Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
-// text in the font's description, shown at x, y), with the layout and its glyphs kept in shaped. False when
+// The kept line of text in dc's font, its layout made in the shaping context brought up to date with the
+// graphics context first, as the graphics context's own text drawing and measuring make theirs. Null when
 // it cannot.
-bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, int y,
-                std::shared_ptr<void>& shaped)
+KeptLine* ShapeLine(wxDC& dc, wxGraphicsContext& gc, const wxString& text, std::shared_ptr<void>& shaped)
 {
     const ShapingCalls& calls = Shaping();
     const wxFont& font = dc.GetFont();
-    const wxColour colour = dc.GetTextForeground();
-    if (!calls.ok || !font.IsOk() || !colour.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
-        return false;
+    if (!calls.ok || !font.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
+        return nullptr;
     const wxNativeFontInfo* info = font.GetNativeFontInfo();
     void* cairo = gc.GetNativeContext();
     if (!info || !info->description || !cairo)
-        return false;
+        return nullptr;
     const ShapingKey state = ReadKey(calls, cairo);
     if (!g_shapingContext)
     {
@@ -385,14 +385,31 @@ bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, in
     {
         const wxScopedCharBuffer data = text.utf8_str();
         if (!data)
-            return false;
+            return nullptr;
         auto line = std::make_shared<KeptLine>();
         line->layout = calls.newLayout(g_shapingContext);
         calls.setFontDescription(line->layout, info->description);
         calls.setText(line->layout, data, int(data.length()));
         shaped = line;
     }
-    KeptLine& line = *static_cast<KeptLine*>(shaped.get());
+    return static_cast<KeptLine*>(shaped.get());
+}
+
+// Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
+// text in the font's description, shown at x, y), with the layout and its glyphs kept in shaped. False when
+// it cannot.
+bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, int y,
+                std::shared_ptr<void>& shaped)
+{
+    const ShapingCalls& calls = Shaping();
+    const wxColour colour = dc.GetTextForeground();
+    if (!colour.IsOk())
+        return false;
+    KeptLine* kept = ShapeLine(dc, gc, text, shaped);
+    if (!kept)
+        return false;
+    void* cairo = gc.GetNativeContext();
+    KeptLine& line = *kept;
     calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                     colour.Alpha() / 255.0);
     calls.moveTo(cairo, x, y);
@@ -515,10 +532,11 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
         layout.valid = true;
         return;
     }
-    for (const wxString& each : layout.lines)
+    layout.shaped.assign(layout.lines.size(), nullptr);
+    for (std::size_t k = 0; k < layout.lines.size(); ++k)
     {
-        wxCoord width = 0, height = 0;
-        dc.GetTextExtent(each, &width, &height);
+        const wxSize size = TextLabel::MeasureLine(dc, layout.lines[k], layout.shaped[k]);
+        const wxCoord width = size.x, height = size.y;
         layout.sizes.emplace_back(width, height);
         layout.widest = std::max(layout.widest, int(width));
         layout.totalHeight += height;
@@ -647,6 +665,26 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     }
     dc.CalcBoundingBox(x, top);
     dc.CalcBoundingBox(x + layout.widest, top + layout.totalHeight);
+}
+
+wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<void>& shaped)
+{
+    // The graphics context's own measuring lays the text out in a fresh layout of the same state and takes
+    // its pixel size; the kept layout gives the same size and serves the drawing afterwards.
+    wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
+    const ShapingCalls& calls = Shaping();
+    if (gc && calls.pixelSize && !text.empty() && text.find('\n') == wxString::npos)
+    {
+        if (KeptLine* kept = ShapeLine(dc, *gc, text, shaped))
+        {
+            int width = 0, height = 0;
+            calls.pixelSize(kept->layout, &width, &height);
+            return wxSize(width, height);
+        }
+    }
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(text, &width, &height);
+    return wxSize(width, height);
 }
 
 void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,

@@ -38,6 +38,10 @@ public:
     // read.
     static ShapingKey ReadShapingKey(wxGraphicsContext& gc);
 
+    // dc.GetTextExtent of a single line. Where the line is drawn directly, it is laid out for drawing in
+    // `shaped` on the way, as DrawLine would lay it out.
+    static wxSize MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<void>& shaped);
+
     // dc.DrawText of a single line whose extent on dc is known. With `shaped`, the line's shaped text is
     // kept there for the next drawing; whoever changes the text, the font or the DC's scale empties it.
     static void DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
