@@ -129,6 +129,9 @@ struct ShapeTextCache
     ShapingKey lineShaping;
     double lineWidth = 0.0;
     double lineHeight = 0.0;
+    // The line's text as drawn, kept for one text and font.
+    std::shared_ptr<void> lineShaped;
+    wxString lineShapedText;
 
     // The outline's brush and pen on one renderer; graphics brushes and pens do not depend on the context.
     wxGraphicsRenderer* fillRenderer = nullptr;

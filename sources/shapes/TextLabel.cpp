@@ -222,6 +222,8 @@ struct KeptLine
         ClearRuns();
         if (layout)
             Shaping().unref(layout);
+        if (ownContext)
+            Shaping().unref(ownContext);
     }
 
     void ClearRuns()
@@ -234,6 +236,10 @@ struct KeptLine
     }
 
     void* layout = nullptr;
+    // A line drawn under its own transformation (a rotated one) has a shaping context of its own, brought up
+    // to date with the drawing context when its key changes.
+    void* ownContext = nullptr;
+    ShapingKey ownState;
     unsigned generation = 0;
     bool read = false;
     bool usable = false;
@@ -685,6 +691,60 @@ wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<vo
     wxCoord width = 0, height = 0;
     dc.GetTextExtent(text, &width, &height);
     return wxSize(width, height);
+}
+
+bool TextLabel::DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                            const wxString& text, double x, double y, std::shared_ptr<void>& shaped)
+{
+    const ShapingCalls& calls = Shaping();
+    if (!ElementPaint::CachesEnabled() || !calls.ok || !font.IsOk() || !colour.IsOk() ||
+        font.GetUnderlined() || font.GetStrikethrough() || text.empty())
+        return false;
+    const wxNativeFontInfo* info = font.GetNativeFontInfo();
+    void* cairo = gc.GetNativeContext();
+    if (!info || !info->description || !cairo)
+        return false;
+    const ShapingKey state = ReadKey(calls, cairo);
+    auto* line = static_cast<KeptLine*>(shaped.get());
+    if (!line)
+    {
+        const wxScopedCharBuffer data = text.utf8_str();
+        if (!data)
+            return false;
+        auto made = std::make_shared<KeptLine>();
+        made->ownContext = calls.createContext(cairo);
+        made->ownState = state;
+        made->layout = calls.newLayout(made->ownContext);
+        calls.setFontDescription(made->layout, info->description);
+        calls.setText(made->layout, data, int(data.length()));
+        shaped = made;
+        line = made.get();
+    }
+    else if (!(state == line->ownState))
+    {
+        calls.updateContext(cairo, line->ownContext);
+        line->ownState = state;
+        line->read = false;
+    }
+    // What the graphics context's text drawing does: the font's colour as source, the layout shown at x, y.
+    calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                    colour.Alpha() / 255.0);
+    calls.moveTo(cairo, x, y);
+    if (calls.glyphsOk && !calls.hasShowTextGlyphs(calls.getTarget(cairo)))
+    {
+        if (!line->read)
+        {
+            line->usable = ReadRuns(calls, *line);
+            line->read = true;
+        }
+        if (line->usable)
+        {
+            ShowRuns(calls, cairo, *line);
+            return true;
+        }
+    }
+    calls.showLayout(cairo, line->layout);
+    return true;
 }
 
 void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,

@@ -5,6 +5,7 @@
 #include "shapes/ShapeTextCache.h"
 
 class wxBrush;
+class wxColour;
 class wxDC;
 class wxGraphicsContext;
 
@@ -37,6 +38,13 @@ public:
     // and rotation and the font options of the context and of its target. Never valid where they cannot be
     // read.
     static ShapingKey ReadShapingKey(wxGraphicsContext& gc);
+
+    // gc.DrawText(text, x, y) where gc's font was made from font in colour, with the text's layout and glyphs
+    // kept in `shaped` together with a shaping context of their own for the context's transformation of the
+    // moment (a rotated text has its own). The caller empties `shaped` when the text or the font changes.
+    // False when it cannot; nothing is drawn then.
+    static bool DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                            const wxString& text, double x, double y, std::shared_ptr<void>& shaped);
 
     // dc.GetTextExtent of a single line. Where the line is drawn directly, it is laid out for drawing in
     // `shaped` on the way, as DrawLine would lay it out.

@@ -213,6 +213,10 @@ TEST_F(PaintCache, SamePictureAfterTheModelChanges)
     m_canvas->m_clusters[0]->m_fillColor = wxColour(200, 30, 160);
     m_canvas->m_clusters[1]->m_isSelected = true;
     m_canvas->m_clusters[2]->m_rect.Inflate(23, 11);
+    Line* line = static_cast<Line*>(m_canvas->m_shapes[30]);
+    line->m_text = "another line text";
+    line->m_start = wxPoint(120, 500); // in view, at another angle
+    line->m_end = wxPoint(700, 380);
     ElementPaint::SetCachesEnabled(true);
     const wxImage warm = Paint(); // the kept state of before the changes is looked at here
     ElementPaint::SetCachesEnabled(false);
