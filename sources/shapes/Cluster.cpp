@@ -342,20 +342,18 @@ void Cluster::Draw(wxDC& dc, wxGraphicsContext* gc)
         const bool solid = m_canvas && m_canvas->m_solidColor;
         const bool hasFill = m_fillColor.IsOk();
         const wxColour dark = hasFill ? m_fillColor.ChangeLightness(90) : *wxBLACK;
+        // The brush and pen are kept in the cluster between paints, as every element keeps its own.
         if (!hasFill)
             gc->SetBrush(*wxTRANSPARENT_BRUSH);
-        else if (solid)
-            gc->SetBrush(wxBrush(m_fillColor));
         else
-            gc->SetBrush(gc->CreateLinearGradientBrush(m_rect.x, m_rect.y, m_rect.x + m_rect.width - 1,
-                                                       m_rect.y + m_rect.height - 1,
-                                                       m_fillColor.ChangeLightness(200), dark));
+            ElementPaint::ApplyFill(*this, gc, m_rect, solid,
+                                    solid ? m_fillColor : m_fillColor.ChangeLightness(200), dark);
         if (m_isSelected)
-            gc->SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));
+            ElementPaint::ApplyFrame(*this, gc, *wxRED, 2);
         else if (solid)
-            gc->SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
+            ElementPaint::ApplyFrame(*this, gc, *wxBLACK, 1);
         else
-            gc->SetPen(wxPen(dark, 1, wxPENSTYLE_SOLID));
+            ElementPaint::ApplyFrame(*this, gc, dark, 1);
         DrawOutline(gc);
         gc->SetPen(wxNullPen);
         gc->SetBrush(wxNullBrush);
@@ -393,7 +391,7 @@ void Cluster::DrawTitle(wxDC& dc, bool setPointSize)
     if (setPointSize && (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points)))
         m_font.SetPointSize(points);
     const wxColour textColour = m_textColor.IsOk() ? m_textColor : *wxBLACK;
-    TextLabel::SelectFont(dc, m_font);
+    TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
     dc.SetPen(wxPen(textColour, 1, wxPENSTYLE_SOLID));
     TextLabel::SelectTextColour(dc, textColour);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);

@@ -192,6 +192,12 @@ void Line::DrawLineText(wxGraphicsContext* gc)
             c.lineFontDpiX = dpiX;
             c.lineFontDpiY = dpiY;
             c.lineExtentValid = false;
+            c.lineShaped.reset();
+        }
+        if (c.lineShapedText != m_text)
+        {
+            c.lineShaped.reset();
+            c.lineShapedText = m_text;
         }
         gc->SetFont(c.lineFont);
         const ShapingKey key = TextLabel::ReadShapingKey(*gc);
@@ -216,7 +222,11 @@ void Line::DrawLineText(wxGraphicsContext* gc)
     gc->Translate((static_cast<double>(m_start.x) + m_end.x) * 0.5,
                   (static_cast<double>(m_start.y) + m_end.y) * 0.5);
     gc->Rotate(theta);
-    gc->DrawText(m_text, -w / 2, -h / 2 - 20);
+    const bool kept = ElementPaint::CachesEnabled() && m_font.IsOk() &&
+                      TextLabel::DrawOwnLine(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2,
+                                             -h / 2 - 20, m_textCache.lineShaped);
+    if (!kept)
+        gc->DrawText(m_text, -w / 2, -h / 2 - 20);
     gc->PopState();
 }
 

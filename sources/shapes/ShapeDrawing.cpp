@@ -12,8 +12,12 @@
 #include <wx/module.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -32,6 +36,124 @@ wxMemoryDC& MeasuringDc()
         g_measuringStartFont = g_measuringDc->GetFont();
     }
     return *g_measuringDc;
+}
+
+// Extents measured on the measuring DC, kept for the life of the process: that DC and the fonts it is given
+// are made the same way every time, so an extent once measured stays right. Keyed by the font (0: the DC's
+// starting font; otherwise the point size, and the weight in the lowest bit) and the text.
+class MeasuredExtents
+{
+public:
+    // The kept extent, or measure(text) kept from now on.
+    template <typename Measure> wxSize Get(int font, const wxString& text, const Measure& measure)
+    {
+        m_key.clear();
+        m_key << font << wxUniChar(0x1F) << text;
+        const auto found = m_sizes.find(m_key);
+        if (found != m_sizes.end())
+            return found->second;
+        // Past this many the kept extents start again rather than grow without limit.
+        if (m_sizes.size() >= 200000)
+            m_sizes.clear();
+        const wxSize size = measure(text);
+        m_sizes.emplace(m_key, size);
+        return size;
+    }
+
+    void Clear() { m_sizes.clear(); }
+
+private:
+    struct KeyHash
+    {
+        size_t operator()(const wxString& s) const
+        {
+            return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
+        }
+    };
+    std::unordered_map<wxString, wxSize, KeyHash> m_sizes;
+    wxString m_key;
+};
+
+MeasuredExtents g_measuredExtents;
+
+// Measures on the measuring DC in its starting font or in the font of a point size and weight, selecting
+// that font only when a text is not kept already, and giving the DC its starting font back afterwards.
+class MeasuringFont
+{
+public:
+    MeasuringFont(wxDC& dc, int size, bool bold) : m_dc(dc), m_size(size), m_bold(bold) {}
+    ~MeasuringFont()
+    {
+        if (m_selected)
+            m_dc.SetFont(g_measuringStartFont);
+    }
+    MeasuringFont(const MeasuringFont&) = delete;
+    MeasuringFont& operator=(const MeasuringFont&) = delete;
+
+    wxSize operator()(const wxString& text)
+    {
+        const auto measure = [this](const wxString& what)
+        {
+            Select();
+            return m_dc.GetTextExtent(what);
+        };
+        if (!ElementPaint::CachesEnabled())
+            return measure(text);
+        return g_measuredExtents.Get(m_size > 0 ? m_size * 2 + (m_bold ? 1 : 0) : 0, text, measure);
+    }
+
+    void Select()
+    {
+        if (m_selected || m_size <= 0)
+            return;
+        m_dc.SetFont(wxFont(m_size, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                            m_bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                            wxFONTENCODING_DEFAULT));
+        m_selected = true;
+    }
+
+private:
+    wxDC& m_dc;
+    int m_size;
+    bool m_bold;
+    bool m_selected = false;
+};
+
+// dc.GetMultiLineTextExtent(text) with each line measured by measure: the lines' widest width and summed
+// heights, an empty line as high as the line before it, or as "W" when none came before.
+wxSize MultiLineExtent(MeasuringFont& measure, const wxString& text)
+{
+    int widest = 0, total = 0, lineHeight = 0, emptyLineHeight = 0;
+    wxString line;
+    for (wxString::const_iterator pc = text.begin();; ++pc)
+    {
+        if (pc == text.end() || *pc == '\n')
+        {
+            if (line.empty())
+            {
+                if (!emptyLineHeight)
+                    emptyLineHeight = lineHeight;
+                if (!emptyLineHeight)
+                    emptyLineHeight = measure("W").y;
+                total += emptyLineHeight;
+            }
+            else
+            {
+                const wxSize size = measure(line);
+                widest = std::max(widest, size.x);
+                lineHeight = size.y;
+                total += lineHeight;
+            }
+            if (pc == text.end())
+                break;
+            line.clear();
+        }
+        else
+        {
+            line += *pc;
+        }
+    }
+    return wxSize(widest, total);
 }
 
 // The text is measured at the truncated product of size and zoom; anything past the font limit measures as
@@ -72,7 +194,7 @@ void SelectSizedFont(Shape& shape, wxDC& dc, int size)
     const int points = Shape::FontPointSize(size);
     if (!ElementPaint::CachesEnabled() || shape.m_font.GetFractionalPointSize() != double(points))
         shape.m_font.SetPointSize(points);
-    TextLabel::SelectFont(dc, shape.m_font);
+    TextLabel::SelectFont(dc, shape.m_font, shape.m_textCache.textFont);
 }
 
 // The number's font: the element's font at the number's size. Kept apart from the element's font, which then
@@ -96,7 +218,49 @@ void SelectNumberFont(Shape& shape, wxDC& dc)
         if (c.numberFont.GetFractionalPointSize() != points)
             c.numberFont.SetPointSize(int(points));
     }
-    TextLabel::SelectFont(dc, c.numberFont);
+    TextLabel::SelectFont(dc, c.numberFont, c.numberSelected);
+}
+
+// Breaks text into lines no wider than width, as extentOf measures them, where it can: only spaces separate
+// words, and runs of them give no empty words; a word is never split. With fitsFrom and overflowsAt, tells
+// the widths that give the same lines: those from *fitsFrom up to, not including, *overflowsAt.
+template <typename Extent>
+wxString BreakIntoLines(Extent&& extentOf, const wxString& text, int width, int* fitsFrom, int* overflowsAt)
+{
+    const wxArrayString words = wxStringTokenize(text, " ");
+    wxString result;
+    wxString line;
+    int widestFit = std::numeric_limits<int>::min();
+    int narrowestOverflow = std::numeric_limits<int>::max();
+    const auto appendLine = [&result, &line]()
+    {
+        if (!result.empty())
+            result += "\n";
+        result += line;
+    };
+    for (const wxString& word : words)
+    {
+        const wxString candidate = line.empty() ? word : line + " " + word;
+        const int extent = extentOf(candidate).x;
+        if (extent > width)
+        {
+            narrowestOverflow = std::min(narrowestOverflow, extent);
+            appendLine();
+            line = word;
+        }
+        else
+        {
+            widestFit = std::max(widestFit, extent);
+            line = candidate;
+        }
+    }
+    if (!line.empty())
+        appendLine();
+    if (fitsFrom)
+        *fitsFrom = widestFit;
+    if (overflowsAt)
+        *overflowsAt = narrowestOverflow;
+    return result;
 }
 
 // WrapText's result on dc, kept in the element until the text, the width, the zoom or the DC's text state
@@ -139,6 +303,7 @@ public:
     {
         g_measuringDc.reset();
         g_measuringStartFont = wxNullFont;
+        g_measuredExtents.Clear();
     }
 
 private:
@@ -218,10 +383,8 @@ void Shape::DrawNumber(wxDC& dc)
     {
         c.numberText = wxString::Format("%d", m_number);
         c.numberValue = m_number;
-        wxCoord width = 0, height = 0;
-        dc.GetTextExtent(c.numberText, &width, &height);
-        c.numberSize = wxSize(width, height);
         c.numberShaped.reset();
+        c.numberSize = TextLabel::MeasureLine(dc, c.numberText, c.numberShaped);
         TextLabel::Take(c.numberKey, dc);
     }
     TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize, &c.numberShaped);
@@ -229,32 +392,8 @@ void Shape::DrawNumber(wxDC& dc)
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
 {
-    // Only spaces separate words, and runs of them give no empty words; a word is never split.
-    const wxArrayString words = wxStringTokenize(text, " ");
-    wxString result;
-    wxString line;
-    const auto appendLine = [&result, &line]()
-    {
-        if (!result.empty())
-            result += "\n";
-        result += line;
-    };
-    for (const wxString& word : words)
-    {
-        const wxString candidate = line.empty() ? word : line + " " + word;
-        if (dc.GetTextExtent(candidate).x > width)
-        {
-            appendLine();
-            line = word;
-        }
-        else
-        {
-            line = candidate;
-        }
-    }
-    if (!line.empty())
-        appendLine();
-    return result;
+    return BreakIntoLines([&dc](const wxString& candidate) { return dc.GetTextExtent(candidate); }, text,
+                          width, nullptr, nullptr);
 }
 
 wxString Shape::WrapTextCached(wxDC& dc, const wxString& text, int width)
@@ -284,27 +423,37 @@ wxSize Shape::MeasureText(const wxString& text, int pointSize)
 {
     const int size = FontPointSize(pointSize);
     const bool bold = m_objName == TitleKind();
+    const int width = m_rect.width;
     ShapeTextCache& c = m_textCache;
-    if (c.measureValid && c.measureWidth == m_rect.width && c.measurePointSize == size &&
-        c.measureBold == bold && c.measureText == text)
-        return c.measured;
-
+    const bool keep = ElementPaint::CachesEnabled();
     // Works although the DC has no bitmap (IsOk() is false): text extents come from its measuring context.
     wxMemoryDC& dc = MeasuringDc();
-    const wxString wrapped = WrapText(dc, text, m_rect.width);
-    dc.SetFont(wxFont(size, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                      bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false, wxEmptyString,
-                      wxFONTENCODING_DEFAULT));
-    wxCoord width = 0;
-    wxCoord height = 0;
-    dc.GetMultiLineTextExtent(wrapped, &width, &height);
-    dc.SetFont(g_measuringStartFont);
+    if (!keep || !c.measureWrapValid || width < c.measureFitsFrom || width >= c.measureOverflowsAt ||
+        c.measureText != text)
+    {
+        MeasuringFont startFont(dc, 0, false);
+        c.measureWrapped = BreakIntoLines(startFont, text, width, &c.measureFitsFrom, &c.measureOverflowsAt);
+        c.measureText = text;
+        c.measureWrapValid = true;
+        c.measureValid = false;
+    }
+    if (keep && c.measureValid && c.measurePointSize == size && c.measureBold == bold)
+        return c.measured;
 
-    c.measureText = text;
-    c.measureWidth = m_rect.width;
+    MeasuringFont sized(dc, size, bold);
+    if (keep)
+    {
+        c.measured = MultiLineExtent(sized, c.measureWrapped);
+    }
+    else
+    {
+        sized.Select();
+        wxCoord measuredWidth = 0, measuredHeight = 0;
+        dc.GetMultiLineTextExtent(c.measureWrapped, &measuredWidth, &measuredHeight);
+        c.measured = wxSize(measuredWidth, measuredHeight);
+    }
     c.measurePointSize = size;
     c.measureBold = bold;
-    c.measured = wxSize(width, height);
     c.measureValid = true;
     return c.measured;
 }

@@ -50,6 +50,15 @@ struct ShapingKey
     }
 };
 
+// A font as selected on a DC: one object shared by every font of the same description, so that elements
+// drawn one after another in equal fonts need not select a font each (selecting one makes the DC's graphics
+// context build its font again). Made again when the source font object changes.
+struct SelectedFont
+{
+    wxFont source;
+    wxFont shared;
+};
+
 // A label as the toolkit's centred label drawing lays it out: its lines and their extents.
 struct LabelLayout
 {
@@ -78,16 +87,24 @@ struct ShapeTextCache
     TextDcKey wrapKey;
     wxString wrapped;
 
-    // The measured size of the text at the element's width, for one point size and weight.
-    bool measureValid = false;
+    // The text broken into lines on the measuring DC. Breaking compares line extents with the width only, so
+    // the lines are the same for every width from the widest line that fitted up to, not including, the
+    // narrowest one that did not.
+    bool measureWrapValid = false;
     wxString measureText;
-    int measureWidth = 0;
+    int measureFitsFrom = 0;
+    int measureOverflowsAt = 0;
+    wxString measureWrapped;
+
+    // The measured size of those lines, for one point size and weight.
+    bool measureValid = false;
     int measurePointSize = 0;
     bool measureBold = false;
     wxSize measured;
 
-    // The element's text as drawn in its text rectangle.
+    // The element's text as drawn in its text rectangle, and the font it is drawn in.
     LabelLayout label;
+    SelectedFont textFont;
 
     // The element's number as drawn, with its font (made from fontSource) and its extent.
     wxFont numberFontSource;
@@ -97,6 +114,7 @@ struct ShapeTextCache
     TextDcKey numberKey;
     wxSize numberSize;
     std::shared_ptr<void> numberShaped;
+    SelectedFont numberSelected;
 
     // A line's text on a graphics context: the graphics font made from the element's font, and the text's
     // extent there.
@@ -111,6 +129,9 @@ struct ShapeTextCache
     ShapingKey lineShaping;
     double lineWidth = 0.0;
     double lineHeight = 0.0;
+    // The line's text as drawn, kept for one text and font.
+    std::shared_ptr<void> lineShaped;
+    wxString lineShapedText;
 
     // The outline's brush and pen on one renderer; graphics brushes and pens do not depend on the context.
     wxGraphicsRenderer* fillRenderer = nullptr;

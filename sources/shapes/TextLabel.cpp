@@ -6,10 +6,16 @@
 #include <wx/dc.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
+#include <wx/module.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -34,6 +40,28 @@ struct ShapingCalls
     void (*getOptions)(void* cairo, void* options) = nullptr;
     unsigned long (*hashOptions)(const void* options) = nullptr;
     bool ok = false;
+
+    // For drawing a kept line's glyphs as the text engine's renderer draws them, without the renderer.
+    int (*version)() = nullptr;
+    void* (*getIter)(void* layout) = nullptr;
+    void* (*iterLine)(void* iter) = nullptr;
+    void (*iterLineExtents)(void* iter, void* ink, void* logical) = nullptr;
+    int (*iterBaseline)(void* iter) = nullptr;
+    int (*iterNextLine)(void* iter) = nullptr;
+    void (*iterFree)(void* iter) = nullptr;
+    int (*glyphsWidth)(void* glyphs) = nullptr;
+    void* (*scaledFontOf)(void* font) = nullptr;
+    int (*scaledFontStatus)(void* scaledFont) = nullptr;
+    void* (*referenceScaledFont)(void* scaledFont) = nullptr;
+    void (*destroyScaledFont)(void* scaledFont) = nullptr;
+    void (*save)(void* cairo) = nullptr;
+    void (*restore)(void* cairo) = nullptr;
+    void (*setScaledFont)(void* cairo, void* scaledFont) = nullptr;
+    void (*showGlyphs)(void* cairo, const void* glyphs, int count) = nullptr;
+    void (*getCurrentPoint)(void* cairo, double* x, double* y) = nullptr;
+    int (*hasShowTextGlyphs)(void* surface) = nullptr;
+    bool glyphsOk = false;
+    void (*pixelSize)(void* layout, int* width, int* height) = nullptr;
 };
 
 template <typename Call> void LookUp(Call& call, const char* name)
@@ -61,6 +89,31 @@ const ShapingCalls& Shaping()
         LookUp(c.getSurfaceOptions, "cairo_surface_get_font_options");
         LookUp(c.getOptions, "cairo_get_font_options");
         LookUp(c.hashOptions, "cairo_font_options_hash");
+        LookUp(c.pixelSize, "pango_layout_get_pixel_size");
+        LookUp(c.version, "pango_version");
+        LookUp(c.getIter, "pango_layout_get_iter");
+        LookUp(c.iterLine, "pango_layout_iter_get_line_readonly");
+        LookUp(c.iterLineExtents, "pango_layout_iter_get_line_extents");
+        LookUp(c.iterBaseline, "pango_layout_iter_get_baseline");
+        LookUp(c.iterNextLine, "pango_layout_iter_next_line");
+        LookUp(c.iterFree, "pango_layout_iter_free");
+        LookUp(c.glyphsWidth, "pango_glyph_string_get_width");
+        LookUp(c.scaledFontOf, "pango_cairo_font_get_scaled_font");
+        LookUp(c.scaledFontStatus, "cairo_scaled_font_status");
+        LookUp(c.referenceScaledFont, "cairo_scaled_font_reference");
+        LookUp(c.destroyScaledFont, "cairo_scaled_font_destroy");
+        LookUp(c.save, "cairo_save");
+        LookUp(c.restore, "cairo_restore");
+        LookUp(c.setScaledFont, "cairo_set_scaled_font");
+        LookUp(c.showGlyphs, "cairo_show_glyphs");
+        LookUp(c.getCurrentPoint, "cairo_get_current_point");
+        LookUp(c.hasShowTextGlyphs, "cairo_surface_has_show_text_glyphs");
+        // The glyph runs are read through the text engine's public structures as they have been since its
+        // version 1.50, which added the runs' offsets.
+        c.glyphsOk = c.version && c.version() >= 15000 && c.getIter && c.iterLine && c.iterLineExtents &&
+                     c.iterBaseline && c.iterNextLine && c.iterFree && c.glyphsWidth && c.scaledFontOf &&
+                     c.scaledFontStatus && c.referenceScaledFont && c.destroyScaledFont && c.save &&
+                     c.restore && c.setScaledFont && c.showGlyphs && c.getCurrentPoint && c.hasShowTextGlyphs;
         c.ok = c.createContext && c.updateContext && c.newLayout && c.setFontDescription && c.setText &&
                c.showLayout && c.moveTo && c.setSource && c.unref && c.getMatrix && c.getTarget &&
                c.createOptions && c.getSurfaceOptions && c.getOptions && c.hashOptions;
@@ -79,6 +132,216 @@ void* g_shapingContext = nullptr;
 ShapingKey g_shapingState;
 void* g_contextOptions = nullptr;
 void* g_surfaceOptions = nullptr;
+// Counts the shaping context's states: glyphs read from a line shaped in another state are read again.
+unsigned g_shapingGeneration = 0;
+
+// The text engine's public structures that the glyph runs are read through.
+namespace pango
+{
+constexpr int kScale = 1024;
+constexpr unsigned kGlyphEmpty = 0x0FFFFFFF;
+constexpr unsigned kGlyphUnknownFlag = 0x10000000;
+constexpr unsigned kCentredBaseline = 1;
+struct Rectangle
+{
+    int x, y, width, height;
+};
+struct List
+{
+    void* data;
+    List* next;
+};
+struct Line
+{
+    void* layout;
+    int startIndex;
+    int length;
+    List* runs;
+};
+struct Analysis
+{
+    void* shapeEngine;
+    void* langEngine;
+    void* font;
+    unsigned char level, gravity, flags, script;
+    void* language;
+    List* extraAttrs;
+};
+struct Item
+{
+    int offset, length, numChars;
+    Analysis analysis;
+};
+struct GlyphInfo
+{
+    unsigned glyph;
+    int width, xOffset, yOffset;
+    unsigned attr;
+};
+struct GlyphString
+{
+    int numGlyphs;
+    GlyphInfo* glyphs;
+    int* logClusters;
+    int space;
+};
+struct GlyphItem
+{
+    Item* item;
+    GlyphString* glyphs;
+    int yOffset, startXOffset, endXOffset;
+};
+} // namespace pango
+
+// The drawing library's glyph.
+struct CairoGlyph
+{
+    unsigned long index;
+    double x, y;
+};
+
+// One run of a kept line: its font and its glyphs, placed as the renderer places them relative to where the
+// text is drawn.
+struct KeptRun
+{
+    void* scaledFont = nullptr;
+    double baseX = 0.0, baseY = 0.0; // the run's origin, from the layout's top-left
+    std::vector<CairoGlyph> glyphs;  // x and y from the run's origin
+    std::vector<bool> ownY;          // whether a glyph sits off the baseline
+};
+
+// A line shaped for drawing: its layout, and the glyph runs read from it in one state of the shaping context
+// (none when the line has something the plain glyph drawing below does not draw as the renderer would).
+struct KeptLine
+{
+    KeptLine() = default;
+    KeptLine(const KeptLine&) = delete;
+    KeptLine& operator=(const KeptLine&) = delete;
+    ~KeptLine()
+    {
+        ClearRuns();
+        if (layout)
+            Shaping().unref(layout);
+        if (ownContext)
+            Shaping().unref(ownContext);
+    }
+
+    void ClearRuns()
+    {
+        const ShapingCalls& calls = Shaping();
+        for (KeptRun& run : runs)
+            if (run.scaledFont)
+                calls.destroyScaledFont(run.scaledFont);
+        runs.clear();
+    }
+
+    void* layout = nullptr;
+    // A line drawn under its own transformation (a rotated one) has a shaping context of its own, brought up
+    // to date with the drawing context when its key changes.
+    void* ownContext = nullptr;
+    ShapingKey ownState;
+    unsigned generation = 0;
+    bool read = false;
+    bool usable = false;
+    std::vector<KeptRun> runs;
+};
+
+// Reads the runs of a line's layout the way the renderer walks them: lines at their logical left and
+// baseline, runs one after another by their width, each glyph at its advance and offsets. False when the
+// layout has what the plain glyph drawing would not draw as the renderer does.
+bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
+{
+    line.ClearRuns();
+    void* iter = calls.getIter(line.layout);
+    if (!iter)
+        return false;
+    bool usable = true;
+    do
+    {
+        const auto* layoutLine = static_cast<const pango::Line*>(calls.iterLine(iter));
+        pango::Rectangle logical{0, 0, 0, 0};
+        calls.iterLineExtents(iter, nullptr, &logical);
+        const int baseline = calls.iterBaseline(iter);
+        if (!layoutLine)
+        {
+            usable = false;
+            break;
+        }
+        int advance = 0;
+        for (const pango::List* each = layoutLine->runs; each && usable; each = each->next)
+        {
+            const auto* run = static_cast<const pango::GlyphItem*>(each->data);
+            if (!run || !run->item || !run->glyphs || run->item->analysis.extraAttrs ||
+                (run->item->analysis.flags & pango::kCentredBaseline) || run->yOffset != 0 ||
+                run->startXOffset != 0 || run->endXOffset != 0)
+            {
+                usable = false;
+                break;
+            }
+            void* scaledFont =
+                run->item->analysis.font ? calls.scaledFontOf(run->item->analysis.font) : nullptr;
+            if (!scaledFont || calls.scaledFontStatus(scaledFont) != 0)
+            {
+                usable = false;
+                break;
+            }
+            KeptRun kept;
+            kept.scaledFont = calls.referenceScaledFont(scaledFont);
+            kept.baseX = double(logical.x + advance) / pango::kScale;
+            kept.baseY = double(baseline) / pango::kScale;
+            int position = 0;
+            for (int k = 0; k < run->glyphs->numGlyphs; ++k)
+            {
+                const pango::GlyphInfo& glyph = run->glyphs->glyphs[k];
+                if (glyph.glyph != pango::kGlyphEmpty)
+                {
+                    if (glyph.glyph & pango::kGlyphUnknownFlag)
+                        usable = false; // drawn as a box with its code
+                    kept.glyphs.push_back({glyph.glyph, double(position + glyph.xOffset) / pango::kScale,
+                                           double(glyph.yOffset) / pango::kScale});
+                    kept.ownY.push_back(glyph.yOffset != 0);
+                }
+                position += glyph.width;
+            }
+            // The structures read above must be the ones the library means: their widths add up as its own
+            // sum says.
+            if (position != calls.glyphsWidth(run->glyphs))
+                usable = false;
+            advance += position;
+            line.runs.push_back(std::move(kept));
+        }
+    } while (usable && calls.iterNextLine(iter));
+    calls.iterFree(iter);
+    if (!usable)
+        line.ClearRuns();
+    return usable;
+}
+
+// Draws the kept runs as the renderer draws a layout at the current point: each run in its own saved state
+// with its font, and the current point put back afterwards.
+void ShowRuns(const ShapingCalls& calls, void* cairo, const KeptLine& line)
+{
+    double originX = 0.0, originY = 0.0;
+    calls.getCurrentPoint(cairo, &originX, &originY);
+    thread_local std::vector<CairoGlyph> placed;
+    for (const KeptRun& run : line.runs)
+    {
+        const double baseX = originX + run.baseX;
+        const double baseY = originY + run.baseY;
+        placed.resize(run.glyphs.size());
+        for (std::size_t k = 0; k < run.glyphs.size(); ++k)
+        {
+            placed[k].index = run.glyphs[k].index;
+            placed[k].x = baseX + run.glyphs[k].x;
+            placed[k].y = run.ownY[k] ? baseY + run.glyphs[k].y : baseY;
+        }
+        calls.save(cairo);
+        calls.setScaledFont(cairo, run.scaledFont);
+        calls.showGlyphs(cairo, placed.data(), int(placed.size()));
+        calls.restore(cairo);
+    }
+    calls.moveTo(cairo, originX, originY);
+}
 
 ShapingKey ReadKey(const ShapingCalls& calls, void* cairo)
 {
@@ -99,42 +362,117 @@ ShapingKey ReadKey(const ShapingCalls& calls, void* cairo)
     return key;
 }
 
-// Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
-// text in the font's description, shown at x, y), with the layout kept in shaped. False when it cannot.
-bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, int y,
-                std::shared_ptr<void>& shaped)
+// The kept line of text in dc's font, its layout made in the shaping context brought up to date with the
+// graphics context first, as the graphics context's own text drawing and measuring make theirs. Null when
+// it cannot.
+KeptLine* ShapeLine(wxDC& dc, wxGraphicsContext& gc, const wxString& text, std::shared_ptr<void>& shaped)
 {
     const ShapingCalls& calls = Shaping();
     const wxFont& font = dc.GetFont();
-    const wxColour colour = dc.GetTextForeground();
-    if (!calls.ok || !font.IsOk() || !colour.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
-        return false;
+    if (!calls.ok || !font.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
+        return nullptr;
     const wxNativeFontInfo* info = font.GetNativeFontInfo();
     void* cairo = gc.GetNativeContext();
     if (!info || !info->description || !cairo)
-        return false;
+        return nullptr;
     const ShapingKey state = ReadKey(calls, cairo);
     if (!g_shapingContext)
+    {
         g_shapingContext = calls.createContext(cairo);
+        ++g_shapingGeneration;
+    }
     else if (!(state == g_shapingState))
+    {
         calls.updateContext(cairo, g_shapingContext);
+        ++g_shapingGeneration;
+    }
     g_shapingState = state;
     if (!shaped)
     {
         const wxScopedCharBuffer data = text.utf8_str();
         if (!data)
-            return false;
-        void* layout = calls.newLayout(g_shapingContext);
-        calls.setFontDescription(layout, info->description);
-        calls.setText(layout, data, int(data.length()));
-        shaped = std::shared_ptr<void>(layout, calls.unref);
+            return nullptr;
+        auto line = std::make_shared<KeptLine>();
+        line->layout = calls.newLayout(g_shapingContext);
+        calls.setFontDescription(line->layout, info->description);
+        calls.setText(line->layout, data, int(data.length()));
+        shaped = line;
     }
+    return static_cast<KeptLine*>(shaped.get());
+}
+
+// Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
+// text in the font's description, shown at x, y), with the layout and its glyphs kept in shaped. False when
+// it cannot.
+bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, int y,
+                std::shared_ptr<void>& shaped)
+{
+    const ShapingCalls& calls = Shaping();
+    const wxColour colour = dc.GetTextForeground();
+    if (!colour.IsOk())
+        return false;
+    KeptLine* kept = ShapeLine(dc, gc, text, shaped);
+    if (!kept)
+        return false;
+    void* cairo = gc.GetNativeContext();
+    KeptLine& line = *kept;
     calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                     colour.Alpha() / 255.0);
     calls.moveTo(cairo, x, y);
-    calls.showLayout(cairo, shaped.get());
+    // A target that keeps the text with its glyphs (a PDF) gets them through the renderer, which hands it
+    // both.
+    if (calls.glyphsOk && !calls.hasShowTextGlyphs(calls.getTarget(cairo)))
+    {
+        if (!line.read || line.generation != g_shapingGeneration)
+        {
+            line.usable = ReadRuns(calls, line);
+            line.generation = g_shapingGeneration;
+            line.read = true;
+        }
+        if (line.usable)
+        {
+            ShowRuns(calls, cairo, line);
+            return true;
+        }
+    }
+    calls.showLayout(cairo, line.layout);
     return true;
 }
+
+// One font object for each font description met, for TextLabel::SelectFont.
+class SharedFonts
+{
+public:
+    const wxFont& Of(const wxFont& font)
+    {
+        // The description names family, style, weight, stretch and size; underlining and striking through are
+        // kept beside it.
+        m_key = font.GetNativeFontInfoDesc();
+        m_key << wxUniChar(0x1F) << int(font.GetUnderlined()) << int(font.GetStrikethrough());
+        const auto found = m_fonts.find(m_key);
+        if (found != m_fonts.end())
+            return found->second;
+        // Past this many the shared fonts start again rather than grow without limit.
+        if (m_fonts.size() >= 1000)
+            m_fonts.clear();
+        return m_fonts.emplace(m_key, font).first->second;
+    }
+
+    void Clear() { m_fonts.clear(); }
+
+private:
+    struct KeyHash
+    {
+        std::size_t operator()(const wxString& s) const
+        {
+            return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
+        }
+    };
+    std::unordered_map<wxString, wxFont, KeyHash> m_fonts;
+    wxString m_key;
+};
+
+SharedFonts g_sharedFonts;
 
 void ReadScales(wxDC& dc, double& userX, double& userY, double& logicalX, double& logicalY)
 {
@@ -200,10 +538,11 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
         layout.valid = true;
         return;
     }
-    for (const wxString& each : layout.lines)
+    layout.shaped.assign(layout.lines.size(), nullptr);
+    for (std::size_t k = 0; k < layout.lines.size(); ++k)
     {
-        wxCoord width = 0, height = 0;
-        dc.GetTextExtent(each, &width, &height);
+        const wxSize size = TextLabel::MeasureLine(dc, layout.lines[k], layout.shaped[k]);
+        const wxCoord width = size.x, height = size.y;
         layout.sizes.emplace_back(width, height);
         layout.widest = std::max(layout.widest, int(width));
         layout.totalHeight += height;
@@ -272,6 +611,21 @@ void TextLabel::SelectFont(wxDC& dc, const wxFont& font)
     dc.SetFont(font);
 }
 
+void TextLabel::SelectFont(wxDC& dc, const wxFont& font, SelectedFont& kept)
+{
+    if (!DrawsDirectly(dc) || !font.IsOk())
+    {
+        SelectFont(dc, font);
+        return;
+    }
+    if (!kept.shared.IsOk() || !kept.source.IsSameAs(font))
+    {
+        kept.source = font;
+        kept.shared = g_sharedFonts.Of(font);
+    }
+    SelectFont(dc, kept.shared);
+}
+
 void TextLabel::SelectTextColour(wxDC& dc, const wxColour& colour)
 {
     if (DrawsDirectly(dc) && colour.IsOk() && dc.GetTextForeground() == colour)
@@ -319,6 +673,80 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     dc.CalcBoundingBox(x + layout.widest, top + layout.totalHeight);
 }
 
+wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<void>& shaped)
+{
+    // The graphics context's own measuring lays the text out in a fresh layout of the same state and takes
+    // its pixel size; the kept layout gives the same size and serves the drawing afterwards.
+    wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
+    const ShapingCalls& calls = Shaping();
+    if (gc && calls.pixelSize && !text.empty() && text.find('\n') == wxString::npos)
+    {
+        if (KeptLine* kept = ShapeLine(dc, *gc, text, shaped))
+        {
+            int width = 0, height = 0;
+            calls.pixelSize(kept->layout, &width, &height);
+            return wxSize(width, height);
+        }
+    }
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(text, &width, &height);
+    return wxSize(width, height);
+}
+
+bool TextLabel::DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                            const wxString& text, double x, double y, std::shared_ptr<void>& shaped)
+{
+    const ShapingCalls& calls = Shaping();
+    if (!ElementPaint::CachesEnabled() || !calls.ok || !font.IsOk() || !colour.IsOk() ||
+        font.GetUnderlined() || font.GetStrikethrough() || text.empty())
+        return false;
+    const wxNativeFontInfo* info = font.GetNativeFontInfo();
+    void* cairo = gc.GetNativeContext();
+    if (!info || !info->description || !cairo)
+        return false;
+    const ShapingKey state = ReadKey(calls, cairo);
+    auto* line = static_cast<KeptLine*>(shaped.get());
+    if (!line)
+    {
+        const wxScopedCharBuffer data = text.utf8_str();
+        if (!data)
+            return false;
+        auto made = std::make_shared<KeptLine>();
+        made->ownContext = calls.createContext(cairo);
+        made->ownState = state;
+        made->layout = calls.newLayout(made->ownContext);
+        calls.setFontDescription(made->layout, info->description);
+        calls.setText(made->layout, data, int(data.length()));
+        shaped = made;
+        line = made.get();
+    }
+    else if (!(state == line->ownState))
+    {
+        calls.updateContext(cairo, line->ownContext);
+        line->ownState = state;
+        line->read = false;
+    }
+    // What the graphics context's text drawing does: the font's colour as source, the layout shown at x, y.
+    calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                    colour.Alpha() / 255.0);
+    calls.moveTo(cairo, x, y);
+    if (calls.glyphsOk && !calls.hasShowTextGlyphs(calls.getTarget(cairo)))
+    {
+        if (!line->read)
+        {
+            line->usable = ReadRuns(calls, *line);
+            line->read = true;
+        }
+        if (line->usable)
+        {
+            ShowRuns(calls, cairo, *line);
+            return true;
+        }
+    }
+    calls.showLayout(cairo, line->layout);
+    return true;
+}
+
 void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
                          std::shared_ptr<void>* shaped)
 {
@@ -334,3 +762,16 @@ void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxS
     dc.CalcBoundingBox(x, y);
     dc.CalcBoundingBox(x + extent.x, y + extent.y);
 }
+
+// Frees the shared fonts at toolkit shutdown, while the toolkit that made them still exists.
+class SharedFontsModule : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { g_sharedFonts.Clear(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(SharedFontsModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(SharedFontsModule, wxModule);

@@ -5,6 +5,7 @@
 #include "shapes/ShapeTextCache.h"
 
 class wxBrush;
+class wxColour;
 class wxDC;
 class wxGraphicsContext;
 
@@ -23,6 +24,8 @@ public:
     // dc.SetFont, dc.SetTextForeground and dc.SetBrush, passed over when the DC already has what they would
     // set: each of them makes the DC's graphics context build its font or brush again.
     static void SelectFont(wxDC& dc, const wxFont& font);
+    // SelectFont of the shared font of font's description, kept in kept while font stays the same object.
+    static void SelectFont(wxDC& dc, const wxFont& font, SelectedFont& kept);
     static void SelectTextColour(wxDC& dc, const wxColour& colour);
     static void SelectBrush(wxDC& dc, const wxBrush& brush);
 
@@ -35,6 +38,17 @@ public:
     // and rotation and the font options of the context and of its target. Never valid where they cannot be
     // read.
     static ShapingKey ReadShapingKey(wxGraphicsContext& gc);
+
+    // gc.DrawText(text, x, y) where gc's font was made from font in colour, with the text's layout and glyphs
+    // kept in `shaped` together with a shaping context of their own for the context's transformation of the
+    // moment (a rotated text has its own). The caller empties `shaped` when the text or the font changes.
+    // False when it cannot; nothing is drawn then.
+    static bool DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                            const wxString& text, double x, double y, std::shared_ptr<void>& shaped);
+
+    // dc.GetTextExtent of a single line. Where the line is drawn directly, it is laid out for drawing in
+    // `shaped` on the way, as DrawLine would lay it out.
+    static wxSize MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<void>& shaped);
 
     // dc.DrawText of a single line whose extent on dc is known. With `shaped`, the line's shaped text is
     // kept there for the next drawing; whoever changes the text, the font or the DC's scale empties it.

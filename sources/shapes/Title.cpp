@@ -83,7 +83,7 @@ void Title::DrawText(wxDC& dc)
     const int points = FontPointSize(m_fontSize);
     if (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points))
         m_font.SetPointSize(points);
-    TextLabel::SelectFont(dc, m_font);
+    TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
     TextLabel::SelectTextColour(dc, m_textColor.IsOk() ? m_textColor : *wxBLACK);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     CalcTextRect();

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -208,6 +210,13 @@ TEST_F(PaintCache, SamePictureAfterTheModelChanges)
     m_canvas->m_shapes[7]->m_fontSize = 21;
     m_canvas->m_shapes[8]->m_textColor = *wxRED;
     m_canvas->m_shapes[9]->SetRect(m_canvas->m_shapes[9]->m_rect.x, m_canvas->m_shapes[9]->m_rect.y, 90, 250);
+    m_canvas->m_clusters[0]->m_fillColor = wxColour(200, 30, 160);
+    m_canvas->m_clusters[1]->m_isSelected = true;
+    m_canvas->m_clusters[2]->m_rect.Inflate(23, 11);
+    Line* line = static_cast<Line*>(m_canvas->m_shapes[30]);
+    line->m_text = "another line text";
+    line->m_start = wxPoint(120, 500); // in view, at another angle
+    line->m_end = wxPoint(700, 380);
     ElementPaint::SetCachesEnabled(true);
     const wxImage warm = Paint(); // the kept state of before the changes is looked at here
     ElementPaint::SetCachesEnabled(false);
@@ -254,6 +263,107 @@ TEST_F(PaintCache, SamePictureOnAPartOfTheWindowAndOnAnotherDc)
         images[cached] = small.ConvertToImage();
     }
     ExpectSame(images[0], images[1], "small bitmap", "cached");
+}
+
+TEST_F(PaintCache, SameTextsWhenTheContextScaleChangesUnderTheDc)
+{
+    // Texts drawn on a DC whose graphics context is scaled behind the DC's back: the DC's own state says
+    // nothing changed, so the kept glyphs must notice the context's new scale themselves.
+    Shape* shape = m_canvas->m_shapes[0];
+    const double scales[] = {1.0, 1.37, 0.61, 2.2, 1.0};
+    for (double scale : scales)
+    {
+        wxImage images[2];
+        for (bool cached : {false, true})
+        {
+            ElementPaint::SetCachesEnabled(cached);
+            wxBitmap bitmap(kWidth, kHeight, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                wxGraphicsContext* gc = dc.GetGraphicsContext();
+                ASSERT_NE(gc, nullptr);
+                gc->Scale(scale, scale);
+                shape->Draw(dc, nullptr);
+                dc.SelectObject(wxNullBitmap);
+            }
+            images[cached] = bitmap.ConvertToImage();
+        }
+        ExpectSame(images[0], images[1], "context scaled", std::to_string(scale).c_str());
+    }
+}
+
+TEST_F(PaintCache, SameMeasurementsAtEveryWidthTextAndSize)
+{
+    // Two copies of each element, one measured with nothing kept and one with the kept lines and extents,
+    // through widths that cross where the lines break, back and forth, with the text and size changing on
+    // the way.
+    Shape* fresh[] = {new Shape(wxPoint(0, 0), 0, m_canvas), new Title("t", wxPoint(0, 0), m_canvas)};
+    Shape* kept[] = {new Shape(wxPoint(0, 0), 0, m_canvas), new Title("t", wxPoint(0, 0), m_canvas)};
+    const wxString texts[] = {"a longer text that has to wrap over several lines of the element",
+                              "Idea 5\nsecond line",
+                              "first\n\nthird after an empty line",
+                              "",
+                              "  spaces  around  ",
+                              "unbreakablewordwiderthantheelementitself"};
+    const int widths[] = {300, 120, 121, 119, 40, 1, 0, -20, 75, 74, 73, 200, 199, 600, 64, 65, 66, 300, 90};
+    const int sizes[] = {12, 30, 7};
+    int step = 0;
+    for (const wxString& text : texts)
+        for (int size : sizes)
+            for (int width : widths)
+            {
+                for (int k = 0; k < 2; ++k)
+                {
+                    fresh[k]->m_rect.width = kept[k]->m_rect.width = width;
+                    ElementPaint::SetCachesEnabled(false);
+                    const wxSize expected = fresh[k]->MeasureText(text, size);
+                    ElementPaint::SetCachesEnabled(true);
+                    EXPECT_EQ(expected, kept[k]->MeasureText(text, size))
+                        << "kind " << k << " step " << step << " width " << width << " size " << size
+                        << " text " << text.ToStdString();
+                }
+                ++step;
+            }
+    for (int k = 0; k < 2; ++k)
+    {
+        delete fresh[k];
+        delete kept[k];
+    }
+}
+
+TEST_F(PaintCache, SamePicturesWhileTitlesSettle)
+{
+    // A title takes the size of its text measured at its width of before, so after its text changes it
+    // grows over its next paints; each of those pictures is the same with the kept measurements.
+    const wxString texts[] = {"Idea 5\nsecond line", "a longer text that has to wrap over several lines",
+                              "first\n\nthird after an empty line"};
+    m_canvas->SetZoom(0.6);
+    std::vector<wxImage> pictures[2];
+    for (bool cached : {false, true})
+    {
+        ElementPaint::SetCachesEnabled(cached);
+        std::vector<Title*> titles;
+        for (int k = 0; k < 3; ++k)
+        {
+            titles.push_back(new Title("Title", wxPoint(60 + 400 * k, 1060), m_canvas));
+            titles.back()->m_text = texts[k];
+            m_canvas->m_shapes.push_back(titles.back());
+        }
+        for (int paint = 0; paint < 4; ++paint)
+            pictures[cached].push_back(Paint());
+        for (Title* title : titles)
+        {
+            m_canvas->m_shapes.erase(std::find(m_canvas->m_shapes.begin(), m_canvas->m_shapes.end(), title));
+            delete title;
+        }
+    }
+    EXPECT_NE(memcmp(pictures[0][0].GetData(), pictures[0][1].GetData(), std::size_t(kWidth) * kHeight * 3),
+              0)
+        << "the titles do not grow after their first paint";
+    for (std::size_t paint = 0; paint < pictures[0].size(); ++paint)
+        ExpectSame(pictures[0][paint], pictures[1][paint], "settling titles", std::to_string(paint).c_str());
 }
 
 // A repaint passes over the elements whose reach does not meet the repainted area. Whatever an element is
