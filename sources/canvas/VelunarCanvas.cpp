@@ -176,12 +176,11 @@ void VelunarCanvas::Select(Shape* shape)
             m_selection.push_back(shape);
             m_shapesOnTop = true;
         }
-        // Only the element changes look, unless shapes came to lie over clusters.
-        if (wasOnTop == m_shapesOnTop)
-        {
-            RefreshElement(shape);
-            return;
-        }
+        // Only the element changes look, and where shapes came to lie over clusters.
+        if (wasOnTop != m_shapesOnTop)
+            RefreshClusterOverlaps();
+        RefreshElement(shape);
+        return;
     }
     else
     {

@@ -121,6 +121,9 @@ public:
     void RefreshModelArea(const wxRect& rect);
     // Asks for a repaint of everything the element draws (a cluster's members included) where it is now.
     void RefreshElement(const Shape* shape);
+    // Asks for a repaint wherever a cluster in view may overlap a shape: where swapping the drawing order of
+    // shapes and clusters changes the picture.
+    void RefreshClusterOverlaps();
     // Likewise for elements about to move or change look, and the arrows attached to them: the whole window
     // when they are too many for separate areas to pay.
     void RefreshElements(const ShapeList& shapes, bool withArrows);

@@ -252,10 +252,12 @@ void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
     if (Shape* shape = HitTest(p))
     {
         ClickOnShape(p, shape);
-        // Selecting refreshed what changed look; bringing the element to the front changes the picture only
-        // where it is drawn, unless shapes came to lie over clusters or the other way round.
-        if (m_tool == ID_SELECTION && wasOnTop == m_shapesOnTop)
+        // Selecting refreshed what changed look; bringing the element to the front changes the picture where
+        // it is drawn, and where clusters overlap shapes when shapes and clusters swapped places.
+        if (m_tool == ID_SELECTION)
         {
+            if (wasOnTop != m_shapesOnTop)
+                RefreshClusterOverlaps();
             RefreshElement(shape);
             return;
         }

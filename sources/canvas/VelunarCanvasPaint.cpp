@@ -263,6 +263,32 @@ void VelunarCanvas::RefreshModelArea(const wxRect& rect)
     RefreshReach(*this, PaintExtent::FromRect(rect));
 }
 
+void VelunarCanvas::RefreshClusterOverlaps()
+{
+    const wxPoint unit = PixelsPerUnit(*this);
+    const wxPoint start = GetViewStart();
+    const wxSize client = GetClientSize();
+    const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
+    PaintExtent::Box view;
+    view.left = (long long)std::floor(double(start.x) * unit.x / sx) - 2;
+    view.top = (long long)std::floor(double(start.y) * unit.y / sy) - 2;
+    view.right = (long long)std::ceil((double(start.x) * unit.x + client.x) / sx) + 2;
+    view.bottom = (long long)std::ceil((double(start.y) * unit.y + client.y) / sy) + 2;
+    ShapeList inView;
+    for (Cluster* cluster : m_clusters)
+    {
+        if (!cluster || !PaintExtent::MayReach(*cluster, view))
+            continue;
+        if (inView.size() == kMostRefreshedElements)
+        {
+            Refresh();
+            return;
+        }
+        inView.push_back(cluster);
+    }
+    RefreshElements(inView, false);
+}
+
 void VelunarCanvas::RefreshElements(const ShapeList& shapes, bool withArrows)
 {
     std::vector<const Shape*> changing;

@@ -106,8 +106,10 @@ protected:
             m_canvas->m_clusters.push_back(cluster);
             m_clusters.push_back(cluster);
         }
-        // Shapes over clusters, as after any selection: the first selection then changes no drawing order.
-        m_canvas->m_shapesOnTop = true;
+        // A free shape across a cluster's corner: which of the two lies on top shows.
+        Shape* across = new Shape(m_clusters[0]->m_rect.GetTopRight(), 0, m_canvas);
+        across->m_text = "across";
+        m_canvas->m_shapes.push_back(across);
     }
 
     wxImage FullPicture()
