@@ -126,10 +126,8 @@ protected:
     // The picture the window shows: painted whole once, then only where refreshed.
     void ShowWhole()
     {
-        m_canvas->TakeRepaintArea();
-        wxMemoryDC dc(m_shown);
-        m_canvas->PaintTo(dc);
-        dc.SelectObject(wxNullBitmap);
+        m_canvas->Refresh();
+        RepaintRefreshed();
     }
 
     // Repaints the refreshed area over the picture shown; the share of the window repainted.
@@ -280,8 +278,37 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
         Check("Ctrl+C", [&] { SendKey('C', true); });
         Check("press on the canvas", [&] { SendMouse(wxEVT_LEFT_DOWN, empty, true); });
         Check("release on the canvas", [&] { SendMouse(wxEVT_LEFT_UP, empty, false); });
+        // Scrolls, alone, twice before a paint, and mixed with refreshed parts.
         Check("scroll", [&] { m_canvas->Scroll(view.scroll + wxPoint(3, 2)); });
         Check("scroll back", [&] { m_canvas->Scroll(view.scroll); });
+        Check("refresh, then scroll",
+              [&]
+              {
+                  SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[8]->GetCenter()), true);
+                  SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[8]->GetCenter()), false);
+                  m_canvas->Scroll(view.scroll + wxPoint(0, 4));
+              });
+        Check("two scrolls",
+              [&]
+              {
+                  m_canvas->Scroll(view.scroll + wxPoint(5, 1));
+                  m_canvas->Scroll(view.scroll + wxPoint(2, 3));
+              });
+        Check("scroll, then refresh",
+              [&]
+              {
+                  m_canvas->Scroll(view.scroll);
+                  SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[9]->GetCenter()), true);
+                  SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[9]->GetCenter()), false);
+              });
+        Check("zoom, then scroll",
+              [&]
+              {
+                  m_canvas->SetZoom(view.zoom * 1.2);
+                  m_canvas->Scroll(view.scroll + wxPoint(1, 1));
+                  m_canvas->Refresh();
+              });
+        m_canvas->SetZoom(view.zoom);
     }
 }
 
