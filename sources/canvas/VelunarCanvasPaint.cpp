@@ -120,12 +120,12 @@ constexpr std::size_t kMostRefreshedElements = 64;
 // next pixel, a hairline keeps a device pixel whatever the zoom, and rounding may move either by one.
 constexpr int kRefreshMarginPx = 3;
 
-// Asks for a repaint of the window pixels that show a reach (model coordinates, edges included), as
-// PrepareDC maps them, held inside the window so that far elements cannot overflow.
-void RefreshReach(VelunarCanvas& canvas, const PaintExtent::Box& reach)
+// The window pixels that show a reach (model coordinates, edges included), as PrepareDC maps them, held
+// inside the window so that far elements cannot overflow; empty when the reach is out of view.
+wxRect WindowRectOf(VelunarCanvas& canvas, const PaintExtent::Box& reach)
 {
     if (reach.right < reach.left || reach.bottom < reach.top)
-        return;
+        return wxRect();
     const wxPoint unit = PixelsPerUnit(canvas);
     const wxPoint start = canvas.GetViewStart();
     const double sx = canvas.GetScaleX() > 0 ? canvas.GetScaleX() : 1.0;
@@ -138,10 +138,38 @@ void RefreshReach(VelunarCanvas& canvas, const PaintExtent::Box& reach)
     const int top = int(std::floor(clampY(double(reach.top) * sy - originY - kRefreshMarginPx)));
     const int right = int(std::ceil(clampX(double(reach.right + 1) * sx - originX + kRefreshMarginPx)));
     const int bottom = int(std::ceil(clampY(double(reach.bottom + 1) * sy - originY + kRefreshMarginPx)));
-    const wxRect area =
-        wxRect(left, top, right - left, bottom - top).Intersect(wxRect(wxPoint(0, 0), client));
-    if (!area.IsEmpty())
-        canvas.RefreshRect(area, false);
+    return wxRect(left, top, right - left, bottom - top).Intersect(wxRect(wxPoint(0, 0), client));
+}
+
+// The reach of everything the element draws, a cluster's members included.
+PaintExtent::Box ReachOf(const Shape& shape)
+{
+    PaintExtent::Box reach = PaintExtent::Outline(shape);
+    reach.Add(PaintExtent::Text(shape));
+    if (const Cluster* cluster = dynamic_cast<const Cluster*>(&shape))
+        for (const Shape* member : cluster->m_shapes)
+            if (member && member != &shape)
+                reach.Add(PaintExtent::Text(*member));
+    return reach;
+}
+
+// Asks for a repaint of the window rectangles; past a few of them or past half the window, of the whole
+// window: a paint of parts spread over it costs more than one of all of it.
+void RefreshWindowRects(VelunarCanvas& canvas, const std::vector<wxRect>& rects)
+{
+    wxRect bounds;
+    for (const wxRect& rect : rects)
+        bounds = bounds.IsEmpty() ? rect : bounds.Union(rect);
+    const wxSize client = canvas.GetClientSize();
+    if (rects.size() > std::size_t(kMostPaintParts) ||
+        2.0 * bounds.width * bounds.height > double(client.x) * client.y)
+    {
+        canvas.Refresh();
+        return;
+    }
+    for (const wxRect& rect : rects)
+        if (!rect.IsEmpty())
+            canvas.RefreshRect(rect, false);
 }
 
 template <typename List>
@@ -249,18 +277,16 @@ void VelunarCanvas::RefreshElement(const Shape* shape)
 {
     if (!shape)
         return;
-    PaintExtent::Box reach = PaintExtent::Outline(*shape);
-    reach.Add(PaintExtent::Text(*shape));
-    if (const Cluster* cluster = dynamic_cast<const Cluster*>(shape))
-        for (const Shape* member : cluster->m_shapes)
-            if (member && member != shape)
-                reach.Add(PaintExtent::Text(*member));
-    RefreshReach(*this, reach);
+    const wxRect area = WindowRectOf(*this, ReachOf(*shape));
+    if (!area.IsEmpty())
+        RefreshRect(area, false);
 }
 
 void VelunarCanvas::RefreshModelArea(const wxRect& rect)
 {
-    RefreshReach(*this, PaintExtent::FromRect(rect));
+    const wxRect area = WindowRectOf(*this, PaintExtent::FromRect(rect));
+    if (!area.IsEmpty())
+        RefreshRect(area, false);
 }
 
 void VelunarCanvas::RefreshClusterOverlaps()
@@ -311,8 +337,14 @@ void VelunarCanvas::RefreshElements(const ShapeList& shapes, bool withArrows)
         Refresh();
         return;
     }
+    std::vector<wxRect> rects;
     for (const Shape* shape : changing)
-        RefreshElement(shape);
+    {
+        const wxRect area = WindowRectOf(*this, ReachOf(*shape));
+        if (!area.IsEmpty())
+            rects.push_back(area);
+    }
+    RefreshWindowRects(*this, rects);
 }
 
 void VelunarCanvas::PaintTo(wxDC& dc, const wxRegion& windowArea)
@@ -330,6 +362,14 @@ void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
     const wxSize client = GetClientSize();
     if (area.IsEmpty() || client.x < 1 || client.y < 1)
         return;
+    const wxColour background = GetBackgroundColour();
+    if (area.Contains(wxRect(client)) == wxInRegion)
+    {
+        target.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
+        target.Clear();
+        DrawView(target, area);
+        return;
+    }
     // Drawing clipped to a part of the window rasterises an edge that crosses the clip a little differently
     // from drawing it whole, so the part is drawn unclipped into a window-sized buffer (only elements that
     // reach it, which leaves its pixels as a whole paint makes them) and copied from there.
@@ -338,7 +378,6 @@ void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
     wxMemoryDC buffer(m_paintBuffer);
     if (!buffer.IsOk())
         return;
-    const wxColour background = GetBackgroundColour();
     buffer.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
     buffer.SetDeviceClippingRegion(area);
     buffer.Clear();
