@@ -300,42 +300,19 @@ void VelunarCanvas::RefreshClusterOverlaps()
     view.top = (long long)std::floor(double(start.y) * unit.y / sy) - 2;
     view.right = (long long)std::ceil((double(start.x) * unit.x + client.x) / sx) + 2;
     view.bottom = (long long)std::ceil((double(start.y) * unit.y + client.y) / sy) + 2;
-    // Only where a cluster and a shape both draw does their order show.
-    std::vector<PaintExtent::Box> clusters;
-    PaintExtent::Box allClusters;
-    for (const Cluster* cluster : m_clusters)
+    ShapeList inView;
+    for (Cluster* cluster : m_clusters)
     {
         if (!cluster || !PaintExtent::MayReach(*cluster, view))
             continue;
-        clusters.push_back(ReachOf(*cluster));
-        allClusters.Add(clusters.back());
-    }
-    if (clusters.empty())
-        return;
-    std::vector<wxRect> rects;
-    for (const Shape* shape : m_shapes)
-    {
-        if (!shape || shape->m_isClustered || !PaintExtent::MayReach(*shape, allClusters))
-            continue;
-        const PaintExtent::Box reach = ReachOf(*shape);
-        for (const PaintExtent::Box& cluster : clusters)
+        if (inView.size() == kMostRefreshedElements)
         {
-            if (!reach.Meets(cluster))
-                continue;
-            const PaintExtent::Box both{std::max(reach.left, cluster.left), std::max(reach.top, cluster.top),
-                                        std::min(reach.right, cluster.right),
-                                        std::min(reach.bottom, cluster.bottom)};
-            const wxRect area = WindowRectOf(*this, both);
-            if (!area.IsEmpty())
-                rects.push_back(area);
-            if (rects.size() > std::size_t(kMostPaintParts))
-            {
-                Refresh();
-                return;
-            }
+            Refresh();
+            return;
         }
+        inView.push_back(cluster);
     }
-    RefreshWindowRects(*this, rects);
+    RefreshElements(inView, false);
 }
 
 void VelunarCanvas::RefreshElements(const ShapeList& shapes, bool withArrows)
