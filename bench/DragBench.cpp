@@ -1,6 +1,7 @@
 // Cost of dragging: one selected hexagon with ten attached arrows dragged across a 10,000-element model, each
-// motion handled by the canvas and followed by a full paint into a bitmap, against bare paints of the same
-// model in the same run. The counters give drag_ms and paint_ms per 100 steps and their ratio.
+// motion handled by the canvas and followed by the window's paint of what the motion refreshed, made into a
+// bitmap, against bare full paints of the same model in the same run. The counters give drag_ms and paint_ms
+// per 100 steps and their ratio.
 #include "BenchModel.h"
 #include "app/CommandIds.h"
 
@@ -68,18 +69,20 @@ void BM_Drag(benchmark::State& state)
     for (auto _ : state)
     {
         SendMouse(canvas, wxEVT_LEFT_DOWN, at, true);
+        canvas->PaintWindow(dc, canvas->TakeRepaintArea());
         auto start = std::chrono::steady_clock::now();
         for (int step = 0; step < kSteps; ++step)
         {
             // Fifty steps right, fifty back: the hexagon stays in view.
             at.x += step < kSteps / 2 ? 4 : -4;
             SendMouse(canvas, wxEVT_MOTION, at, true);
-            canvas->PaintTo(dc);
+            canvas->PaintWindow(dc, canvas->TakeRepaintArea());
             if (step == kSteps / 2 - 1)
                 farthest = hex->GetCenter().x - grab.x;
         }
         dragSeconds += Seconds(start);
         SendMouse(canvas, wxEVT_LEFT_UP, at, false);
+        canvas->PaintWindow(dc, canvas->TakeRepaintArea());
         // The release takes an undo snapshot of the whole model; that is not part of a motion.
         canvas->ClearHistory(canvas->m_undoHistory);
 

@@ -1,13 +1,16 @@
 // How fast the canvas answers: a keypad zoom step, a click, Ctrl+A, a scroll step and a drag motion, each
-// through the canvas's own handlers and followed by a full paint of the window into a bitmap, at several
-// zooms on models of 10,000 and 100,000 elements. The floor is a bare full paint of the same view in the same
-// run; the counters give the slowest answer of each kind in milliseconds and its ratio to the floor.
+// through the canvas's own handlers and followed by the paint it causes, at several zooms on models of 10,000
+// and 100,000 elements. The paint is the window's own paint of the area the event refreshed or scrolled,
+// made into a bitmap clipped to that area. The floor is a full paint of the same view in the same run; the
+// counters give the slowest answer of each kind in milliseconds, its ratio to the floor, and the share of the
+// window the answers repainted.
 #include "BenchModel.h"
 #include "app/CommandIds.h"
 #include "canvas/InputState.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
+#include <wx/region.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,17 +95,36 @@ void BM_Answer(benchmark::State& state)
     const wxPoint mouse = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
     InputState::SetPositionReader([mouse] { return mouse; });
 
-    double floorMs = 0, zoomMs = 0, clickMs = 0, selectAllMs = 0, scrollMs = 0, dragMs = 0;
+    // The paint the window would make next: of the area refreshed since the last one.
+    double repaintedPixels = 0;
+    auto paintRefreshed = [&]
+    {
+        const wxRegion area = canvas->TakeRepaintArea();
+        if (area.IsEmpty())
+            return 0.0;
+        canvas->PaintWindow(dc, area);
+        double pixels = 0;
+        for (wxRegionIterator it(area); it; ++it)
+            pixels += double(it.GetW()) * it.GetH();
+        return pixels;
+    };
+    double floorMs = 0, zoomMs = 0, clickMs = 0, pressMs = 0, releaseMs = 0, selectAllMs = 0, scrollMs = 0,
+           dragMs = 0;
+    int answers = 0;
     auto answer = [&](double& slowest, const std::function<void()>& handle)
     {
+        paintRefreshed(); // whatever the set-up between answers left to paint
         const auto start = std::chrono::steady_clock::now();
         handle();
-        canvas->PaintTo(dc);
+        repaintedPixels += paintRefreshed();
         slowest = std::max(slowest, Ms(start));
+        ++answers;
     };
     for (auto _ : state)
     {
-        answer(floorMs, [] {});
+        answer(floorMs, [&] { canvas->Refresh(); });
+        repaintedPixels = 0;
+        answers = 0;
 
         // A keypad zoom step out and back in: every tick of each animation.
         for (const bool out : {true, false})
@@ -121,8 +143,9 @@ void BM_Answer(benchmark::State& state)
 
         // A click on a shape: press and release, the release storing an undo moment.
         const wxPoint on = ShapeNearTheMiddle(canvas);
-        answer(clickMs, [&] { SendMouse(canvas, wxEVT_LEFT_DOWN, on, true); });
-        answer(clickMs, [&] { SendMouse(canvas, wxEVT_LEFT_UP, on, false); });
+        answer(pressMs, [&] { SendMouse(canvas, wxEVT_LEFT_DOWN, on, true); });
+        answer(releaseMs, [&] { SendMouse(canvas, wxEVT_LEFT_UP, on, false); });
+        clickMs = std::max(pressMs, releaseMs);
 
         answer(selectAllMs, [&] { SendCtrlA(canvas); });
         canvas->Select(nullptr);
@@ -146,6 +169,7 @@ void BM_Answer(benchmark::State& state)
     }
     InputState::Reset();
     dc.SelectObject(wxNullBitmap);
+    const double repaintedShare = answers > 0 ? repaintedPixels / answers / (double(kWidth) * kHeight) : 0.0;
 
     const double slowest = std::max({zoomMs, clickMs, selectAllMs, scrollMs, dragMs});
     state.counters["elements"] = total;
@@ -153,14 +177,19 @@ void BM_Answer(benchmark::State& state)
     state.counters["floor_ms"] = floorMs;
     state.counters["zoom_step_ms"] = zoomMs;
     state.counters["click_ms"] = clickMs;
+    // The release stores an undo moment.
+    state.counters["press_ms"] = pressMs;
+    state.counters["release_ms"] = releaseMs;
     state.counters["select_all_ms"] = selectAllMs;
     state.counters["scroll_ms"] = scrollMs;
     state.counters["drag_ms"] = dragMs;
     state.counters["ratio"] = floorMs > 0 ? slowest / floorMs : 0.0;
+    state.counters["repainted_share"] = repaintedShare;
     std::printf("%6d elements, zoom %.3f: paint %.1f ms; slowest answer: zoom step %.1f, click %.1f, "
-                "Ctrl+A %.1f, scroll %.1f, drag %.1f ms (%.2fx the paint)\n",
+                "Ctrl+A %.1f, scroll %.1f, drag %.1f ms (%.2fx the paint); an answer repainted %.0f%% of the "
+                "window on average\n",
                 total, zoom, floorMs, zoomMs, clickMs, selectAllMs, scrollMs, dragMs,
-                floorMs > 0 ? slowest / floorMs : 0.0);
+                floorMs > 0 ? slowest / floorMs : 0.0, 100.0 * repaintedShare);
 }
 
 } // namespace

@@ -169,12 +169,18 @@ void VelunarCanvas::Select(Shape* shape)
 {
     if (shape)
     {
+        const bool wasOnTop = m_shapesOnTop;
         shape->SetSelected(true);
         if (std::find(m_selection.begin(), m_selection.end(), shape) == m_selection.end())
         {
             m_selection.push_back(shape);
             m_shapesOnTop = true;
         }
+        // Only the element changes look, and where shapes came to lie over clusters.
+        if (wasOnTop != m_shapesOnTop)
+            RefreshClusterOverlaps();
+        RefreshElement(shape);
+        return;
     }
     else
     {
@@ -201,27 +207,33 @@ void VelunarCanvas::Deselect(Shape* shape)
     {
         shape->SetSelected(false);
         m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), shape), m_selection.end());
+        RefreshElement(shape);
+        return;
     }
-    else
+    // Only the elements that were selected change look.
+    ShapeList changing;
+    const auto deselect = [&changing](Shape* each)
     {
-        for (Shape* each : m_shapes)
-            if (each)
-                each->SetSelected(false);
-        for (Cluster* cluster : m_clusters)
-        {
-            if (!cluster)
-                continue;
-            cluster->SetSelected(false);
-            for (Shape* member : cluster->m_shapes)
-                if (member)
-                    member->SetSelected(false);
-        }
-        for (Arrow* arrow : m_arrows)
-            if (arrow)
-                arrow->SetSelected(false);
-        m_selection.clear();
+        if (!each)
+            return;
+        if (each->m_isSelected)
+            changing.push_back(each);
+        each->SetSelected(false);
+    };
+    for (Shape* each : m_shapes)
+        deselect(each);
+    for (Cluster* cluster : m_clusters)
+    {
+        if (!cluster)
+            continue;
+        deselect(cluster);
+        for (Shape* member : cluster->m_shapes)
+            deselect(member);
     }
-    Refresh();
+    for (Arrow* arrow : m_arrows)
+        deselect(arrow);
+    m_selection.clear();
+    RefreshElements(changing, false);
 }
 
 Shape* VelunarCanvas::HitTest(const wxPoint& pt)

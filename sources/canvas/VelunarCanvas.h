@@ -4,9 +4,11 @@
 #include "canvas/ModelSnapshot.h"
 
 #include <wx/arrstr.h>
+#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/cursor.h>
 #include <wx/image.h>
+#include <wx/region.h>
 #include <wx/scrolwin.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -101,6 +103,30 @@ public:
     // are drawn, which leaves the picture unchanged.
     void PaintTo(wxDC& dc);
     void PaintTo(wxDC& dc, const wxRect& windowArea);
+    // Paints only what meets the rectangles of windowArea.
+    void PaintTo(wxDC& dc, const wxRegion& windowArea);
+    // The window's own paint of area (window pixels) onto target, which receives exactly the pixels of area.
+    void PaintWindow(wxDC& target, const wxRegion& area);
+    // Draws the view over what dc holds: the rubber band, the line preview and the elements that may reach
+    // windowArea.
+    void DrawView(wxDC& dc, const wxRegion& windowArea);
+    // Every refresh and scroll of the window also notes the window area it leaves to repaint, so that a paint
+    // made outside the toolkit's (a benchmark, a test) repaints exactly what the window would; a paint of
+    // the window forgets the note.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+    // The area noted since the last call or paint of the window, in window pixels; the note is emptied.
+    wxRegion TakeRepaintArea();
+    // Asks for a repaint of the window pixels showing the model rectangle (edges included).
+    void RefreshModelArea(const wxRect& rect);
+    // Asks for a repaint of everything the element draws (a cluster's members included) where it is now.
+    void RefreshElement(const Shape* shape);
+    // Asks for a repaint wherever a cluster in view may overlap a shape: where swapping the drawing order of
+    // shapes and clusters changes the picture.
+    void RefreshClusterOverlaps();
+    // Likewise for elements about to move or change look, and the arrows attached to them: the whole window
+    // when they are too many for separate areas to pay.
+    void RefreshElements(const ShapeList& shapes, bool withArrows);
     // Gives the canvas classic scroll bars beside the view instead of overlay ones: an overlay bar fading in
     // and out repaints the whole canvas on every frame of the fade. True when the toolkit took the setting.
     bool KeepScrollBarsBesideView();
@@ -294,6 +320,9 @@ public:
     wxPoint m_startPoint;
     wxPoint m_lastPoint;
     double m_zoom = 1.0;
+    wxRegion m_repaintArea;
+    // Where the window's paints are drawn before they are copied to it.
+    wxBitmap m_paintBuffer;
     wxPoint m_panStartMouse;
     wxPoint m_panStartScroll;
 };

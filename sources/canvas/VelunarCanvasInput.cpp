@@ -115,6 +115,20 @@ void ForgetGesture(VelunarCanvas& canvas)
     canvas.Refresh();
 }
 
+// Asks for a repaint along the edges of the rubber band from start to end (model points), where its dotted
+// pen draws.
+void RefreshRubberBand(VelunarCanvas& canvas, const wxPoint& start, const wxPoint& end)
+{
+    // The pen is 4 units wide about each edge.
+    constexpr int kReach = 4;
+    const int x = std::min(start.x, end.x), y = std::min(start.y, end.y);
+    const int w = std::abs(end.x - start.x) + 1, h = std::abs(end.y - start.y) + 1;
+    const wxRect edges[] = {wxRect(x, y, w, 0), wxRect(x, y + h, w, 0), wxRect(x, y, 0, h),
+                            wxRect(x + w, y, 0, h)};
+    for (wxRect edge : edges)
+        canvas.RefreshModelArea(edge.Inflate(kReach));
+}
+
 } // namespace
 
 void VelunarCanvas::LoadCursors()
@@ -234,10 +248,27 @@ void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
     m_startPoint = p;
     // A line end picked by an earlier press must not steer this gesture.
     m_dragLineEnd = 0;
+    const bool wasOnTop = m_shapesOnTop;
     if (Shape* shape = HitTest(p))
+    {
         ClickOnShape(p, shape);
+        // Selecting refreshed what changed look; bringing the element to the front changes the picture where
+        // it is drawn, and where clusters overlap shapes when shapes and clusters swapped places.
+        if (m_tool == ID_SELECTION)
+        {
+            if (wasOnTop != m_shapesOnTop)
+                RefreshClusterOverlaps();
+            RefreshElement(shape);
+            return;
+        }
+    }
     else
+    {
         CreateShapeAt(p);
+        // The selection tool only deselected, which refreshed what changed, and started a rubber band.
+        if (m_tool == ID_SELECTION)
+            return;
+    }
     Refresh();
 }
 
@@ -377,12 +408,12 @@ void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
         EditNewTitle(pt);
         break;
     case ID_SELECTION:
-        Deselect(nullptr);
         ShowStockCursor(wxCURSOR_CROSS);
         CaptureUnlessHeld(*this);
         m_isRubberBanding = true;
         m_lastPoint = pt;
-        break;
+        RefreshRubberBand(*this, m_startPoint, m_lastPoint);
+        return;
     case ID_PANNING:
         m_isPanning = true;
         m_panStartMouse = pt;
@@ -408,12 +439,24 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
     const wxPoint p = ModelPoint(*this, event);
     if (HasCapture() || m_tool != ID_SELECTION)
     {
+        // Moving elements changes the picture where they and their arrows were and where they go; a rubber
+        // band changes it along its old and new edges. Anything else drawn from the gesture (a preview line,
+        // a panned view) repaints the window.
+        bool refreshed = false;
         if (m_isDragging && event.LeftIsDown())
         {
             m_dragOffset = p - m_lastPoint;
             Line* line = m_draggedShape && m_draggedShape->m_objName == "LINE"
                              ? dynamic_cast<Line*>(m_draggedShape)
                              : nullptr;
+            const bool previewsLine = IsConnectorTool(m_tool) || m_tool == ID_LINE;
+            const ShapeList moving =
+                m_selection.size() == 1 && m_draggedShape ? ShapeList{m_draggedShape} : m_selection;
+            if (!previewsLine && !m_isPanning)
+            {
+                RefreshElements(moving, true);
+                refreshed = true;
+            }
             if (m_selection.size() == 1 && m_draggedShape)
             {
                 if (line && m_dragLineEnd == 1)
@@ -438,12 +481,21 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
                         shape->MoveBy(m_dragOffset);
             }
             m_isModified = true;
+            if (refreshed)
+                RefreshElements(moving, true);
         }
         if (m_isPanning && event.LeftIsDown())
             PanView(event.GetPosition());
         UpdateCursor();
+        if (m_isRubberBanding && !m_isDragging && !m_isPanning && !refreshed)
+        {
+            RefreshRubberBand(*this, m_startPoint, m_lastPoint);
+            RefreshRubberBand(*this, m_startPoint, p);
+            refreshed = true;
+        }
         m_lastPoint = p;
-        Refresh();
+        if (!refreshed)
+            Refresh();
         event.Skip();
         return;
     }
@@ -642,6 +694,7 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
     bool moved = false;
     if (step != wxPoint(0, 0))
     {
+        RefreshElements(m_selection, true);
         for (Shape* shape : m_selection)
         {
             if (shape)
@@ -656,7 +709,7 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
     if (moved)
     {
         // The key moved the selection; passed on, it would also scroll the view.
-        Refresh();
+        RefreshElements(m_selection, true);
         return;
     }
 
@@ -665,13 +718,13 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
         const int letter = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
         if (letter == 'A' || letter == 'C' || letter == 'V')
         {
+            // Selecting everything and pasting refresh what they change; copying changes nothing shown.
             if (letter == 'A')
                 Select(nullptr);
             else if (letter == 'C')
                 Copy();
             else
                 Paste();
-            Refresh();
             event.Skip();
             return;
         }
@@ -682,6 +735,7 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
     case WXK_DELETE:
         DeleteShape(nullptr);
         m_isModified = true;
+        Refresh();
         break;
     case WXK_ADD:
     case WXK_NUMPAD_ADD:
@@ -694,7 +748,6 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
     default:
         break;
     }
-    Refresh();
     event.Skip();
 }
 

@@ -10,6 +10,7 @@
 #include "app/VelunarMain.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/dcprint.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -94,14 +96,90 @@ wxPoint ViewStartHolding(const wxScrolledWindow& window, const wxPoint& anchor, 
     return wxPoint(px / unit.x, py / unit.y);
 }
 
+// The repainted parts of the window in model coordinates, and the box around them.
+struct PaintArea
+{
+    PaintExtent::Box bounds;
+    std::vector<PaintExtent::Box> parts;
+
+    bool Reaches(const Shape& element) const
+    {
+        if (!PaintExtent::MayReach(element, bounds))
+            return false;
+        return parts.size() < 2 || std::any_of(parts.begin(), parts.end(),
+                                               [&element](const PaintExtent::Box& part)
+                                               { return PaintExtent::MayReach(element, part); });
+    }
+};
+
+// Past this many rectangles in an update region, its box alone decides what is drawn.
+constexpr int kMostPaintParts = 16;
+// Past this many elements changing at once, one refresh of the whole window costs less than their areas.
+constexpr std::size_t kMostRefreshedElements = 64;
+// Window pixels added around an element's reach when it is refreshed: anti-aliasing spreads an edge into the
+// next pixel, a hairline keeps a device pixel whatever the zoom, and rounding may move either by one.
+constexpr int kRefreshMarginPx = 3;
+
+// The window pixels that show a reach (model coordinates, edges included), as PrepareDC maps them, held
+// inside the window so that far elements cannot overflow; empty when the reach is out of view.
+wxRect WindowRectOf(VelunarCanvas& canvas, const PaintExtent::Box& reach)
+{
+    if (reach.right < reach.left || reach.bottom < reach.top)
+        return wxRect();
+    const wxPoint unit = PixelsPerUnit(canvas);
+    const wxPoint start = canvas.GetViewStart();
+    const double sx = canvas.GetScaleX() > 0 ? canvas.GetScaleX() : 1.0;
+    const double sy = canvas.GetScaleY() > 0 ? canvas.GetScaleY() : 1.0;
+    const double originX = double(start.x) * unit.x, originY = double(start.y) * unit.y;
+    const wxSize client = canvas.GetClientSize();
+    const auto clampX = [&client](double x) { return std::clamp(x, -1.0, double(client.x) + 1.0); };
+    const auto clampY = [&client](double y) { return std::clamp(y, -1.0, double(client.y) + 1.0); };
+    const int left = int(std::floor(clampX(double(reach.left) * sx - originX - kRefreshMarginPx)));
+    const int top = int(std::floor(clampY(double(reach.top) * sy - originY - kRefreshMarginPx)));
+    const int right = int(std::ceil(clampX(double(reach.right + 1) * sx - originX + kRefreshMarginPx)));
+    const int bottom = int(std::ceil(clampY(double(reach.bottom + 1) * sy - originY + kRefreshMarginPx)));
+    return wxRect(left, top, right - left, bottom - top).Intersect(wxRect(wxPoint(0, 0), client));
+}
+
+// The reach of everything the element draws, a cluster's members included.
+PaintExtent::Box ReachOf(const Shape& shape)
+{
+    PaintExtent::Box reach = PaintExtent::Outline(shape);
+    reach.Add(PaintExtent::Text(shape));
+    if (const Cluster* cluster = dynamic_cast<const Cluster*>(&shape))
+        for (const Shape* member : cluster->m_shapes)
+            if (member && member != &shape)
+                reach.Add(PaintExtent::Text(*member));
+    return reach;
+}
+
+// Asks for a repaint of the window rectangles; past a few of them or past half the window, of the whole
+// window: a paint of parts spread over it costs more than one of all of it.
+void RefreshWindowRects(VelunarCanvas& canvas, const std::vector<wxRect>& rects)
+{
+    wxRect bounds;
+    for (const wxRect& rect : rects)
+        bounds = bounds.IsEmpty() ? rect : bounds.Union(rect);
+    const wxSize client = canvas.GetClientSize();
+    if (rects.size() > std::size_t(kMostPaintParts) ||
+        2.0 * bounds.width * bounds.height > double(client.x) * client.y)
+    {
+        canvas.Refresh();
+        return;
+    }
+    for (const wxRect& rect : rects)
+        if (!rect.IsEmpty())
+            canvas.RefreshRect(rect, false);
+}
+
 template <typename List>
-void DrawList(const List& elements, wxDC& dc, wxGraphicsContext* gc, const PaintExtent::Box* area)
+void DrawList(const List& elements, wxDC& dc, wxGraphicsContext* gc, const PaintArea* area)
 {
     for (Shape* element : elements)
     {
         if (!element || element->m_isClustered)
             continue; // a member is drawn by its cluster
-        if (area && !PaintExtent::MayReach(*element, *area))
+        if (area && !area->Reaches(*element))
             continue;
         element->Draw(dc, gc);
     }
@@ -156,7 +234,8 @@ void VelunarCanvas::SetZoom(double zoom)
 void VelunarCanvas::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    PaintTo(dc, GetUpdateRegion().GetBox());
+    m_repaintArea.Clear();
+    PaintWindow(dc, GetUpdateRegion());
 }
 
 void VelunarCanvas::PaintTo(wxDC& dc)
@@ -166,9 +245,156 @@ void VelunarCanvas::PaintTo(wxDC& dc)
 
 void VelunarCanvas::PaintTo(wxDC& dc, const wxRect& windowArea)
 {
+    PaintTo(dc, wxRegion(windowArea));
+}
+
+void VelunarCanvas::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    const wxRect client(wxPoint(0, 0), GetClientSize());
+    const wxRect area = rect ? rect->Intersect(client) : client;
+    if (!area.IsEmpty())
+        m_repaintArea.Union(area);
+    wxScrolledWindow::Refresh(eraseBackground, rect);
+}
+
+void VelunarCanvas::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    // The toolkit moves no pixels: scrolling invalidates the whole window.
+    const wxRect client(wxPoint(0, 0), GetClientSize());
+    if (!client.IsEmpty())
+        m_repaintArea.Union(client);
+    wxScrolledWindow::ScrollWindow(dx, dy, rect);
+}
+
+wxRegion VelunarCanvas::TakeRepaintArea()
+{
+    wxRegion area = m_repaintArea;
+    m_repaintArea.Clear();
+    return area;
+}
+
+void VelunarCanvas::RefreshElement(const Shape* shape)
+{
+    if (!shape)
+        return;
+    const wxRect area = WindowRectOf(*this, ReachOf(*shape));
+    if (!area.IsEmpty())
+        RefreshRect(area, false);
+}
+
+void VelunarCanvas::RefreshModelArea(const wxRect& rect)
+{
+    const wxRect area = WindowRectOf(*this, PaintExtent::FromRect(rect));
+    if (!area.IsEmpty())
+        RefreshRect(area, false);
+}
+
+void VelunarCanvas::RefreshClusterOverlaps()
+{
+    const wxPoint unit = PixelsPerUnit(*this);
+    const wxPoint start = GetViewStart();
+    const wxSize client = GetClientSize();
+    const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
+    PaintExtent::Box view;
+    view.left = (long long)std::floor(double(start.x) * unit.x / sx) - 2;
+    view.top = (long long)std::floor(double(start.y) * unit.y / sy) - 2;
+    view.right = (long long)std::ceil((double(start.x) * unit.x + client.x) / sx) + 2;
+    view.bottom = (long long)std::ceil((double(start.y) * unit.y + client.y) / sy) + 2;
+    ShapeList inView;
+    for (Cluster* cluster : m_clusters)
+    {
+        if (!cluster || !PaintExtent::MayReach(*cluster, view))
+            continue;
+        if (inView.size() == kMostRefreshedElements)
+        {
+            Refresh();
+            return;
+        }
+        inView.push_back(cluster);
+    }
+    RefreshElements(inView, false);
+}
+
+void VelunarCanvas::RefreshElements(const ShapeList& shapes, bool withArrows)
+{
+    std::vector<const Shape*> changing;
+    for (const Shape* shape : shapes)
+    {
+        if (!shape)
+            continue;
+        changing.push_back(shape);
+        if (!withArrows)
+            continue;
+        for (const Arrow* arrow : shape->m_arrows)
+            changing.push_back(arrow);
+        if (const Cluster* cluster = dynamic_cast<const Cluster*>(shape))
+            for (const Shape* member : cluster->m_shapes)
+                if (member && member != shape)
+                    changing.insert(changing.end(), member->m_arrows.begin(), member->m_arrows.end());
+    }
+    if (changing.size() > kMostRefreshedElements)
+    {
+        Refresh();
+        return;
+    }
+    std::vector<wxRect> rects;
+    for (const Shape* shape : changing)
+    {
+        const wxRect area = WindowRectOf(*this, ReachOf(*shape));
+        if (!area.IsEmpty())
+            rects.push_back(area);
+    }
+    RefreshWindowRects(*this, rects);
+}
+
+void VelunarCanvas::PaintTo(wxDC& dc, const wxRegion& windowArea)
+{
+    if (windowArea.IsEmpty())
+        return;
     const wxColour background = GetBackgroundColour();
     dc.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
     dc.Clear();
+    DrawView(dc, windowArea);
+}
+
+void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
+{
+    const wxSize client = GetClientSize();
+    if (area.IsEmpty() || client.x < 1 || client.y < 1)
+        return;
+    const wxColour background = GetBackgroundColour();
+    if (area.Contains(wxRect(client)) == wxInRegion)
+    {
+        target.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
+        target.Clear();
+        DrawView(target, area);
+        return;
+    }
+    // Drawing clipped to a part of the window rasterises an edge that crosses the clip a little differently
+    // from drawing it whole, so the part is drawn unclipped into a window-sized buffer (only elements that
+    // reach it, which leaves its pixels as a whole paint makes them) and copied from there.
+    if (!m_paintBuffer.IsOk() || m_paintBuffer.GetSize() != client)
+        m_paintBuffer = wxBitmap(client, 24);
+    wxMemoryDC buffer(m_paintBuffer);
+    if (!buffer.IsOk())
+        return;
+    buffer.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
+    buffer.SetDeviceClippingRegion(area);
+    buffer.Clear();
+    buffer.DestroyClippingRegion();
+    DrawView(buffer, area);
+    buffer.SetUserScale(1.0, 1.0);
+    buffer.SetDeviceOrigin(0, 0);
+    for (wxRegionIterator it(area); it; ++it)
+    {
+        const wxRect part = it.GetRect().Intersect(wxRect(client));
+        if (!part.IsEmpty())
+            target.Blit(part.x, part.y, part.width, part.height, &buffer, part.x, part.y);
+    }
+}
+
+void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
+{
     PrepareDC(dc);
 
     if (m_isRubberBanding)
@@ -210,11 +436,22 @@ void VelunarCanvas::PaintTo(wxDC& dc, const wxRect& windowArea)
     const wxPoint start = GetViewStart();
     const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
     const double originX = double(start.x) * unit.x, originY = double(start.y) * unit.y;
-    PaintExtent::Box area;
-    area.left = (long long)std::floor((windowArea.x - 2 + originX) / sx) - 2;
-    area.top = (long long)std::floor((windowArea.y - 2 + originY) / sy) - 2;
-    area.right = (long long)std::ceil((windowArea.x + windowArea.width + 2 + originX) / sx) + 2;
-    area.bottom = (long long)std::ceil((windowArea.y + windowArea.height + 2 + originY) / sy) + 2;
+    const auto toModel = [&](const wxRect& windowRect)
+    {
+        PaintExtent::Box box;
+        box.left = (long long)std::floor((windowRect.x - 2 + originX) / sx) - 2;
+        box.top = (long long)std::floor((windowRect.y - 2 + originY) / sy) - 2;
+        box.right = (long long)std::ceil((windowRect.x + windowRect.width + 2 + originX) / sx) + 2;
+        box.bottom = (long long)std::ceil((windowRect.y + windowRect.height + 2 + originY) / sy) + 2;
+        return box;
+    };
+    PaintArea area;
+    area.bounds = toModel(windowArea.GetBox());
+    int rectangles = 0;
+    for (wxRegionIterator it(windowArea); it && rectangles <= kMostPaintParts; ++it, ++rectangles)
+        area.parts.push_back(toModel(it.GetRect()));
+    if (rectangles > kMostPaintParts)
+        area.parts.clear();
 
     if (m_shapesOnTop)
     {

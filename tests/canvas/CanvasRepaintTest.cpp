@@ -1,0 +1,315 @@
+// The canvas repaints only what an event changed: after each click, drag motion, selection change, key and
+// scroll, repainting just the area the event refreshed over the picture shown before gives the very picture a
+// full repaint gives, pixel for pixel, at several zooms and scroll positions. A click and a drag motion also
+// leave most of the window alone.
+#include "shapes/Arrow.h"
+#include "shapes/Circle.h"
+#include "shapes/Cluster.h"
+#include "app/CommandIds.h"
+#include "shapes/Hex.h"
+#include "canvas/InputState.h"
+#include "shapes/Line.h"
+#include "shapes/Shape.h"
+#include "canvas/VelunarCanvas.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class CanvasRepaint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InputState::Reset();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "repaint", wxPoint(0, 0), wxSize(1000, 800));
+        m_canvas = new VelunarCanvas(m_frame);
+        m_canvas->ApplyPreferences();
+        m_canvas->m_showNumbers = true;
+        m_canvas->m_tool = ID_SELECTION;
+        m_frame->Show();
+        BuildModel();
+        // Pictures of the window's own size: an edge drawn across the border of a smaller picture comes out a
+        // little differently.
+        m_size = m_canvas->GetClientSize();
+        m_shown = wxBitmap(m_size, 24);
+    }
+    void TearDown() override
+    {
+        InputState::Reset();
+        if (m_canvas->HasCapture())
+            m_canvas->ReleaseMouse();
+        delete m_frame;
+    }
+
+    // Shapes of every kind with texts and numbers in a grid, arrows of every style between them, a line and
+    // two clusters.
+    void BuildModel()
+    {
+        for (int i = 0; i < 24; ++i)
+        {
+            const wxPoint centre(120 + (i % 6) * 220, 110 + (i / 6) * 200);
+            Shape* shape = nullptr;
+            switch (i % 5)
+            {
+            case 0:
+                shape = new Shape(centre, 0, m_canvas);
+                break;
+            case 1:
+                shape = new Shape(centre, 2, m_canvas);
+                break;
+            case 2:
+                shape = new Hex(centre, HEX_POINTY, m_canvas);
+                break;
+            case 3:
+                shape = new Hex(centre, HEX_FLAT, m_canvas);
+                break;
+            default:
+                shape = new Circle(centre, m_canvas);
+                break;
+            }
+            shape->m_text = wxString::Format("Idea %d with a text that wraps", i);
+            shape->m_number = i + 1;
+            if (i % 7 == 3)
+                shape->m_url = "https://example.org";
+            m_canvas->m_shapes.push_back(shape);
+            m_made.push_back(shape);
+        }
+        const int styles[] = {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE, ARROW_CURVE_CHORD};
+        for (int i = 0; i < 8; ++i)
+        {
+            Arrow* arrow = new Arrow(m_made[i], m_made[i + 7], styles[i % 4]);
+            arrow->m_canvas = m_canvas;
+            arrow->m_text = i % 2 ? "label" : "";
+            m_canvas->m_arrows.push_back(arrow);
+        }
+        m_line = new Line(wxPoint(60, 860), wxPoint(700, 900), m_canvas);
+        m_canvas->m_shapes.push_back(m_line);
+        for (int k = 0; k < 2; ++k)
+        {
+            Shape* member = m_made[20 + k * 2];
+            Cluster* cluster =
+                new Cluster(member->GetCenter(), k ? CLUSTER_ELLIPSE : CLUSTER_ROUNDEDRECT, m_canvas);
+            cluster->Init();
+            cluster->m_text = "Cluster";
+            m_canvas->m_shapes.erase(std::find(m_canvas->m_shapes.begin(), m_canvas->m_shapes.end(), member));
+            cluster->AddShape(member);
+            cluster->m_rect = wxRect(member->m_rect).Inflate(30, 50);
+            m_canvas->m_clusters.push_back(cluster);
+            m_clusters.push_back(cluster);
+        }
+        // A free shape across a cluster's corner: which of the two lies on top shows.
+        Shape* across = new Shape(m_clusters[0]->m_rect.GetTopRight(), 0, m_canvas);
+        across->m_text = "across";
+        m_canvas->m_shapes.push_back(across);
+    }
+
+    wxImage FullPicture()
+    {
+        wxBitmap bitmap(m_size, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            m_canvas->PaintTo(dc);
+            dc.SelectObject(wxNullBitmap);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // The picture the window shows: painted whole once, then only where refreshed.
+    void ShowWhole()
+    {
+        m_canvas->Refresh();
+        RepaintRefreshed();
+    }
+
+    // Repaints the refreshed area over the picture shown; the share of the window repainted.
+    double RepaintRefreshed()
+    {
+        const wxRegion area = m_canvas->TakeRepaintArea();
+        if (area.IsEmpty())
+            return 0.0;
+        wxMemoryDC dc(m_shown);
+        m_canvas->PaintWindow(dc, area);
+        dc.SelectObject(wxNullBitmap);
+        double pixels = 0;
+        for (wxRegionIterator it(area); it; ++it)
+            pixels += double(it.GetW()) * it.GetH();
+        return pixels / (double(m_size.x) * m_size.y);
+    }
+
+    // Runs the event, repaints what it refreshed and compares with a full repaint; the share repainted.
+    double Check(const std::string& what, const std::function<void()>& event)
+    {
+        event();
+        const double share = RepaintRefreshed();
+        const wxImage shown = m_shown.ConvertToImage();
+        const wxImage full = FullPicture();
+        int differing = 0;
+        wxPoint first(-1, -1);
+        for (int y = 0; y < m_size.y; ++y)
+            for (int x = 0; x < m_size.x; ++x)
+                if (shown.GetRed(x, y) != full.GetRed(x, y) || shown.GetGreen(x, y) != full.GetGreen(x, y) ||
+                    shown.GetBlue(x, y) != full.GetBlue(x, y))
+                {
+                    if (differing++ == 0)
+                        first = wxPoint(x, y);
+                }
+        EXPECT_EQ(differing, 0) << what << " at zoom " << m_canvas->m_zoom << ": first stale pixel at "
+                                << first.x << "," << first.y;
+        return share;
+    }
+
+    wxPoint WindowPoint(wxPoint model)
+    {
+        m_canvas->LogicalToDevice(model);
+        return model;
+    }
+
+    void SendMouse(wxEventType type, const wxPoint& at, bool leftDown)
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(m_canvas);
+        event.SetPosition(at);
+        event.SetLeftDown(leftDown);
+        m_canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    void SendKey(int key, bool control)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.SetEventObject(m_canvas);
+        event.m_keyCode = key;
+        event.SetControlDown(control);
+        m_canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    static void SetAlt(bool alt)
+    {
+        InputState::SetMouseStateReader(
+            [alt]
+            {
+                wxMouseState state;
+                state.SetAltDown(alt);
+                return state;
+            });
+    }
+
+    // Presses on the element, drags it by steps of `by` window pixels and releases, checking each event.
+    void DragElement(const std::string& what, const wxPoint& from, const wxPoint& by, int steps)
+    {
+        Check(what + " press", [&] { SendMouse(wxEVT_LEFT_DOWN, from, true); });
+        wxPoint at = from;
+        for (int step = 0; step < steps; ++step)
+        {
+            at += by;
+            const double share = Check(what + " motion", [&] { SendMouse(wxEVT_MOTION, at, true); });
+            EXPECT_LT(share, 0.5) << what << ": a drag motion repaints the window";
+        }
+        Check(what + " release", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
+    }
+
+    wxFrame* m_frame = nullptr;
+    VelunarCanvas* m_canvas = nullptr;
+    std::vector<Shape*> m_made;
+    std::vector<Cluster*> m_clusters;
+    Line* m_line = nullptr;
+    wxSize m_size;
+    wxBitmap m_shown;
+};
+
+TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
+{
+    struct View
+    {
+        double zoom;
+        wxPoint scroll;
+    };
+    for (const View& view : {View{1.0, {0, 0}}, View{0.37, {0, 0}}, View{1.6, {10, 6}}, View{0.8, {4, 9}}})
+    {
+        SCOPED_TRACE(testing::Message() << "zoom " << view.zoom);
+        m_canvas->SetZoom(view.zoom);
+        m_canvas->Scroll(view.scroll);
+        ShowWhole();
+        // A part whose edge crosses an arrow, the text of a shape and a hexagon's outline.
+        Check("a part of the window", [&] { m_canvas->RefreshRect(wxRect(245, 189, 191, 243)); });
+
+        // A click selects a shape, a second one moves the selection to another shape.
+        const wxPoint a = WindowPoint(m_made[7]->GetCenter());
+        const wxPoint b = WindowPoint(m_made[8]->GetCenter());
+        for (const wxPoint& at : {a, b})
+        {
+            const double press = Check("press on a shape", [&] { SendMouse(wxEVT_LEFT_DOWN, at, true); });
+            EXPECT_LT(press, 0.5) << "a click repaints the window";
+            Check("release on a shape", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
+        }
+
+        // Shapes with arrows, a line's end and a whole line, a cluster member and a cluster dragged about.
+        DragElement("shape with arrows", WindowPoint(m_made[1]->GetCenter()), wxPoint(7, 3), 4);
+        DragElement("shape with arrows", WindowPoint(m_made[8]->GetCenter()), wxPoint(-5, 9), 3);
+        DragElement("line end", WindowPoint(m_line->m_end), wxPoint(-9, -13), 3);
+        DragElement("line", WindowPoint((m_line->m_start + m_line->m_end) / 2), wxPoint(4, -6), 3);
+        DragElement("member", WindowPoint(m_clusters[0]->m_shapes.front()->GetCenter()), wxPoint(2, 2), 2);
+        DragElement("cluster", WindowPoint(m_clusters[1]->m_rect.GetTopLeft() + wxPoint(12, 12)),
+                    wxPoint(6, 4), 3);
+
+        // Alt adds to the selection; the arrow keys move it.
+        SetAlt(true);
+        Check("alt press", [&] { SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[3]->GetCenter()), true); });
+        Check("alt release", [&] { SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[3]->GetCenter()), false); });
+        SetAlt(false);
+        Check("arrow key", [&] { SendKey(WXK_RIGHT, false); });
+        Check("arrow key", [&] { SendKey(WXK_UP, false); });
+        Check("plain key", [&] { SendKey('Q', false); });
+
+        // A press on the empty canvas deselects and starts a rubber band that grows, shrinks and selects.
+        const wxPoint empty = WindowPoint(wxPoint(10, 10));
+        Check("press on the canvas", [&] { SendMouse(wxEVT_LEFT_DOWN, empty, true); });
+        for (const wxPoint& to : {wxPoint(300, 260), wxPoint(520, 420), wxPoint(200, 150)})
+            Check("rubber band", [&] { SendMouse(wxEVT_MOTION, to, true); });
+        Check("rubber band release", [&] { SendMouse(wxEVT_LEFT_UP, wxPoint(200, 150), false); });
+
+        Check("Ctrl+A", [&] { SendKey('A', true); });
+        Check("Ctrl+C", [&] { SendKey('C', true); });
+        Check("press on the canvas", [&] { SendMouse(wxEVT_LEFT_DOWN, empty, true); });
+        Check("release on the canvas", [&] { SendMouse(wxEVT_LEFT_UP, empty, false); });
+        // Scrolls, alone, twice before a paint, and mixed with refreshed parts.
+        Check("scroll", [&] { m_canvas->Scroll(view.scroll + wxPoint(3, 2)); });
+        Check("scroll back", [&] { m_canvas->Scroll(view.scroll); });
+        Check("refresh, then scroll",
+              [&]
+              {
+                  SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[8]->GetCenter()), true);
+                  SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[8]->GetCenter()), false);
+                  m_canvas->Scroll(view.scroll + wxPoint(0, 4));
+              });
+        Check("two scrolls",
+              [&]
+              {
+                  m_canvas->Scroll(view.scroll + wxPoint(5, 1));
+                  m_canvas->Scroll(view.scroll + wxPoint(2, 3));
+              });
+        Check("scroll, then refresh",
+              [&]
+              {
+                  m_canvas->Scroll(view.scroll);
+                  SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[9]->GetCenter()), true);
+                  SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[9]->GetCenter()), false);
+              });
+        Check("zoom, then scroll",
+              [&]
+              {
+                  m_canvas->SetZoom(view.zoom * 1.2);
+                  m_canvas->Scroll(view.scroll + wxPoint(1, 1));
+                  m_canvas->Refresh();
+              });
+        m_canvas->SetZoom(view.zoom);
+    }
+}
+
+} // namespace
