@@ -10,6 +10,7 @@
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
+#include "support/ModelFixtures.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -44,21 +45,9 @@ struct CanvasHost
 
 inline Shape* MakeShape(int kind, const wxPoint& centre, VelunarCanvas* canvas)
 {
-    switch (kind % 6)
-    {
-    case 0:
-        return new Shape(centre, 0, canvas);
-    case 1:
-        return new Shape(centre, 2, canvas);
-    case 2:
-        return new Hex(centre, HEX_POINTY, canvas);
-    case 3:
-        return new Hex(centre, HEX_FLAT, canvas);
-    case 4:
-        return new Circle(centre, canvas);
-    default:
+    if (kind % 6 == 5)
         return new Title("Title", centre - wxPoint(80, 20), canvas);
-    }
+    return model_fixtures::MakeShapeOfKind(kind % 6, centre, canvas);
 }
 
 // Fills the canvas with about `total` elements (shapes, lines, arrows and clusters together).

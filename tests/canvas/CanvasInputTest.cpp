@@ -17,6 +17,7 @@
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
 #include "app/VelunarMain.h"
+#include "support/InputFixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
@@ -35,6 +36,7 @@ namespace
 {
 
 using testing_support::Pump;
+using testing_support::SetAltDown;
 using testing_support::WaitFor;
 
 // Takes the mouse capture away the way the toolkit does when another grab breaks it: the grab goes first,
@@ -64,7 +66,7 @@ public:
     void SetUp() override
     {
         InputState::Reset();
-        SetAlt(false);
+        SetAltDown(false);
         m_frame = new VelunarFrame(nullptr, wxID_ANY);
         if (!m_frame->m_statusBar)
             m_frame->m_statusBar = m_frame->CreateStatusBar(3);
@@ -93,17 +95,6 @@ public:
         m_frame->m_activeCanvas = nullptr;
         m_frame->Destroy();
         Pump(20);
-    }
-
-    static void SetAlt(bool alt)
-    {
-        InputState::SetMouseStateReader(
-            [alt]
-            {
-                wxMouseState state;
-                state.SetAltDown(alt);
-                return state;
-            });
     }
 
     // ---- Events, at window points (the view is unscrolled and unzoomed unless a test changes it)
@@ -315,7 +306,7 @@ TEST_F(CanvasInputTest, AltClickAddsAndTheSelectionMovesTogether)
     Shape* b = AddRect(wxPoint(600, 200));
     Shape* c = AddRect(wxPoint(200, 600));
     Click(wxPoint(200, 200));
-    SetAlt(true);
+    SetAltDown(true);
     Press(wxPoint(600, 200));
     EXPECT_EQ(m_canvas->m_selection, (std::vector<Shape*>{a, b}));
     EXPECT_TRUE(a->m_isSelected && b->m_isSelected);
@@ -702,7 +693,7 @@ TEST_F(CanvasInputTest, DeleteUnclusterAndColourTools)
     m_canvas->SetTool(ID_SELECTION);
     Click(wxPoint(1000, 200));
     m_canvas->SetTool(ID_SHAPECOLOUR);
-    SetAlt(true);
+    SetAltDown(true);
     m_canvas->m_isModified = false;
     const std::size_t before = Snapshots();
     Click(wxPoint(600, 200));
@@ -712,7 +703,7 @@ TEST_F(CanvasInputTest, DeleteUnclusterAndColourTools)
     EXPECT_TRUE(m_canvas->m_isModified);
     EXPECT_EQ(std::count(m_canvas->m_selection.begin(), m_canvas->m_selection.end(), b), 1);
 
-    SetAlt(false);
+    SetAltDown(false);
     m_canvas->SetTool(ID_TEXTCOLOUR);
     m_canvas->m_isModified = false;
     Click(wxPoint(1000, 200));
@@ -762,13 +753,13 @@ public:
     {
         m_canvas->SetTool(ID_SELECTION);
         m_canvas->Deselect(nullptr);
-        SetAlt(true);
+        SetAltDown(true);
         Click(wxPoint(200, 200));
         Click(wxPoint(600, 200));
         ASSERT_EQ(m_canvas->m_selection, (std::vector<Shape*>{m_s, m_r}));
         m_canvas->SetTool(tool);
         Click(wxPoint(200, 200));
-        SetAlt(false);
+        SetAltDown(false);
     }
     void SetUp() override
     {
@@ -1198,14 +1189,14 @@ TEST_F(CanvasInputTest, MagnetPullsOneDraggedHexagonOnly)
     const std::vector<wxPoint> before = dragged->m_points;
     m_canvas->Deselect(nullptr);
     m_canvas->Select(other);
-    SetAlt(true);
+    SetAltDown(true);
     Press(grab + wxPoint(5, 0));
     Drag(grab + wxPoint(10, 0));
     Release(grab + wxPoint(10, 0));
     EXPECT_EQ(dragged->m_points[1], before[1] + wxPoint(5, 0));
 
     // The magnet off: no pull either.
-    SetAlt(false);
+    SetAltDown(false);
     m_canvas->m_snap = false;
     Press(grab + wxPoint(10, 0));
     Drag(grab + wxPoint(15, 0));

@@ -3,14 +3,15 @@
 // full repaint gives, pixel for pixel, at several zooms and scroll positions. A click and a drag motion also
 // leave most of the window alone.
 #include "shapes/Arrow.h"
-#include "shapes/Circle.h"
 #include "shapes/Cluster.h"
 #include "app/CommandIds.h"
-#include "shapes/Hex.h"
 #include "canvas/InputState.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
 #include "canvas/VelunarCanvas.h"
+
+#include "support/InputFixtures.h"
+#include "support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -23,6 +24,8 @@
 
 namespace
 {
+
+using testing_support::SetAltDown;
 
 class CanvasRepaint : public ::testing::Test
 {
@@ -57,25 +60,7 @@ protected:
         for (int i = 0; i < 24; ++i)
         {
             const wxPoint centre(120 + (i % 6) * 220, 110 + (i / 6) * 200);
-            Shape* shape = nullptr;
-            switch (i % 5)
-            {
-            case 0:
-                shape = new Shape(centre, 0, m_canvas);
-                break;
-            case 1:
-                shape = new Shape(centre, 2, m_canvas);
-                break;
-            case 2:
-                shape = new Hex(centre, HEX_POINTY, m_canvas);
-                break;
-            case 3:
-                shape = new Hex(centre, HEX_FLAT, m_canvas);
-                break;
-            default:
-                shape = new Circle(centre, m_canvas);
-                break;
-            }
+            Shape* shape = model_fixtures::MakeShapeOfKind(i, centre, m_canvas);
             shape->m_text = wxString::Format("Idea %d with a text that wraps", i);
             shape->m_number = i + 1;
             if (i % 7 == 3)
@@ -189,17 +174,6 @@ protected:
         event.SetControlDown(control);
         m_canvas->GetEventHandler()->ProcessEvent(event);
     }
-    static void SetAlt(bool alt)
-    {
-        InputState::SetMouseStateReader(
-            [alt]
-            {
-                wxMouseState state;
-                state.SetAltDown(alt);
-                return state;
-            });
-    }
-
     // Presses on the element, drags it by steps of `by` window pixels and releases, checking each event.
     void DragElement(const std::string& what, const wxPoint& from, const wxPoint& by, int steps)
     {
@@ -259,10 +233,10 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
                     wxPoint(6, 4), 3);
 
         // Alt adds to the selection; the arrow keys move it.
-        SetAlt(true);
+        SetAltDown(true);
         Check("alt press", [&] { SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[3]->GetCenter()), true); });
         Check("alt release", [&] { SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[3]->GetCenter()), false); });
-        SetAlt(false);
+        SetAltDown(false);
         Check("arrow key", [&] { SendKey(WXK_RIGHT, false); });
         Check("arrow key", [&] { SendKey(WXK_UP, false); });
         Check("plain key", [&] { SendKey('Q', false); });

@@ -11,6 +11,8 @@
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
 
+#include "support/ModelFixtures.h"
+
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -70,25 +72,7 @@ protected:
         for (int i = 0; i < 28; ++i)
         {
             const wxPoint centre(130 + (i % 7) * 230, 120 + (i / 7) * 220);
-            Shape* shape = nullptr;
-            switch (i % 5)
-            {
-            case 0:
-                shape = new Shape(centre, 0, m_canvas);
-                break;
-            case 1:
-                shape = new Shape(centre, 2, m_canvas);
-                break;
-            case 2:
-                shape = new Hex(centre, HEX_POINTY, m_canvas);
-                break;
-            case 3:
-                shape = new Hex(centre, HEX_FLAT, m_canvas);
-                break;
-            default:
-                shape = new Circle(centre, m_canvas);
-                break;
-            }
+            Shape* shape = model_fixtures::MakeShapeOfKind(i, centre, m_canvas);
             Add(shape, texts[i % 7], i * 7 + 1);
             if (i % 6 == 1)
                 shape->m_url = "https://example.org";

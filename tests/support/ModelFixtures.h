@@ -20,6 +20,25 @@
 namespace model_fixtures
 {
 
+// A new free-standing shape of the kind that index picks in turn: rectangle, rounded rectangle, pointy
+// hexagon, flat hexagon, circle.
+inline Shape* MakeShapeOfKind(int index, const wxPoint& centre, VelunarCanvas* canvas)
+{
+    switch (index % 5)
+    {
+    case 0:
+        return new Shape(centre, 0, canvas);
+    case 1:
+        return new Shape(centre, 2, canvas);
+    case 2:
+        return new Hex(centre, HEX_POINTY, canvas);
+    case 3:
+        return new Hex(centre, HEX_FLAT, canvas);
+    default:
+        return new Circle(centre, canvas);
+    }
+}
+
 inline Shape* AddFree(VelunarCanvas* canvas, Shape* shape, int number)
 {
     shape->m_number = number;
