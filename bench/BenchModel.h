@@ -21,6 +21,16 @@
 namespace bench_model
 {
 
+// A left-button mouse event handled by the canvas as if the pointer were at `at`.
+inline void SendMouse(VelunarCanvas* canvas, wxEventType type, const wxPoint& at, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(canvas);
+    event.SetPosition(at);
+    event.SetLeftDown(leftDown);
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
 constexpr int kCellWidth = 230;
 constexpr int kCellHeight = 210;
 

@@ -3,6 +3,7 @@
 // bitmap, against bare full paints of the same model in the same run. The counters give drag_ms and paint_ms
 // per 100 steps and their ratio.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "app/CommandIds.h"
 
 #include <benchmark/benchmark.h>
@@ -14,23 +15,12 @@
 namespace
 {
 
+using bench_model::SendMouse;
+using bench_timing::Seconds;
+
 constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
 constexpr int kSteps = 100;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void SendMouse(VelunarCanvas* canvas, wxEventType type, const wxPoint& at, bool leftDown)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(canvas);
-    event.SetPosition(at);
-    event.SetLeftDown(leftDown);
-    canvas->GetEventHandler()->ProcessEvent(event);
-}
 
 void BM_Drag(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // same rectangles, measured alternately in the same run; the counters give both times per query and their
 // ratio.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +13,9 @@
 namespace
 {
 
-constexpr int kQueries = 2000;
+using bench_timing::Seconds;
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+constexpr int kQueries = 2000;
 
 // Arguments: how many shapes, and whether the model also has arrows, lines, titles and clusters (1) or only
 // rectangles, hexagons and circles (0).

@@ -20,21 +20,14 @@
 namespace
 {
 
+using bench_model::SendMouse;
+
 constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
 
 double Ms(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
-
-void SendMouse(VelunarCanvas* canvas, wxEventType type, const wxPoint& at, bool leftDown)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(canvas);
-    event.SetPosition(at);
-    event.SetLeftDown(leftDown);
-    canvas->GetEventHandler()->ProcessEvent(event);
 }
 
 void SendCtrlA(VelunarCanvas* canvas)

@@ -7,6 +7,7 @@
 // The model files are written once into a scratch folder whose path is printed; they stay there for opening
 // by hand.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "app/StartupMarker.h"
 
 #include <benchmark/benchmark.h>
@@ -29,16 +30,9 @@
 namespace
 {
 
-constexpr int kTimeoutMs = 60000;
+using bench_timing::Median;
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
+constexpr int kTimeoutMs = 60000;
 
 // A home of its own for the started programs, so that their settings, folders and files stay out of the
 // user's.
@@ -46,10 +40,9 @@ const std::string& ScratchHome()
 {
     static const std::string home = []
     {
-        char pattern[] = "/tmp/velunar-open.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::printf("model files in %s\n", made ? made : "/tmp");
-        return std::string(made ? made : "/tmp");
+        const std::string made = bench_timing::ScratchFolder("open");
+        std::printf("model files in %s\n", made.c_str());
+        return made;
     }();
     return home;
 }

@@ -2,6 +2,7 @@
 // rectangles with one text each, drawn straight through a graphics context, only those meeting the bitmap.
 // Measured alternately in the same run; the counters give paint_ms, floor_ms and their ratio.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "canvas/PaintExtent.h"
 
 #include <benchmark/benchmark.h>
@@ -15,13 +16,10 @@
 namespace
 {
 
+using bench_timing::Seconds;
+
 constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 struct FloorItem
 {

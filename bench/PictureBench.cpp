@@ -3,6 +3,7 @@
 // run on a 1920x1440 view of a model of about 10,000 elements; the counters give save_ms, floor_ms and their
 // ratio.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
@@ -16,13 +17,10 @@
 namespace
 {
 
+using bench_timing::Seconds;
+
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1440;
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 void BM_SavePicture(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 // printed, which should stay about the same as the model grows. The whole model at fit, or a part of it at
 // zoom 1.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "app/MyPrintout.h"
 #include "app/VelunarApp.h"
 #include "app/VelunarMain.h"
@@ -28,6 +29,8 @@
 
 namespace
 {
+
+using bench_timing::Median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -79,15 +82,6 @@ size_t ElementsIn(const VelunarCanvas& canvas, const wxRect& part)
         if (!shape->m_isClustered && shape->m_rect.Intersects(part))
             ++count;
     return count;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 // One print of the current model to path; the seconds from the dialog's answer to the command's return, or

@@ -5,6 +5,7 @@
 // folders, update check), argument 1 with a model file of 200 mixed elements. Counters give the median
 // times and their ratio. VELUNAR_STARTUP_PROGRAM names another build of the program to measure instead.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "app/StartupMarker.h"
 
 #include <benchmark/benchmark.h>
@@ -28,16 +29,9 @@
 namespace
 {
 
-constexpr int kTimeoutMs = 30000;
+using bench_timing::Median;
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
+constexpr int kTimeoutMs = 30000;
 
 // A home of its own for the started programs, so that their settings, folders and files stay out of the
 // user's.
@@ -45,9 +39,8 @@ const std::string& ScratchHome()
 {
     static const std::string home = []
     {
-        char pattern[] = "/tmp/velunar-startup.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
+        const std::string made = bench_timing::ScratchFolder("startup");
+        return made;
     }();
     return home;
 }

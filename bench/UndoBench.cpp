@@ -5,6 +5,7 @@
 // measures the moment stored after one element moved, on 10,000 and 100,000 elements, against a full copy in
 // time and memory, and what a full history adds to the model's own memory.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +19,10 @@
 namespace
 {
 
-constexpr int kRounds = 7;
+using bench_timing::Median;
+using bench_timing::Seconds;
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+constexpr int kRounds = 7;
 
 std::vector<Shape*> CloneAll(const VelunarCanvas& canvas)
 {
@@ -43,12 +42,6 @@ void DeleteAll(std::vector<Shape*>& copies)
     for (Shape* copy : copies)
         delete copy;
     copies.clear();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_SaveUndoState(benchmark::State& state)

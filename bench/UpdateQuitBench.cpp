@@ -7,6 +7,7 @@
 // ratios (pending / answered). The feed server answers the floor's request at once and never answers the
 // other.
 #include "support/ChildProcess.h"
+#include "BenchTiming.h"
 #include "support/FeedServer.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,8 @@
 namespace
 {
 
+using bench_timing::Median;
+
 using Clock = std::chrono::steady_clock;
 using testing_support::ChildProcess;
 using testing_support::FeedScenario;
@@ -31,20 +34,6 @@ constexpr int kRounds = 7;
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string TempFolder(const char* name)
-{
-    char pattern[256];
-    std::snprintf(pattern, sizeof pattern, "/tmp/velunar-bench-%s-XXXXXX", name);
-    const char* folder = mkdtemp(pattern);
-    return folder ? folder : "";
 }
 
 struct Run
@@ -106,7 +95,7 @@ Run OneRun(FeedServer& server, bool pending, const std::string& root)
 void BM_QuitWithPendingUpdateRequest(benchmark::State& state)
 {
     FeedServer server;
-    const std::string root = TempFolder("update");
+    const std::string root = bench_timing::ScratchFolder("update");
     if (root.empty() || !server.Start(root + "/server"))
     {
         state.SkipWithError("the feed server did not start");
