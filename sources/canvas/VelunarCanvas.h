@@ -307,6 +307,11 @@ public:
     // Time since the running zoom animation started: a step whose paint came late is skipped, so that the
     // animation ends on time.
     wxStopWatch m_animClock;
+    // How long the window's last paint at a zoom it had just changed to took, every text laid out anew: when
+    // it took as long as a whole zoom animation, an animation goes to its target at its first step instead
+    // of painting steps between.
+    double m_lastZoomPaintMs = 0.0;
+    bool m_zoomPaintDue = false; // the zoom changed since the window's last paint
     wxCursor m_cursors[15];
     // The cursor last set: an entry of m_cursors, or -1 with m_shownStockCursor for a stock cursor.
     int m_shownCursorEntry = -1;

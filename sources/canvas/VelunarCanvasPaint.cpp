@@ -19,6 +19,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -227,7 +228,10 @@ bool VelunarCanvas::KeepScrollBarsBesideView()
 
 void VelunarCanvas::SetZoom(double zoom)
 {
-    m_zoom = SaneZoom(zoom);
+    const double sane = SaneZoom(zoom);
+    if (sane != m_zoom)
+        m_zoomPaintDue = true;
+    m_zoom = sane;
     SetScale(m_zoom, m_zoom);
 }
 
@@ -362,12 +366,18 @@ void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
     const wxSize client = GetClientSize();
     if (area.IsEmpty() || client.x < 1 || client.y < 1)
         return;
+    const bool zoomChanged = m_zoomPaintDue;
+    m_zoomPaintDue = false;
     const wxColour background = GetBackgroundColour();
     if (area.Contains(wxRect(client)) == wxInRegion)
     {
+        const auto start = std::chrono::steady_clock::now();
         target.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
         target.Clear();
         DrawView(target, area);
+        if (zoomChanged)
+            m_lastZoomPaintMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         return;
     }
     // Drawing clipped to a part of the window rasterises an edge that crosses the clip a little differently
@@ -558,6 +568,10 @@ void VelunarCanvas::OnTimer(wxTimerEvent&)
     const int interval = m_isFitting ? kFitIntervalMs : kSmoothZoomIntervalMs;
     const long due = m_animClock.Time() / interval;
     m_animStep = int(std::clamp<long>(due - 1, m_animStep, m_animSteps - 1));
+    // A model whose paint at a new zoom outlasts the whole animation would show one step at most, at the
+    // cost of laying out every text for a zoom passed through: the animation goes to its target at once.
+    if (m_lastZoomPaintMs >= double(m_animSteps) * interval)
+        m_animStep = m_animSteps - 1;
     const double z = m_zoomStart + double(m_animStep + 1) / m_animSteps * (m_zoomTarget - m_zoomStart);
     SetZoom(z);
     if (m_isFitting)

@@ -380,6 +380,70 @@ TEST_F(CanvasPaintTest, SlowPaintsSkipZoomStepsAndTheAnimationStillEndsAtItsTarg
     }
 }
 
+TEST_F(CanvasPaintTest, AModelSlowerToPaintAtANewZoomThanTheAnimationGoesToTheTargetAtOnce)
+{
+    // A paint at a new zoom is timed only when it covers the window: a paint of a part, or one at the zoom
+    // of the paint before, leaves the last time as it was.
+    AddRect(wxRect(100, 100, 300, 200), *wxCYAN);
+    const wxSize client = m_canvas->GetClientSize();
+    wxBitmap bitmap(client, 24);
+    wxMemoryDC dc(bitmap);
+    m_canvas->m_lastZoomPaintMs = -1.0;
+    m_canvas->SetZoom(0.7);
+    m_canvas->PaintWindow(dc, wxRegion(0, 0, 10, 10));
+    EXPECT_EQ(m_canvas->m_lastZoomPaintMs, -1.0);
+    m_canvas->SetZoom(0.8);
+    m_canvas->PaintWindow(dc, wxRegion(wxRect(client)));
+    EXPECT_GE(m_canvas->m_lastZoomPaintMs, 0.0);
+    m_canvas->m_lastZoomPaintMs = -1.0;
+    m_canvas->SetZoom(0.8);
+    m_canvas->PaintWindow(dc, wxRegion(wxRect(client)));
+    EXPECT_EQ(m_canvas->m_lastZoomPaintMs, -1.0);
+    dc.SelectObject(wxNullBitmap);
+
+    // As long as the animation or longer: the first step is the last, at the target, with the view held
+    // under the mouse as every step holds it. Shorter: the steps between are shown.
+    MouseAt(wxPoint(120, 90));
+    struct Case
+    {
+        double lastPaintMs;
+        bool zoomIn;
+        bool atOnce;
+    };
+    for (const Case& c : {Case{150.0, true, true}, Case{2000.0, false, true}, Case{149.0, true, false},
+                          Case{0.0, false, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.lastPaintMs << " ms, " << (c.zoomIn ? "in" : "out"));
+        m_canvas->SetZoom(1.0);
+        m_canvas->Scroll(3, 2);
+        const wxRealPoint before = ModelUnder(wxPoint(120, 90));
+        if (c.zoomIn)
+            m_canvas->ZoomInSmooth();
+        else
+            m_canvas->ZoomOutSmooth();
+        m_canvas->m_lastZoomPaintMs = c.lastPaintMs;
+        const double target = m_canvas->m_zoomTarget;
+        wxTimerEvent tick(m_canvas->m_timer);
+        m_canvas->ProcessWindowEvent(tick);
+        if (c.atOnce)
+        {
+            EXPECT_FALSE(m_canvas->m_timer.IsRunning());
+            EXPECT_DOUBLE_EQ(m_canvas->m_zoom, target);
+            EXPECT_EQ(m_canvas->m_animStep, m_canvas->m_animSteps);
+            const wxRealPoint after = ModelUnder(wxPoint(120, 90));
+            EXPECT_LT(std::fabs(after.x - before.x), 16.0 / m_canvas->m_zoom);
+            EXPECT_LT(std::fabs(after.y - before.y), 16.0 / m_canvas->m_zoom);
+        }
+        else
+        {
+            EXPECT_TRUE(m_canvas->m_timer.IsRunning());
+            EXPECT_NE(m_canvas->m_zoom, target);
+        }
+        ASSERT_TRUE(WaitForAnimation());
+        EXPECT_DOUBLE_EQ(m_canvas->m_zoom, target);
+    }
+}
+
 TEST_F(CanvasPaintTest, SmoothZoomKeepsThePointUnderTheMouseStill)
 {
     const wxPoint mouse(300, 200);
