@@ -2,6 +2,7 @@
 // number, a third of the shapes joined by arrows and a tenth of them in clusters, laid out on a grid.
 #pragma once
 
+#include "app/CommandIds.h"
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
@@ -110,6 +111,26 @@ inline void Build(VelunarCanvas* canvas, int total)
         cluster->m_rect = bounds.Inflate(15, 40);
         canvas->m_clusters.push_back(cluster);
     }
+}
+
+// Sets the zoom and scrolls the view onto the middle of the model.
+inline void ViewMiddle(VelunarCanvas* canvas, double zoom)
+{
+    canvas->SetZoom(zoom);
+    const wxRect bounds = canvas->GetModelBounds();
+    const wxSize client = canvas->GetClientSize();
+    canvas->Scroll(int((bounds.x + bounds.width / 2) * zoom - client.x / 2) / 16,
+                   int((bounds.y + bounds.height / 2) * zoom - client.y / 2) / 16);
+}
+
+// Shows the host's window with about `total` elements, the selection tool chosen and the view on the middle
+// of the model at the zoom.
+inline void ShowModel(CanvasHost& host, int total, double zoom)
+{
+    host.frame->Show();
+    Build(host.canvas, total);
+    host.canvas->m_tool = ID_SELECTION;
+    ViewMiddle(host.canvas, zoom);
 }
 
 // Runs a zoom animation to its end without waiting for the timer.

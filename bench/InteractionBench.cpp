@@ -5,7 +5,6 @@
 // counters give the slowest answer of each kind in milliseconds, its ratio to the floor, and the share of the
 // window the answers repainted.
 #include "BenchModel.h"
-#include "app/CommandIds.h"
 #include "canvas/InputState.h"
 
 #include <benchmark/benchmark.h>
@@ -73,18 +72,12 @@ void BM_Answer(benchmark::State& state)
     const double zoom = state.range(1) / 1000.0;
     bench_model::CanvasHost host;
     VelunarCanvas* canvas = host.canvas;
-    host.frame->Show();
-    bench_model::Build(canvas, total);
-    canvas->m_tool = ID_SELECTION;
-    canvas->SetZoom(zoom);
-    // The view on the middle of the model.
-    const wxRect bounds = canvas->GetModelBounds();
-    canvas->Scroll(int((bounds.x + bounds.width / 2) * zoom - kWidth / 2) / 16,
-                   int((bounds.y + bounds.height / 2) * zoom - kHeight / 2) / 16);
+    bench_model::ShowModel(host, total, zoom);
 
     wxBitmap bitmap(kWidth, kHeight, 24);
     wxMemoryDC dc(bitmap);
-    canvas->PaintTo(dc); // the first paint lays out every text it meets
+    // The window's first paint, as after opening the model: it lays out every text it meets.
+    canvas->PaintWindow(dc, wxRegion(wxRect(canvas->GetClientSize())));
     const wxPoint mouse = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
     InputState::SetPositionReader([mouse] { return mouse; });
 
@@ -101,8 +94,9 @@ void BM_Answer(benchmark::State& state)
             pixels += double(it.GetW()) * it.GetH();
         return pixels;
     };
-    double floorMs = 0, zoomMs = 0, clickMs = 0, pressMs = 0, releaseMs = 0, selectAllMs = 0, scrollMs = 0,
-           dragMs = 0;
+    // A keypad zoom step answers with every step of its animation; zoomPressMs is the whole animation.
+    double floorMs = 0, zoomMs = 0, zoomPressMs = 0, clickMs = 0, pressMs = 0, releaseMs = 0, selectAllMs = 0,
+           scrollMs = 0, dragMs = 0;
     int answers = 0;
     auto answer = [&](double& slowest, const std::function<void()>& handle)
     {
@@ -128,8 +122,10 @@ void BM_Answer(benchmark::State& state)
             else
                 canvas->ZoomInSmooth();
             wxTimerEvent tick(canvas->m_timer);
+            const auto pressed = std::chrono::steady_clock::now();
             for (int guard = 0; canvas->m_timer.IsRunning() && guard < 50; ++guard)
                 answer(zoomMs, [&] { canvas->OnTimer(tick); });
+            zoomPressMs = std::max(zoomPressMs, Ms(pressed));
             canvas->SetZoom(zoom);
             canvas->Scroll(start);
         }
@@ -169,6 +165,7 @@ void BM_Answer(benchmark::State& state)
     state.counters["zoom"] = zoom;
     state.counters["floor_ms"] = floorMs;
     state.counters["zoom_step_ms"] = zoomMs;
+    state.counters["zoom_press_ms"] = zoomPressMs;
     state.counters["click_ms"] = clickMs;
     // The release stores an undo moment.
     state.counters["press_ms"] = pressMs;
@@ -178,10 +175,10 @@ void BM_Answer(benchmark::State& state)
     state.counters["drag_ms"] = dragMs;
     state.counters["ratio"] = floorMs > 0 ? slowest / floorMs : 0.0;
     state.counters["repainted_share"] = repaintedShare;
-    std::printf("%6d elements, zoom %.3f: paint %.1f ms; slowest answer: zoom step %.1f, click %.1f, "
-                "Ctrl+A %.1f, scroll %.1f, drag %.1f ms (%.2fx the paint); an answer repainted %.0f%% of the "
-                "window on average\n",
-                total, zoom, floorMs, zoomMs, clickMs, selectAllMs, scrollMs, dragMs,
+    std::printf("%6d elements, zoom %.3f: paint %.1f ms; slowest answer: zoom step %.1f (whole animation "
+                "%.1f), click %.1f, Ctrl+A %.1f, scroll %.1f, drag %.1f ms (%.2fx the paint); an answer "
+                "repainted %.0f%% of the window on average\n",
+                total, zoom, floorMs, zoomMs, zoomPressMs, clickMs, selectAllMs, scrollMs, dragMs,
                 floorMs > 0 ? slowest / floorMs : 0.0, 100.0 * repaintedShare);
 }
 
