@@ -55,5 +55,6 @@ void BM_ZoomStep(benchmark::State& state)
 // Arguments: about how many elements, and the zoom in thousandths.
 BENCHMARK(BM_ZoomStep)
     ->ArgsProduct({{10000}, {1000, 500, 200, 110, 50, 20}})
+    ->Args({100000, 110})
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
