@@ -1,4 +1,5 @@
-// How fast the canvas answers: a keypad zoom step, a click, Ctrl+A, a scroll step and a drag motion, each
+// How fast the canvas answers: a keypad zoom step (at once), a step of the Zoom in and Zoom out commands
+// (animated), a click, Ctrl+A, a scroll step and a drag motion, each
 // through the canvas's own handlers and followed by the paint it causes, at several zooms on models of 10,000
 // and 100,000 elements. The paint is the window's own paint of the area the event refreshed or scrolled,
 // made into a bitmap clipped to that area. The floor is a full paint of the same view in the same run; the
@@ -94,9 +95,10 @@ void BM_Answer(benchmark::State& state)
             pixels += double(it.GetW()) * it.GetH();
         return pixels;
     };
-    // A keypad zoom step answers with every step of its animation; zoomPressMs is the whole animation.
-    double floorMs = 0, zoomMs = 0, zoomPressMs = 0, clickMs = 0, pressMs = 0, releaseMs = 0, selectAllMs = 0,
-           scrollMs = 0, dragMs = 0;
+    // A Zoom in or Zoom out command answers with every step of its animation; zoomPressMs is the whole
+    // animation.
+    double floorMs = 0, keypadMs = 0, zoomMs = 0, zoomPressMs = 0, clickMs = 0, pressMs = 0, releaseMs = 0,
+           selectAllMs = 0, scrollMs = 0, dragMs = 0;
     int answers = 0;
     auto answer = [&](double& slowest, const std::function<void()>& handle)
     {
@@ -113,7 +115,16 @@ void BM_Answer(benchmark::State& state)
         repaintedPixels = 0;
         answers = 0;
 
-        // A keypad zoom step out and back in: every tick of each animation.
+        // A keypad zoom step out and back in, each at once with its paint.
+        {
+            const wxPoint start = canvas->GetViewStart();
+            answer(keypadMs, [&] { canvas->ZoomOutAtMouse(); });
+            answer(keypadMs, [&] { canvas->ZoomInAtMouse(); });
+            canvas->SetZoom(zoom);
+            canvas->Scroll(start);
+        }
+
+        // A Zoom out and a Zoom in command: every tick of each animation.
         for (const bool out : {true, false})
         {
             const wxPoint start = canvas->GetViewStart();
@@ -160,10 +171,11 @@ void BM_Answer(benchmark::State& state)
     dc.SelectObject(wxNullBitmap);
     const double repaintedShare = answers > 0 ? repaintedPixels / answers / (double(kWidth) * kHeight) : 0.0;
 
-    const double slowest = std::max({zoomMs, clickMs, selectAllMs, scrollMs, dragMs});
+    const double slowest = std::max({keypadMs, zoomMs, clickMs, selectAllMs, scrollMs, dragMs});
     state.counters["elements"] = total;
     state.counters["zoom"] = zoom;
     state.counters["floor_ms"] = floorMs;
+    state.counters["keypad_step_ms"] = keypadMs;
     state.counters["zoom_step_ms"] = zoomMs;
     state.counters["zoom_press_ms"] = zoomPressMs;
     state.counters["click_ms"] = clickMs;
@@ -175,11 +187,12 @@ void BM_Answer(benchmark::State& state)
     state.counters["drag_ms"] = dragMs;
     state.counters["ratio"] = floorMs > 0 ? slowest / floorMs : 0.0;
     state.counters["repainted_share"] = repaintedShare;
-    std::printf("%6d elements, zoom %.3f: paint %.1f ms; slowest answer: zoom step %.1f (whole animation "
-                "%.1f), click %.1f, Ctrl+A %.1f, scroll %.1f, drag %.1f ms (%.2fx the paint); an answer "
-                "repainted %.0f%% of the window on average\n",
-                total, zoom, floorMs, zoomMs, zoomPressMs, clickMs, selectAllMs, scrollMs, dragMs,
-                floorMs > 0 ? slowest / floorMs : 0.0, 100.0 * repaintedShare);
+    std::printf(
+        "%6d elements, zoom %.3f: paint %.1f ms; slowest answer: keypad zoom step %.1f, Zoom "
+        "command step %.1f (whole animation %.1f), click %.1f, Ctrl+A %.1f, scroll %.1f, drag %.1f ms "
+        "(%.2fx the paint); an answer repainted %.0f%% of the window on average\n",
+        total, zoom, floorMs, keypadMs, zoomMs, zoomPressMs, clickMs, selectAllMs, scrollMs, dragMs,
+        floorMs > 0 ? slowest / floorMs : 0.0, 100.0 * repaintedShare);
 }
 
 } // namespace
