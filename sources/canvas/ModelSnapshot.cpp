@@ -3,6 +3,7 @@
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
+#include "shapes/ElementClass.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
@@ -17,7 +18,6 @@
 #include <new>
 #include <thread>
 #include <type_traits>
-#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -27,14 +27,14 @@ namespace
 // The kinds a state can rebuild. Anything else is kept as a frozen clone.
 enum StateKind : std::uint8_t
 {
-    kRectangle,
-    kHex,
-    kCircle,
-    kTitle,
-    kLine,
-    kArrow,
-    kCluster,
-    kOther
+    kRectangle = std::uint8_t(ElementClass::Rectangle),
+    kHex = std::uint8_t(ElementClass::Hex),
+    kCircle = std::uint8_t(ElementClass::Circle),
+    kTitle = std::uint8_t(ElementClass::Title),
+    kLine = std::uint8_t(ElementClass::Line),
+    kArrow = std::uint8_t(ElementClass::Arrow),
+    kCluster = std::uint8_t(ElementClass::Cluster),
+    kOther = std::uint8_t(ElementClass::Other)
 };
 
 class StateRef;
@@ -122,22 +122,7 @@ private:
 
 StateKind KindOf(const Shape& shape)
 {
-    const std::type_info& type = typeid(shape);
-    if (type == typeid(Shape))
-        return kRectangle;
-    if (type == typeid(Hex))
-        return kHex;
-    if (type == typeid(Circle))
-        return kCircle;
-    if (type == typeid(Title))
-        return kTitle;
-    if (type == typeid(Line))
-        return kLine;
-    if (type == typeid(Arrow))
-        return kArrow;
-    if (type == typeid(Cluster))
-        return kCluster;
-    return kOther;
+    return StateKind(ClassOf(shape));
 }
 
 bool IsArrow(const Shape& shape, StateKind kind)

@@ -2,6 +2,7 @@
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
+#include "shapes/ElementClass.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 
 namespace
@@ -67,8 +67,7 @@ long long Em(int pointSize)
     return (long long)std::ceil(std::clamp(pointSize, 1, 1000) * PixelsPerPoint());
 }
 
-// The element's class, which decides how it is drawn (its kind name is only what the file calls it): one
-// look at its type instead of comparing names.
+// What decides how far an element's drawing reaches.
 enum Kind
 {
     kPlain,
@@ -81,20 +80,21 @@ enum Kind
 
 Kind KindOf(const Shape& shape)
 {
-    const std::type_info& type = typeid(shape);
-    if (type == typeid(Shape))
-        return kPlain;
-    if (type == typeid(Arrow))
-        return kArrow;
-    if (type == typeid(Line))
+    switch (ClassOf(shape))
+    {
+    case ElementClass::Line:
         return kLine;
-    if (type == typeid(Cluster))
+    case ElementClass::Arrow:
+        return kArrow;
+    case ElementClass::Cluster:
         return kCluster;
-    if (type == typeid(Title))
+    case ElementClass::Title:
         return kTitle;
-    if (type == typeid(Hex))
+    case ElementClass::Hex:
         return kHex;
-    return kPlain;
+    default:
+        return kPlain; // rectangles, circles and other classes draw in their rectangle
+    }
 }
 
 // The point size the element's text is drawn at.
