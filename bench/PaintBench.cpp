@@ -84,19 +84,19 @@ void BM_Paint(benchmark::State& state)
     canvas->PaintTo(dc); // the first paint lays out every text it meets
     PaintFloor(canvas, dc, items);
 
-    double paintSeconds = 0.0, floorSeconds = 0.0;
+    // Medians: now and then one paint of a run takes half as long again, which a mean would carry.
+    std::vector<double> paintSeconds, floorSeconds;
     int drawnByFloor = 0;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
         canvas->PaintTo(dc);
-        paintSeconds += Seconds(start);
+        paintSeconds.push_back(Seconds(start));
 
         start = std::chrono::steady_clock::now();
         drawnByFloor = PaintFloor(canvas, dc, items);
-        floorSeconds += Seconds(start);
+        floorSeconds.push_back(Seconds(start));
     }
-    const double n = double(state.iterations());
     // How many elements the paint hands to their own drawing, against the floor's count.
     const wxPoint origin = canvas->GetViewStart() * 16;
     const double zoom = canvas->m_zoom;
@@ -125,9 +125,11 @@ void BM_Paint(benchmark::State& state)
         double(canvas->m_shapes.size() + members + canvas->m_clusters.size() + canvas->m_arrows.size());
     state.counters["zoom"] = canvas->m_zoom;
     state.counters["floor_drawn"] = drawnByFloor;
-    state.counters["paint_ms"] = 1000.0 * paintSeconds / n;
-    state.counters["floor_ms"] = 1000.0 * floorSeconds / n;
-    state.counters["ratio"] = floorSeconds > 0.0 ? paintSeconds / floorSeconds : 0.0;
+    const double paintMedian = bench_timing::Median(paintSeconds);
+    const double floorMedian = bench_timing::Median(floorSeconds);
+    state.counters["paint_ms"] = 1000.0 * paintMedian;
+    state.counters["floor_ms"] = 1000.0 * floorMedian;
+    state.counters["ratio"] = floorMedian > 0.0 ? paintMedian / floorMedian : 0.0;
     dc.SelectObject(wxNullBitmap);
 }
 
@@ -139,4 +141,5 @@ BENCHMARK(BM_Paint)
     ->Args({1000, 1})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
