@@ -6,6 +6,7 @@
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
+#include "shapes/TextKeyedCache.h"
 #include "shapes/Title.h"
 
 #include <wx/bitmap.h>
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <string_view>
-#include <unordered_map>
 
 namespace
 {
@@ -201,30 +200,17 @@ public:
         // Every element's font is the stock sans-serif one; only size, weight and slant vary.
         key << wxUniChar(0x1F) << font.GetPointSize() << ',' << int(font.GetWeight()) << ','
             << int(font.GetStyle());
-        auto found = m_entries.find(key);
-        if (found != m_entries.end())
-            return found->second;
-        if (m_entries.size() >= kCacheLimit)
-            m_entries.clear();
-        return m_entries.emplace(std::move(key), Measure(text, font)).first->second;
+        return m_entries.Get(key, [&] { return Measure(text, font); });
     }
 
     void Clear()
     {
-        m_entries.clear();
+        m_entries.Clear();
         m_dc.reset();
         m_bitmap.reset();
     }
 
 private:
-    struct KeyHash
-    {
-        size_t operator()(const wxString& s) const
-        {
-            return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
-        }
-    };
-
     TextMetrics Measure(const wxString& text, const wxFont& font)
     {
         if (!m_dc)
@@ -283,7 +269,7 @@ private:
         return Widened(m);
     }
 
-    std::unordered_map<wxString, TextMetrics, KeyHash> m_entries;
+    TextKeyedCache<TextMetrics> m_entries{kCacheLimit};
     std::unique_ptr<wxBitmap> m_bitmap;
     std::unique_ptr<wxMemoryDC> m_dc;
 };

@@ -311,7 +311,7 @@ public:
     // it took as long as a whole zoom animation, an animation goes to its target at its first step instead
     // of painting steps between.
     double m_lastZoomPaintMs = 0.0;
-    bool m_zoomPaintDue = false; // the zoom changed since the window's last paint
+    double m_paintedZoom = 1.0; // the zoom of the window's last paint
     wxCursor m_cursors[15];
     // The cursor last set: an entry of m_cursors, or -1 with m_shownStockCursor for a stock cursor.
     int m_shownCursorEntry = -1;

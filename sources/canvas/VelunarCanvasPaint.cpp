@@ -142,6 +142,30 @@ wxRect WindowRectOf(VelunarCanvas& canvas, const PaintExtent::Box& reach)
     return wxRect(left, top, right - left, bottom - top).Intersect(wxRect(wxPoint(0, 0), client));
 }
 
+// The window's background colour, white where it has none.
+wxBrush BackgroundBrush(const wxWindow& window)
+{
+    const wxColour colour = window.GetBackgroundColour();
+    return wxBrush(colour.IsOk() ? colour : *wxWHITE);
+}
+
+// The model box a window rectangle shows, as PrepareDC maps it, widened by two window pixels (anti-aliasing
+// spreads an edge into the next pixel, and rounding may move it by one) and two model units.
+PaintExtent::Box ModelBoxOf(const wxScrolledWindow& window, const wxRect& windowRect)
+{
+    const wxPoint unit = PixelsPerUnit(window);
+    const wxPoint start = window.GetViewStart();
+    const double sx = window.GetScaleX() > 0 ? window.GetScaleX() : 1.0;
+    const double sy = window.GetScaleY() > 0 ? window.GetScaleY() : 1.0;
+    const double originX = double(start.x) * unit.x, originY = double(start.y) * unit.y;
+    PaintExtent::Box box;
+    box.left = (long long)std::floor((windowRect.x - 2 + originX) / sx) - 2;
+    box.top = (long long)std::floor((windowRect.y - 2 + originY) / sy) - 2;
+    box.right = (long long)std::ceil((windowRect.x + windowRect.width + 2 + originX) / sx) + 2;
+    box.bottom = (long long)std::ceil((windowRect.y + windowRect.height + 2 + originY) / sy) + 2;
+    return box;
+}
+
 // The reach of everything the element draws, a cluster's members included.
 PaintExtent::Box ReachOf(const Shape& shape)
 {
@@ -228,10 +252,7 @@ bool VelunarCanvas::KeepScrollBarsBesideView()
 
 void VelunarCanvas::SetZoom(double zoom)
 {
-    const double sane = SaneZoom(zoom);
-    if (sane != m_zoom)
-        m_zoomPaintDue = true;
-    m_zoom = sane;
+    m_zoom = SaneZoom(zoom);
     SetScale(m_zoom, m_zoom);
 }
 
@@ -295,15 +316,7 @@ void VelunarCanvas::RefreshModelArea(const wxRect& rect)
 
 void VelunarCanvas::RefreshClusterOverlaps()
 {
-    const wxPoint unit = PixelsPerUnit(*this);
-    const wxPoint start = GetViewStart();
-    const wxSize client = GetClientSize();
-    const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
-    PaintExtent::Box view;
-    view.left = (long long)std::floor(double(start.x) * unit.x / sx) - 2;
-    view.top = (long long)std::floor(double(start.y) * unit.y / sy) - 2;
-    view.right = (long long)std::ceil((double(start.x) * unit.x + client.x) / sx) + 2;
-    view.bottom = (long long)std::ceil((double(start.y) * unit.y + client.y) / sy) + 2;
+    const PaintExtent::Box view = ModelBoxOf(*this, wxRect(GetClientSize()));
     ShapeList inView;
     for (Cluster* cluster : m_clusters)
     {
@@ -355,8 +368,7 @@ void VelunarCanvas::PaintTo(wxDC& dc, const wxRegion& windowArea)
 {
     if (windowArea.IsEmpty())
         return;
-    const wxColour background = GetBackgroundColour();
-    dc.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
+    dc.SetBackground(BackgroundBrush(*this));
     dc.Clear();
     DrawView(dc, windowArea);
 }
@@ -366,13 +378,13 @@ void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
     const wxSize client = GetClientSize();
     if (area.IsEmpty() || client.x < 1 || client.y < 1)
         return;
-    const bool zoomChanged = m_zoomPaintDue;
-    m_zoomPaintDue = false;
-    const wxColour background = GetBackgroundColour();
+    const bool zoomChanged = m_zoom != m_paintedZoom;
+    m_paintedZoom = m_zoom;
+    const wxBrush background = BackgroundBrush(*this);
     if (area.Contains(wxRect(client)) == wxInRegion)
     {
         const auto start = std::chrono::steady_clock::now();
-        target.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
+        target.SetBackground(background);
         target.Clear();
         DrawView(target, area);
         if (zoomChanged)
@@ -388,7 +400,7 @@ void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
     wxMemoryDC buffer(m_paintBuffer);
     if (!buffer.IsOk())
         return;
-    buffer.SetBackground(wxBrush(background.IsOk() ? background : *wxWHITE));
+    buffer.SetBackground(background);
     buffer.SetDeviceClippingRegion(area);
     buffer.Clear();
     buffer.DestroyClippingRegion();
@@ -439,27 +451,12 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
     if (!gc)
         return;
 
-    // The repainted window area in model coordinates, as PrepareDC maps it, widened by two window pixels
-    // (anti-aliasing spreads an edge into the next pixel, and rounding may move it by one) and two model
-    // units.
-    const wxPoint unit = PixelsPerUnit(*this);
-    const wxPoint start = GetViewStart();
-    const double sx = GetScaleX() > 0 ? GetScaleX() : 1.0, sy = GetScaleY() > 0 ? GetScaleY() : 1.0;
-    const double originX = double(start.x) * unit.x, originY = double(start.y) * unit.y;
-    const auto toModel = [&](const wxRect& windowRect)
-    {
-        PaintExtent::Box box;
-        box.left = (long long)std::floor((windowRect.x - 2 + originX) / sx) - 2;
-        box.top = (long long)std::floor((windowRect.y - 2 + originY) / sy) - 2;
-        box.right = (long long)std::ceil((windowRect.x + windowRect.width + 2 + originX) / sx) + 2;
-        box.bottom = (long long)std::ceil((windowRect.y + windowRect.height + 2 + originY) / sy) + 2;
-        return box;
-    };
+    // The repainted window area in model coordinates.
     PaintArea area;
-    area.bounds = toModel(windowArea.GetBox());
+    area.bounds = ModelBoxOf(*this, windowArea.GetBox());
     int rectangles = 0;
     for (wxRegionIterator it(windowArea); it && rectangles <= kMostPaintParts; ++it, ++rectangles)
-        area.parts.push_back(toModel(it.GetRect()));
+        area.parts.push_back(ModelBoxOf(*this, it.GetRect()));
     if (rectangles > kMostPaintParts)
         area.parts.clear();
 

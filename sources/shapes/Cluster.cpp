@@ -386,12 +386,11 @@ void Cluster::DrawPlain(wxDC& dc)
 
 void Cluster::DrawTitle(wxDC& dc, bool setPointSize)
 {
-    // A font that already has the size is left alone, so that the DC and the kept layouts recognise it.
-    const int points = FontPointSize(m_fontSize);
-    if (setPointSize && (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points)))
-        m_font.SetPointSize(points);
+    if (setPointSize)
+        SelectTextFont(dc, m_fontSize);
+    else
+        TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
     const wxColour textColour = m_textColor.IsOk() ? m_textColor : *wxBLACK;
-    TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
     dc.SetPen(wxPen(textColour, 1, wxPENSTYLE_SOLID));
     TextLabel::SelectTextColour(dc, textColour);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);

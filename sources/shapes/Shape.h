@@ -68,6 +68,9 @@ public:
     static int FontPointSize(int size);
 
     wxSize MeasureText(const wxString& text, int pointSize);
+    // Gives the element's font (which must be valid) the point size of a stored font size and selects it on
+    // dc. A font that has the size already is left alone, so that the DC and the kept layouts recognise it.
+    void SelectTextFont(wxDC& dc, int size);
     bool IsOnLinkIcon(const wxPoint& pt) const;
     bool IsOnNoteIcon(const wxPoint& pt) const;
     // The zoom the text is laid out for: the canvas's, or 1 for an element drawn without a canvas.

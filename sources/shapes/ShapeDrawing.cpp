@@ -3,6 +3,7 @@
 
 #include "shapes/ElementPaint.h"
 #include "shapes/ShapeIcons.h"
+#include "shapes/TextKeyedCache.h"
 #include "shapes/TextLabel.h"
 #include "canvas/VelunarCanvas.h"
 
@@ -16,8 +17,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <string_view>
-#include <unordered_map>
 
 namespace
 {
@@ -49,28 +48,13 @@ public:
     {
         m_key.clear();
         m_key << font << wxUniChar(0x1F) << text;
-        const auto found = m_sizes.find(m_key);
-        if (found != m_sizes.end())
-            return found->second;
-        // Past this many the kept extents start again rather than grow without limit.
-        if (m_sizes.size() >= 200000)
-            m_sizes.clear();
-        const wxSize size = measure(text);
-        m_sizes.emplace(m_key, size);
-        return size;
+        return m_sizes.Get(m_key, [&] { return measure(text); });
     }
 
-    void Clear() { m_sizes.clear(); }
+    void Clear() { m_sizes.Clear(); }
 
 private:
-    struct KeyHash
-    {
-        size_t operator()(const wxString& s) const
-        {
-            return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
-        }
-    };
-    std::unordered_map<wxString, wxSize, KeyHash> m_sizes;
+    TextKeyedCache<wxSize> m_sizes{200000};
     wxString m_key;
 };
 
@@ -189,12 +173,7 @@ void SelectSizedFont(Shape& shape, wxDC& dc, int size)
 {
     if (!shape.m_font.IsOk())
         shape.m_font = *wxSWISS_FONT;
-    // A font that already has the size is left alone: changing a font that a DC also holds copies it, and a
-    // font kept as it is lets the DC and the layouts keyed on it recognise it.
-    const int points = Shape::FontPointSize(size);
-    if (!ElementPaint::CachesEnabled() || shape.m_font.GetFractionalPointSize() != double(points))
-        shape.m_font.SetPointSize(points);
-    TextLabel::SelectFont(dc, shape.m_font, shape.m_textCache.textFont);
+    shape.SelectTextFont(dc, size);
 }
 
 // The number's font: the element's font at the number's size. Kept apart from the element's font, which then
@@ -388,6 +367,16 @@ void Shape::DrawNumber(wxDC& dc)
         TextLabel::Take(c.numberKey, dc);
     }
     TextLabel::DrawLine(dc, c.numberText, x, y, c.numberSize, &c.numberShaped);
+}
+
+void Shape::SelectTextFont(wxDC& dc, int size)
+{
+    // Changing a font that a DC also holds copies it; a font kept as it is lets the DC and the layouts keyed
+    // on it recognise it.
+    const int points = FontPointSize(size);
+    if (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points))
+        m_font.SetPointSize(points);
+    TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
 }
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)

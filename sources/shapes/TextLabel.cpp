@@ -1,6 +1,7 @@
 #include "shapes/TextLabel.h"
 
 #include "shapes/ElementPaint.h"
+#include "shapes/TextKeyedCache.h"
 
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -362,6 +361,23 @@ ShapingKey ReadKey(const ShapingCalls& calls, void* cairo)
     return key;
 }
 
+// A line of text laid out in context in a font description. ownContext, when given, is the line's own
+// shaping context, freed with the line (also when the line cannot be made). Null when the text cannot be
+// converted.
+std::shared_ptr<KeptLine> NewKeptLine(const ShapingCalls& calls, void* context, void* ownContext,
+                                      const void* description, const wxString& text)
+{
+    auto line = std::make_shared<KeptLine>();
+    line->ownContext = ownContext;
+    const wxScopedCharBuffer data = text.utf8_str();
+    if (!data)
+        return nullptr;
+    line->layout = calls.newLayout(context);
+    calls.setFontDescription(line->layout, description);
+    calls.setText(line->layout, data, int(data.length()));
+    return line;
+}
+
 // The kept line of text in dc's font, its layout made in the shaping context brought up to date with the
 // graphics context first, as the graphics context's own text drawing and measuring make theirs. Null when
 // it cannot.
@@ -388,16 +404,7 @@ KeptLine* ShapeLine(wxDC& dc, wxGraphicsContext& gc, const wxString& text, std::
     }
     g_shapingState = state;
     if (!shaped)
-    {
-        const wxScopedCharBuffer data = text.utf8_str();
-        if (!data)
-            return nullptr;
-        auto line = std::make_shared<KeptLine>();
-        line->layout = calls.newLayout(g_shapingContext);
-        calls.setFontDescription(line->layout, info->description);
-        calls.setText(line->layout, data, int(data.length()));
-        shaped = line;
-    }
+        shaped = NewKeptLine(calls, g_shapingContext, nullptr, info->description, text);
     return static_cast<KeptLine*>(shaped.get());
 }
 
@@ -449,26 +456,13 @@ public:
         // kept beside it.
         m_key = font.GetNativeFontInfoDesc();
         m_key << wxUniChar(0x1F) << int(font.GetUnderlined()) << int(font.GetStrikethrough());
-        const auto found = m_fonts.find(m_key);
-        if (found != m_fonts.end())
-            return found->second;
-        // Past this many the shared fonts start again rather than grow without limit.
-        if (m_fonts.size() >= 1000)
-            m_fonts.clear();
-        return m_fonts.emplace(m_key, font).first->second;
+        return m_fonts.Get(m_key, [&font] { return font; });
     }
 
-    void Clear() { m_fonts.clear(); }
+    void Clear() { m_fonts.Clear(); }
 
 private:
-    struct KeyHash
-    {
-        std::size_t operator()(const wxString& s) const
-        {
-            return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
-        }
-    };
-    std::unordered_map<wxString, wxFont, KeyHash> m_fonts;
+    TextKeyedCache<wxFont> m_fonts{1000};
     wxString m_key;
 };
 
@@ -708,15 +702,11 @@ bool TextLabel::DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxC
     auto* line = static_cast<KeptLine*>(shaped.get());
     if (!line)
     {
-        const wxScopedCharBuffer data = text.utf8_str();
-        if (!data)
+        void* context = calls.createContext(cairo);
+        auto made = NewKeptLine(calls, context, context, info->description, text);
+        if (!made)
             return false;
-        auto made = std::make_shared<KeptLine>();
-        made->ownContext = calls.createContext(cairo);
         made->ownState = state;
-        made->layout = calls.newLayout(made->ownContext);
-        calls.setFontDescription(made->layout, info->description);
-        calls.setText(made->layout, data, int(data.length()));
         shaped = made;
         line = made.get();
     }

@@ -1,6 +1,5 @@
 #include "shapes/Title.h"
 
-#include "shapes/ElementPaint.h"
 #include "shapes/TextLabel.h"
 #include "canvas/VelunarCanvas.h"
 
@@ -77,13 +76,9 @@ void Title::Draw(wxDC& dc, wxGraphicsContext*)
 
 void Title::DrawText(wxDC& dc)
 {
-    // A font that already has the size is left alone, so that the DC and the kept layout recognise it.
     if (!m_font.IsOk())
         m_font = wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold());
-    const int points = FontPointSize(m_fontSize);
-    if (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points))
-        m_font.SetPointSize(points);
-    TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
+    SelectTextFont(dc, m_fontSize);
     TextLabel::SelectTextColour(dc, m_textColor.IsOk() ? m_textColor : *wxBLACK);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     CalcTextRect();

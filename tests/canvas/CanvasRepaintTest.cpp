@@ -10,12 +10,12 @@
 #include "shapes/Shape.h"
 #include "canvas/VelunarCanvas.h"
 
+#include "support/CanvasFixture.h"
 #include "support/InputFixtures.h"
 #include "support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
 
 #include <cstring>
 #include <functional>
@@ -27,30 +27,29 @@ namespace
 
 using testing_support::SetAltDown;
 
-class CanvasRepaint : public ::testing::Test
+class CanvasRepaint : public testing_support::CanvasFixture
 {
 protected:
+    CanvasRepaint() : CanvasFixture("repaint", wxSize(1000, 800)) {}
+
     void SetUp() override
     {
         InputState::Reset();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "repaint", wxPoint(0, 0), wxSize(1000, 800));
-        m_canvas = new VelunarCanvas(m_frame);
-        m_canvas->ApplyPreferences();
+        CanvasFixture::SetUp();
         m_canvas->m_showNumbers = true;
         m_canvas->m_tool = ID_SELECTION;
-        m_frame->Show();
         BuildModel();
         // Pictures of the window's own size: an edge drawn across the border of a smaller picture comes out a
         // little differently.
-        m_size = m_canvas->GetClientSize();
-        m_shown = wxBitmap(m_size, 24);
+        m_client = m_canvas->GetClientSize();
+        m_shown = wxBitmap(m_client, 24);
     }
     void TearDown() override
     {
         InputState::Reset();
         if (m_canvas->HasCapture())
             m_canvas->ReleaseMouse();
-        delete m_frame;
+        CanvasFixture::TearDown();
     }
 
     // Shapes of every kind with texts and numbers in a grid, arrows of every style between them, a line and
@@ -99,7 +98,7 @@ protected:
 
     wxImage FullPicture()
     {
-        wxBitmap bitmap(m_size, 24);
+        wxBitmap bitmap(m_client, 24);
         {
             wxMemoryDC dc(bitmap);
             m_canvas->PaintTo(dc);
@@ -127,7 +126,7 @@ protected:
         double pixels = 0;
         for (wxRegionIterator it(area); it; ++it)
             pixels += double(it.GetW()) * it.GetH();
-        return pixels / (double(m_size.x) * m_size.y);
+        return pixels / (double(m_client.x) * m_client.y);
     }
 
     // Runs the event, repaints what it refreshed and compares with a full repaint; the share repainted.
@@ -139,8 +138,8 @@ protected:
         const wxImage full = FullPicture();
         int differing = 0;
         wxPoint first(-1, -1);
-        for (int y = 0; y < m_size.y; ++y)
-            for (int x = 0; x < m_size.x; ++x)
+        for (int y = 0; y < m_client.y; ++y)
+            for (int x = 0; x < m_client.x; ++x)
                 if (shown.GetRed(x, y) != full.GetRed(x, y) || shown.GetGreen(x, y) != full.GetGreen(x, y) ||
                     shown.GetBlue(x, y) != full.GetBlue(x, y))
                 {
@@ -188,12 +187,10 @@ protected:
         Check(what + " release", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
     }
 
-    wxFrame* m_frame = nullptr;
-    VelunarCanvas* m_canvas = nullptr;
     std::vector<Shape*> m_made;
     std::vector<Cluster*> m_clusters;
     Line* m_line = nullptr;
-    wxSize m_size;
+    wxSize m_client;
     wxBitmap m_shown;
 };
 
