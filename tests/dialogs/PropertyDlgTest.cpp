@@ -673,7 +673,10 @@ TEST(DialogLayoutTest, ConfirmingEndsAModalDialogAndHidesAShownOne)
 
     dialog->SetReturnCode(0);
     dialog->CallAfter([dialog] { DialogLayout::EndConfirmed(*dialog); });
-    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    {
+        const testing_support::RealDialog real(dialog);
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    }
     EXPECT_FALSE(dialog->IsShown());
     frame->Destroy();
     testing_support::Pump(20);

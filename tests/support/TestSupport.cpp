@@ -1,10 +1,15 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testing_support
@@ -75,6 +80,59 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 void Pump(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+namespace
+{
+
+std::vector<const wxDialog*>& DialogsShownForReal()
+{
+    static std::vector<const wxDialog*> dialogs;
+    return dialogs;
+}
+
+class StrayDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const auto& real = DialogsShownForReal();
+        if (std::find(real.begin(), real.end(), dialog) != real.end())
+            return wxID_NONE;
+        wxString what = dialog->GetTitle();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            what = box->GetCaption() + " / " + box->GetMessage();
+        ADD_FAILURE() << "unexpected dialog, cancelled: " << dialog->GetClassInfo()->GetClassName() << " "
+                      << what.utf8_str().data();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+void InstallStrayDialogHook()
+{
+    // Registered first, so every hook of a test, wxTEST_DIALOG's included, is asked before it.
+    static StrayDialogHook* hook = nullptr;
+    if (!hook)
+    {
+        hook = new StrayDialogHook;
+        hook->Register();
+    }
+}
+
+RealDialog::RealDialog(const wxDialog* dialog) : m_dialog(dialog)
+{
+    DialogsShownForReal().push_back(dialog);
+}
+
+RealDialog::~RealDialog()
+{
+    auto& real = DialogsShownForReal();
+    const auto found = std::find(real.begin(), real.end(), m_dialog);
+    if (found != real.end())
+        real.erase(found);
 }
 
 } // namespace testing_support
