@@ -5,6 +5,7 @@
 #include "support/FileDialogAnswer.h"
 #include "support/LinkNoteDialogs.h"
 #include "support/MainFrameFixture.h"
+#include "support/RealDialog.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

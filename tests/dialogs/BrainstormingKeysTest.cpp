@@ -5,6 +5,7 @@
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/BrainstormingDlg.h"
 #include "shapes/Shape.h"
+#include "support/RealDialog.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

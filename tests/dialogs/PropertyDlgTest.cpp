@@ -4,6 +4,7 @@
 #include "dialogs/PropertyDlg.h"
 #include "shapes/Shape.h"
 #include "support/DialogAnswers.h"
+#include "support/RealDialog.h"
 #include "support/TestSupport.h"
 
 #include <glib.h>

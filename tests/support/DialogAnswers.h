@@ -3,7 +3,7 @@
 // shown for real.
 #pragma once
 
-#include "support/TestSupport.h"
+#include "support/RealDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

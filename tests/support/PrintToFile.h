@@ -3,6 +3,8 @@
 // calls are looked up at run time, the toolkit's headers not being installed.
 #pragma once
 
+#include "support/RealDialog.h"
+
 #include <wx/cmndata.h>
 #include <wx/gtk/print.h>
 #include <wx/time.h>
@@ -45,7 +47,8 @@ inline bool PrintToFile(wxPrintData& data, const wxString& path)
     return true;
 }
 
-// Answers GTK's print dialog with Print as soon as it has a printer selected; records when it did.
+// Shows GTK's print dialog for real and answers it with Print as soon as it has a printer selected; records
+// when it did.
 class PrintDialogAnswer
 {
 public:
@@ -89,6 +92,7 @@ private:
         freeList(list);
     }
 
+    RealDialogsOfClass m_shownForReal{"wxGtkPrintDialog"};
     wxTimer m_timer;
     bool m_answered = false;
     wxLongLong m_answeredAt;

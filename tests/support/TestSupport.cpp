@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/RealDialog.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -85,19 +87,12 @@ void Pump(int ms)
 namespace
 {
 
-std::vector<const wxDialog*>& DialogsShownForReal()
-{
-    static std::vector<const wxDialog*> dialogs;
-    return dialogs;
-}
-
 class StrayDialogHook : public wxModalDialogHook
 {
 protected:
     int Enter(wxDialog* dialog) override
     {
-        const auto& real = DialogsShownForReal();
-        if (std::find(real.begin(), real.end(), dialog) != real.end())
+        if (IsShownForReal(dialog))
             return wxID_NONE;
         wxString what = dialog->GetTitle();
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
@@ -120,19 +115,6 @@ void InstallStrayDialogHook()
         hook = new StrayDialogHook;
         hook->Register();
     }
-}
-
-RealDialog::RealDialog(const wxDialog* dialog) : m_dialog(dialog)
-{
-    DialogsShownForReal().push_back(dialog);
-}
-
-RealDialog::~RealDialog()
-{
-    auto& real = DialogsShownForReal();
-    const auto found = std::find(real.begin(), real.end(), m_dialog);
-    if (found != real.end())
-        real.erase(found);
 }
 
 } // namespace testing_support

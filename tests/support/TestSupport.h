@@ -7,8 +7,6 @@
 #include <functional>
 #include <vector>
 
-class wxDialog;
-
 namespace testing_support
 {
 
@@ -46,23 +44,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 void Pump(int ms = 50);
 
 // Installed by the test main for the whole run: a modal dialog that no test expected (nothing answered it
-// through wxTEST_DIALOG or a hook of its own, and it was not let through with RealDialog) fails the running
-// test and is ended at once with wxID_CANCEL, never shown; a test does not sit waiting for a user until its
-// time limit. A wxTEST_DIALOG whose expectations are used up reports the extra dialog itself and lets it go
-// on to this hook, which ends it.
+// through wxTEST_DIALOG or a hook of its own, and it was not let through as a RealDialog of RealDialog.h)
+// fails the running test and is ended at once with wxID_CANCEL, never shown; a test does not sit waiting for
+// a user until its time limit. A wxTEST_DIALOG whose expectations are used up reports the extra dialog itself
+// and lets it go on to this hook, which ends it.
 void InstallStrayDialogHook();
-
-// Lets one dialog be shown for real while it lives (a test that drives the dialog itself).
-class RealDialog
-{
-public:
-    explicit RealDialog(const wxDialog* dialog);
-    ~RealDialog();
-    RealDialog(const RealDialog&) = delete;
-    RealDialog& operator=(const RealDialog&) = delete;
-
-private:
-    const wxDialog* m_dialog;
-};
 
 } // namespace testing_support
