@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/aui/auibook.h>
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -16,7 +17,17 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
+
 const long ID_STATUSBAR = wxNewId();
+
+namespace
+{
+
+// The smallest page the window lets itself be made down to, below the ribbon: a canvas with room to work.
+const wxSize kSmallestPage(400, 150);
+
+} // namespace
 
 VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     : m_shapeFillColor(*wxCYAN), m_clusterFillColor(89, 226, 133), m_textColor(*wxBLACK),
@@ -74,7 +85,8 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     if (m_ribbon)
         m_sizer->Add(m_ribbon, 0, wxEXPAND, 0);
     m_sizer->Add(m_notebook, 1, wxEXPAND, 0);
-    SetSizerAndFit(m_sizer);
+    SetSizer(m_sizer);
+    FitToDisplay();
 
     m_activeCanvas = canvas;
     m_notebook->SetSelection(0);
@@ -90,6 +102,31 @@ VelunarFrame::~VelunarFrame()
         SavePreferences();
     delete m_settings;
     m_settings = nullptr;
+}
+
+void VelunarFrame::FitToDisplay()
+{
+    if (!m_sizer)
+        return;
+    const wxSize fitted = m_sizer->ComputeFittingWindowSize(this);
+
+    // The notebook was made 1200 x 1000, which would also be the smallest it lets itself be, and the ribbon
+    // asks for its full width: fitted to them, the window could never be smaller than about 1490 x 1200,
+    // taller than many screens. Its smallest size is the ribbon's height over a small page; the ribbon
+    // scrolls its panels when it is narrower than they are.
+    if (m_notebook)
+        m_notebook->SetMinSize(kSmallestPage);
+    if (m_ribbon)
+        m_ribbon->SetMinSize(wxSize(0, m_ribbon->GetBestSize().y));
+    SetMinClientSize(m_sizer->GetMinSize());
+
+    // The first size is the fitted one, but no larger than the work area of the window's display (the
+    // primary one before the window is shown), so that the caption and the status bar are both on screen. A
+    // place already given is moved into the work area too.
+    const wxRect area = wxDisplay(this).GetClientArea();
+    wxSize size = fitted;
+    size.DecTo(area.GetSize());
+    SetSize(size);
 }
 
 wxBitmapBundle VelunarFrame::PagePicture()
