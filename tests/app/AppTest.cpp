@@ -432,7 +432,10 @@ public:
             return;
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         m_server = std::make_unique<testing_support::ChildProcess>(
-            "/usr/bin/Xvfb", std::vector<std::string>{m_display, "-screen", "0", screen, "-nolisten", "tcp"},
+            "/usr/bin/Xvfb",
+            // Without -noreset the server starts afresh when its last client leaves, and refuses the next
+            // one meanwhile: the readiness probe below is such a client.
+            std::vector<std::string>{m_display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
             root + "/server");
         m_ready = PollFor([&] { return !Run("xdpyinfo >/dev/null 2>&1 && echo up").empty(); }, 20000, 50);
         if (m_ready && windowManager)
@@ -447,6 +450,21 @@ public:
                 20000, 50);
         }
     }
+
+    // Ended with a request, so that the server removes its lock and socket and leaves the number free.
+    ~OwnScreen()
+    {
+        for (auto* process : {m_manager.get(), m_server.get()})
+        {
+            if (process && process->Pid() > 0)
+            {
+                kill(process->Pid(), SIGTERM);
+                process->WaitExit(5000);
+            }
+        }
+    }
+    OwnScreen(const OwnScreen&) = delete;
+    OwnScreen& operator=(const OwnScreen&) = delete;
 
     bool Ready() const { return m_ready; }
     const std::string& Display() const { return m_display; }
