@@ -152,16 +152,18 @@ wxString TextOutline::Format(const VelunarCanvas& canvas)
     return out;
 }
 
-TextOutline::WriteResult TextOutline::Write(const wxString& path, const wxString& text)
+TextOutline::WriteResult TextOutline::Write(const wxString& path, const wxString& text, int* errorCode)
 {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     const bool encoded = text.empty() || utf8.length() > 0;
-    const FileReplacement result = ReplaceFileContents(path,
-                                                       [&](wxOutputStream& out)
-                                                       {
-                                                           out.Write(utf8.data(), utf8.length());
-                                                           return encoded && out.LastWrite() == utf8.length();
-                                                       });
+    const FileReplacement result = ReplaceFileContents(
+        path,
+        [&](wxOutputStream& out)
+        {
+            out.Write(utf8.data(), utf8.length());
+            return encoded && out.LastWrite() == utf8.length();
+        },
+        errorCode);
     switch (result)
     {
     case FileReplacement::Written:

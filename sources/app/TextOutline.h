@@ -40,5 +40,6 @@ public:
     };
     // Writes text in UTF-8 without byte-order mark. The bytes go to a new file in the target's folder that
     // replaces the target only once all of them are on disk, so a failure leaves any previous file intact.
-    static WriteResult Write(const wxString& path, const wxString& text);
+    // errorCode, when given, receives the system's error number of a failure (0 when none is known).
+    static WriteResult Write(const wxString& path, const wxString& text, int* errorCode = nullptr);
 };

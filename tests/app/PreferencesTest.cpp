@@ -12,16 +12,23 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/clrpicker.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/testing.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using testing_support::Click;
 
@@ -59,6 +66,41 @@ public:
 private:
     bool m_hadOld = false;
     std::string m_old;
+};
+
+// Collects what the process writes to standard error while it lives.
+class StandardErrorCapture
+{
+public:
+    explicit StandardErrorCapture(const wxString& path) : m_path(path.utf8_string())
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        close(fd);
+    }
+    ~StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    std::string Text() const
+    {
+        std::fflush(stderr);
+        std::ifstream in(m_path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string m_path;
+    int m_saved = -1;
 };
 
 bool WriteBytes(const wxString& path, const std::string& bytes)
@@ -466,18 +508,39 @@ TEST_F(PreferencesTest, ASettingsFileThatCannotBeWrittenIsReportedAndNothingBrea
         {"a folder where the file should be", folderHome, folderHome + "/.Velunar"},
         {"a home that is a regular file", fileParent + "/home", fileParent + "/home/.Velunar"},
     };
-    for (const Blocked& c : cases)
+    const wxString reasons[] = {"Is a directory", "Not a directory"};
+    for (size_t i = 0; i < 2; ++i)
     {
+        const Blocked& c = cases[i];
         SCOPED_TRACE(c.name);
         ScopedHome home(c.home);
         testing_support::Log().Clear();
         OpenFrame();
         ExpectDefaults(Read(*m_frame), FirstStart);
-        CloseFrame();
-        EXPECT_TRUE(testing_support::Log().ContainsAtLevel(wxLOG_Error, ""));
+
+        // While the window is open a confirmed dialog says it in a box, once.
+        const wxString message = "Failed to update user configuration file.\n" + reasons[i];
+        wxTEST_DIALOG(m_frame->EditPreferences(), wxExpectModal<ParamDlg>(Edits(), wxID_OK),
+                      testing_support::ExpectMessageBox(message, "Error", wxICON_ERROR));
+
+        // Once the window goes there is nobody to answer a box: it is said once, on standard error.
+        std::string said;
+        {
+            StandardErrorCapture capture(testing_support::MakeTempDir("stderr") + "/stderr");
+            testing_support::UnexpectedDialogGuard noBox;
+            CloseFrame();
+            said = capture.Text();
+        }
+        const std::string line = Utf8(message) + "\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+        EXPECT_FALSE(testing_support::Log().ContainsAtLevel(wxLOG_Error, "")) << "the toolkit's own report";
     }
     EXPECT_TRUE(wxFileName::DirExists(folderHome + "/.Velunar"));
     EXPECT_EQ(ReadBytes(fileParent + "/home"), "not a folder");
+    // No temporary file is left beside the folder.
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(folderHome, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
 }
 
 // ---- The preferences dialog

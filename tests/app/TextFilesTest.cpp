@@ -174,10 +174,12 @@ TEST_F(TextFilesTest, ExportWritesTheOutlineBytesAndChangesNothingInTheModel)
     auto* line = new Line(wxPoint(0, 0), wxPoint(50, 50), canvas);
     line->m_text = "line";
     canvas->m_shapes.push_back(line);
+    // A name typed without an extension gets the filter's.
     const wxString second = m_dir + "/second";
     wxTEST_DIALOG(m_frame->SaveModelAsText(), ExpectFileDialog(kExportDialog, second));
-    EXPECT_EQ(ReadBytes(second), "\tGr\xC3\xBC\xC3\x9F"
-                                 "e\nnext\n\t\n\t\xC3\x89t\xC3\xA9\n\tline\n");
+    EXPECT_EQ(ReadBytes(second + ".txt"), "\tGr\xC3\xBC\xC3\x9F"
+                                          "e\nnext\n\t\n\t\xC3\x89t\xC3\xA9\n\tline\n");
+    EXPECT_FALSE(wxFileName::Exists(second));
 }
 
 TEST_F(TextFilesTest, ExportOfAnEmptyModelOrWithoutAPageAsksNothing)
@@ -201,10 +203,12 @@ TEST_F(TextFilesTest, AnExportThatCannotBeWrittenKeepsThePreviousFile)
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     WriteBytes(folder + "/inside", "kept");
 
-    for (const wxString& target : {folder, plain + "/under.txt"})
+    // The message's second line is the system's reason.
+    for (const auto& [target, reason] : {std::make_pair(folder, wxString("Is a directory")),
+                                         std::make_pair(plain + "/under.txt", wxString("Not a directory"))})
     {
         wxTEST_DIALOG(m_frame->SaveModelAsText(), ExpectFileDialog(kExportDialog, target),
-                      ExpectMessageBox("Failed to create the text file", "Error", wxICON_ERROR));
+                      ExpectMessageBox("Failed to create the text file\n" + reason, "Error", wxICON_ERROR));
     }
     EXPECT_EQ(ReadBytes(plain), "previous\n");
     EXPECT_EQ(ReadBytes(folder + "/inside"), "kept");
@@ -223,8 +227,9 @@ TEST_F(TextFilesTest, ChildExportUnderAFileSizeLimit)
     VelunarCanvas* canvas = Current();
     for (int i = 0; i < 50; ++i)
         canvas->AddShape(100 + i, 100, 0)->m_text = wxString('w', 500);
-    wxTEST_DIALOG(m_frame->SaveModelAsText(), ExpectFileDialog(kExportDialog, wxString::FromUTF8(target)),
-                  ExpectMessageBox("Failed to write to the text file", "Error", wxICON_ERROR));
+    wxTEST_DIALOG(
+        m_frame->SaveModelAsText(), ExpectFileDialog(kExportDialog, wxString::FromUTF8(target)),
+        ExpectMessageBox("Failed to write to the text file\nFile too large", "Error", wxICON_ERROR));
 }
 
 TEST_F(TextFilesTest, AnExportBeyondTheFileSizeLimitKeepsThePreviousFile)
@@ -304,6 +309,18 @@ TEST_F(TextFilesTest, ImportMakesOneElementOfTheChosenKindPerNonEmptyLine)
          {"a", wxString::FromUTF8("é")}},
         {"outline", "\tPlan\n\t\tA\n\t\tB\n\tC\n", CHOICE_HEXAGON, {"\tPlan", "\t\tA", "\t\tB", "\tC"}},
         {"controls", "x\x0cy\x1bz\x7f\n   \n", CHOICE_HEXAGON, {"x y z ", "   "}},
+        // A C1 control is no line break, whether it comes as a lone byte (read in the single-byte
+        // fallback) or in UTF-8, and becomes a space like the others.
+        {"c1 byte",
+         "a\x85"
+         "b\nc\n",
+         CHOICE_HEXAGON,
+         {"a b", "c"}},
+        {"c1 utf8",
+         "a\xC2\x85"
+         "b\n",
+         CHOICE_HEXAGON,
+         {"a b"}},
     };
     for (const Case& c : cases)
     {
@@ -323,8 +340,11 @@ TEST_F(TextFilesTest, ImportMakesOneElementOfTheChosenKindPerNonEmptyLine)
         EXPECT_TRUE(canvas->m_isModified);
         // The snapshot taken before the elements were made held an empty model, which is not kept.
         EXPECT_TRUE(canvas->m_undoHistory.empty());
+        // Nothing is selected.
+        EXPECT_TRUE(canvas->m_selection.empty());
         for (const Shape* shape : canvas->m_shapes)
         {
+            EXPECT_FALSE(shape->m_isSelected);
             EXPECT_EQ(shape->m_objName, KindName(c.kind));
             if (c.kind == CHOICE_ROUNDEDRECT)
             {
@@ -375,7 +395,8 @@ TEST_F(TextFilesTest, FilesThatAreNotPlainTextAreRefusedAndLeaveAnEmptyPage)
     WriteBytes(nul, std::string("one\ntw\0o\n", 9));
     const wxString utf16 = m_dir + "/utf16.txt"; // no byte-order mark: its NULs reach the text
     WriteBytes(utf16, std::string("a\0b\0", 4));
-    const size_t limit = TextOutline::kMaxImportBytes;
+    // The limit as the user reads it, 16 MiB: a larger file is refused, one of exactly that size is read.
+    const size_t limit = 16 * 1024 * 1024;
     const wxString huge = m_dir + "/huge.txt";
     WriteBytes(huge, std::string(limit + 1, '\n'));
     struct Case
