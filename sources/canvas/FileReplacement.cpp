@@ -101,10 +101,12 @@ void KeepOwnerAndGroup(int fd, const struct stat& old, const struct stat& made)
 {
     if (old.st_uid == made.st_uid && old.st_gid == made.st_gid)
         return;
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || old.st_gid == made.st_gid)
         return;
-    if (old.st_gid != made.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
-        return;
+    if (::fchown(fd, uid_t(-1), old.st_gid) != 0)
+    {
+        // Not one of the user's groups: the new file keeps the user's own.
+    }
 }
 
 // Makes the rename itself durable: until the folder is on disk, a power loss can bring back the old file or
