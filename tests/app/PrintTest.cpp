@@ -21,10 +21,12 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/print.h>
 #include <wx/testing.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -271,6 +273,112 @@ TEST_F(PrintTest, PrintingWritesTheVisiblePartToAPdfFile)
     EXPECT_EQ(output.size(), 2u) << wxJoin(output, '\n'); // the list's two heading lines only
     // The canvas, kept from repainting while the page was drawn, repaints again.
     EXPECT_FALSE(Canvas()->IsFrozen());
+}
+
+// A number attribute of one of pdftotext's word lines, such as xMin="56.25"; -1 when it has none.
+double WordAttribute(const wxString& line, const wxString& name)
+{
+    const wxString key = " " + name + "=\"";
+    const size_t at = line.find(key);
+    double value = -1;
+    if (at == wxString::npos || !line.substr(at + key.length()).BeforeFirst('"').ToCDouble(&value))
+        return -1;
+    return value;
+}
+
+TEST_F(PrintTest, TheVisiblePartFillsThePaperFromItsLeftEdgeInEveryOrientation)
+{
+    // GTK's print context starts landscape pages in from the paper's left edge; the page must still show
+    // the visible part from the paper's edge to its width, nothing shifted and nothing cut off.
+    ASSERT_TRUE(testing_support::UseOnlyTheFilePrinter());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxString dir = testing_support::MakeTempDir("pdf");
+    View(wxSize(600, 400), wxPoint(0, 0), 1.0);
+    const wxRect west(20, 100, 100, 100);
+    const wxRect east(480, 250, 118, 100); // ends two model pixels short of the visible part's right edge
+    Box(west, *wxRED)->m_text = "Westmost";
+    Box(east, *wxBLUE)->m_text = "Eastmost";
+
+    struct Case
+    {
+        const char* name;
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        double width;  // the paper's width in points
+        wxSize pixels; // the paper rendered at one pixel a point, rounded up
+    };
+    const Case cases[] = {{"A4 portrait", wxPAPER_A4, wxPORTRAIT, 595.276, {596, 842}},
+                          {"A4 landscape", wxPAPER_A4, wxLANDSCAPE, 841.89, {842, 596}},
+                          {"Letter landscape", wxPAPER_LETTER, wxLANDSCAPE, 792.0, {792, 612}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_printData->SetPaperId(c.paper);
+        g_printData->SetOrientation(c.orientation);
+        const wxString pdf = wxString::Format("%s/%d-%d.pdf", dir, int(c.paper), int(c.orientation));
+        ASSERT_TRUE(testing_support::PrintToFile(*g_printData, pdf));
+        testing_support::PrintDialogAnswer answer;
+        m_frame->PrintModel();
+        ASSERT_TRUE(answer.Answered());
+        ASSERT_TRUE(testing_support::WaitFor([&] { return wxFileName::GetSize(pdf) > 0; }, 10000));
+
+        // The page at 72 pixels per inch, one pixel a point, and its words with their boxes in points.
+        wxImage picture;
+        wxArrayString words;
+        const wxString png = pdf.BeforeLast('.');
+        wxArrayString output, errors;
+        ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -r 72 -png -singlefile %s %s", pdf, png), output,
+                            errors, wxEXEC_SYNC),
+                  0);
+        ASSERT_TRUE(picture.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(picture.GetSize(), c.pixels);
+        ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox %s -", pdf), output, errors, wxEXEC_SYNC), 0);
+        for (const wxString& line : output)
+            if (line.Contains("<word "))
+                words.push_back(line.Strip(wxString::both));
+
+        // The part is relatively wider than each paper: it fills the paper's width from its left edge.
+        const double scale = c.width / 600.0;
+        // The first and last columns of a box's row that are not white, and its first row that is not.
+        const auto inked = [&](int row)
+        {
+            std::pair<int, int> span(-1, -1);
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                if (!Near(Pixel(picture, x, row), *wxWHITE))
+                {
+                    if (span.first < 0)
+                        span.first = x;
+                    span.second = x;
+                }
+            return span;
+        };
+        const auto top = [&](int column)
+        {
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                if (!Near(Pixel(picture, column, y), *wxWHITE))
+                    return y;
+            return -1;
+        };
+        const std::pair<int, int> westRow = inked(int((west.y + west.height / 2) * scale));
+        EXPECT_NEAR(westRow.first, west.x * scale, 2.0);
+        EXPECT_NEAR(westRow.second, west.GetRight() * scale, 2.0);
+        EXPECT_NEAR(top(int((west.x + west.width / 2) * scale)), west.y * scale, 2.0);
+        const std::pair<int, int> eastRow = inked(int((east.y + east.height / 2) * scale));
+        EXPECT_NEAR(eastRow.first, east.x * scale, 2.0);
+        EXPECT_NEAR(eastRow.second, east.GetRight() * scale, 2.0);
+        EXPECT_LT(eastRow.second, c.width - 1); // the box's right outline is on the paper
+
+        // Each box's word sits within its box.
+        for (const auto& [word, box] : {std::make_pair("Westmost", west), std::make_pair("Eastmost", east)})
+        {
+            const auto found = std::find_if(words.begin(), words.end(),
+                                            [&](const wxString& line) { return line.Contains(word); });
+            ASSERT_NE(found, words.end()) << word;
+            EXPECT_GT(WordAttribute(*found, "xMin"), box.x * scale) << *found;
+            EXPECT_LT(WordAttribute(*found, "xMax"), box.GetRight() * scale) << *found;
+        }
+    }
 }
 
 TEST_F(PrintTest, PrintedLabelsSitWhereTheToolkitsLabelDrawingPutsThem)
