@@ -194,10 +194,10 @@ long StatusKiB(const char* key)
 // The child: "import KIND COUNT" or "load KIND COUNT" in kChildVariable. Prints "child SECONDS GROWN_KIB".
 void ChildOperation(benchmark::State& state)
 {
-    std::istringstream spec(std::getenv(kChildVariable));
+    std::istringstream order(std::getenv(kChildVariable));
     std::string operation;
     int kind = 0, count = 0;
-    spec >> operation >> kind >> count;
+    order >> operation >> kind >> count;
     const Files files = FilesFor(count, kind);
     bench_model::CanvasHost host;
     // Painted once empty, so that what every paint needs is already there.
@@ -245,9 +245,9 @@ ChildRun RunInChild(const char* operation, int kind, int count)
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        const std::string spec =
+        const std::string order =
             std::string(operation) + " " + std::to_string(kind) + " " + std::to_string(count);
-        setenv(kChildVariable, spec.c_str(), 1);
+        setenv(kChildVariable, order.c_str(), 1);
         setenv(kFolderVariable, TempFolder().c_str(), 1);
         execl("/proc/self/exe", "TextImportBench", "--benchmark_filter=^TextImportChild/",
               static_cast<char*>(nullptr));
