@@ -1,7 +1,9 @@
 #include "app/FileChoice.h"
 
+#include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 
 namespace
 {
@@ -18,11 +20,9 @@ RecordedAnswer& Recorded()
     return answer;
 }
 
-} // namespace
-
-wxString FileChoice::Ask(wxFileDialog& dialog)
+// Shows the dialog once; the path chosen, or empty when it was cancelled.
+wxString ShowOnce(wxFileDialog& dialog)
 {
-    dialog.SetName("filedlg");
     const int result = dialog.ShowModal();
     RecordedAnswer answer;
     std::swap(answer, Recorded());
@@ -34,6 +34,63 @@ wxString FileChoice::Ask(wxFileDialog& dialog)
     if (!path.empty() || dialog.GetFilename().empty())
         return path;
     return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
+
+// The extension of a filter pattern such as "*.vlm" (the first of several, "*.jpg;*.jpeg"); empty for a
+// pattern that names no single extension ("*", "*.*", "*.v?m").
+wxString PatternExtension(const wxString& patterns)
+{
+    const wxString pattern = patterns.BeforeFirst(';').Strip(wxString::both);
+    wxString extension;
+    if (!pattern.StartsWith("*.", &extension) || extension.empty())
+        return wxString();
+    if (extension.find_first_of("*?[]/") != wxString::npos)
+        return wxString();
+    return extension;
+}
+
+} // namespace
+
+wxString FileChoice::WithFilterExtension(const wxString& path, const wxString& wildcard, int filterIndex)
+{
+    const wxFileName name(path);
+    if (path.empty() || name.GetFullName().empty() || name.HasExt())
+        return path;
+    wxArrayString descriptions, filters;
+    const int count = int(wxParseCommonDialogsFilter(wildcard, descriptions, filters));
+    if (filterIndex < 0 || filterIndex >= count)
+        return path;
+    const wxString extension = PatternExtension(filters[size_t(filterIndex)]);
+    if (extension.empty())
+        return path;
+    return path + "." + extension;
+}
+
+wxString FileChoice::Ask(wxFileDialog& dialog)
+{
+    dialog.SetName("filedlg");
+    const bool saving = dialog.HasFlag(wxFD_SAVE);
+    for (;;)
+    {
+        const wxString chosen = ShowOnce(dialog);
+        if (!saving || chosen.empty())
+            return chosen;
+        const wxString path = WithFilterExtension(chosen, dialog.GetWildcard(), dialog.GetFilterIndex());
+        if (path == chosen || !dialog.HasFlag(wxFD_OVERWRITE_PROMPT) ||
+            !wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+            return path;
+        // The toolkit's own question, as its dialogs ask it where the system's chooser does not.
+        wxMessageDialog question(
+            dialog.GetParent(),
+            wxString::Format(_("File '%s' already exists, do you really want to overwrite it?"), path),
+            _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        if (question.ShowModal() == wxID_YES)
+            return path;
+        // Back to the dialog, which now shows the name the file would have had.
+        const wxFileName amended(path);
+        dialog.SetDirectory(amended.GetPath());
+        dialog.SetFilename(amended.GetFullName());
+    }
 }
 
 void FileChoice::RecordAnswer(const wxFileDialog* dialog, const wxString& path)

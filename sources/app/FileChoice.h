@@ -13,8 +13,18 @@ class FileChoice
 public:
     // The path chosen, or empty when the dialog was cancelled. Also gives the dialog its window name, which
     // GTK's dialog does not take from its constructor.
+    //
+    // In a save dialog a name typed without any extension gets the extension of the chosen filter, so that
+    // the file is shown again by the dialogs that open it. The dialog's own question about replacing a file
+    // is about the name as typed; when the extension makes it another file that exists, that file is asked
+    // about here, and a No goes back to the dialog.
     static wxString Ask(wxFileDialog& dialog);
 
     // Makes path the answer of dialog's next Ask, if it ends with OK.
     static void RecordAnswer(const wxFileDialog* dialog, const wxString& path);
+
+    // path with the extension of the filter at filterIndex of wildcard (the toolkit's "text|*.ext|..." form)
+    // added when its name has no extension at all; path as it is when it has one, however short, or when the
+    // filter names no single extension.
+    static wxString WithFilterExtension(const wxString& path, const wxString& wildcard, int filterIndex);
 };

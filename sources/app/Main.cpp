@@ -6,8 +6,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a write past it would end the process, and every page's unsaved work with it;
+    // ignored, the write fails instead and the save reports it like any other failed save.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Opened alongside the toolkit's own start, on another core, for the update check.
     curl_library::PreloadInBackground();
     wxSetAssertHandler(nullptr);

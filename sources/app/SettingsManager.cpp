@@ -1,5 +1,7 @@
 #include "app/SettingsManager.h"
 
+#include "canvas/FileReplacement.h"
+
 #include <libsecret/secret.h>
 #include <wx/arrstr.h>
 #include <wx/log.h>
@@ -139,12 +141,19 @@ std::string ErrorText(GError* error)
 SettingsManager::SettingsManager(const wxString& appName, const wxString&)
     : m_config(appName, wxEmptyString, wxEmptyString, wxEmptyString,
                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE),
-      m_appName(new wxString(appName))
+      m_appName(new wxString(appName)),
+      m_filePath(wxFileConfig::GetLocalFileName(appName, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE))
 {
+    // The toolkit's own writing replaces a symbolic link by a plain file and leaves its temporary file behind
+    // when the rename fails; every write goes through Flush instead.
+    m_config.DisableAutoSave();
 }
 
 SettingsManager::~SettingsManager()
 {
+    // Pending changes are written when the store goes, as the toolkit would. The main window flushes and
+    // reports before it lets the store go: a failure here has been said already.
+    Flush();
     delete m_appName;
     m_appName = nullptr;
 }
@@ -189,17 +198,23 @@ wxColour SettingsManager::ReadColour(const wxString& key, const wxColour& defaul
 
 bool SettingsManager::WriteInt(const wxString& key, int value)
 {
-    return m_config.Write(key, long(value));
+    const bool written = m_config.Write(key, long(value));
+    m_changed = m_changed || written;
+    return written;
 }
 
 bool SettingsManager::WriteBool(const wxString& key, bool value)
 {
-    return m_config.Write(key, long(value ? 1 : 0));
+    const bool written = m_config.Write(key, long(value ? 1 : 0));
+    m_changed = m_changed || written;
+    return written;
 }
 
 bool SettingsManager::WriteString(const wxString& key, const wxString& value)
 {
-    return m_config.Write(key, value);
+    const bool written = m_config.Write(key, value);
+    m_changed = m_changed || written;
+    return written;
 }
 
 bool SettingsManager::WriteColour(const wxString& key, const wxColour& colour)
@@ -216,7 +231,14 @@ bool SettingsManager::WriteColour(const wxString& key, const wxColour& colour)
 
 bool SettingsManager::Flush()
 {
-    return m_config.Flush(false);
+    if (!m_changed)
+        return true;
+    m_flushErrorCode = 0;
+    wxLogNull quiet; // the caller reports the failure, where it can be seen
+    m_changed = ReplaceFileContents(
+                    m_filePath, [this](wxOutputStream& out) { return m_config.Save(out); },
+                    &m_flushErrorCode) != FileReplacement::Written;
+    return !m_changed;
 }
 
 wxString SettingsManager::LoadKey(const wxString& app, const wxString& service)

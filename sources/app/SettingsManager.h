@@ -52,7 +52,14 @@ public:
     // A colour as its name when the toolkit knows it, else as "rgb(r, g, b)"; an invalid colour as an empty
     // text.
     bool WriteColour(const wxString& key, const wxColour& colour);
+    // Writes the file now when anything changed since it was last written; false when it could not be
+    // written, with the system's reason in FlushErrorCode. The file is replaced as a whole (a symbolic link
+    // is written through) and no temporary file is ever left behind. Reports nothing itself.
     bool Flush();
+    // The system's error number of the last failed Flush; 0 when none is known.
+    int FlushErrorCode() const { return m_flushErrorCode; }
+    // The user's settings file.
+    const wxString& FilePath() const { return m_filePath; }
 
     // The secret stored in the desktop keyring for app and service; empty when there is none or the keyring
     // cannot be reached. Reports nothing.
@@ -78,4 +85,7 @@ public:
 private:
     wxFileConfig m_config;
     wxString* m_appName = nullptr;
+    wxString m_filePath;
+    bool m_changed = false;
+    int m_flushErrorCode = 0;
 };

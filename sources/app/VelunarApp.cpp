@@ -155,6 +155,12 @@ void VelunarApp::CreateModelsFolder()
     m_modelsDir = CreateDocumentsFolder("VelunarModels");
 }
 
+wxString VelunarApp::ModelsFolder()
+{
+    const auto* app = dynamic_cast<const VelunarApp*>(wxTheApp);
+    return app ? app->m_modelsDir : wxString();
+}
+
 void VelunarApp::CenterFrameOnDisplay(VelunarFrame* frame)
 {
     if (!frame)

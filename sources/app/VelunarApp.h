@@ -36,6 +36,10 @@ public:
 
     void CreateTemplatesFolder();
     void CreateModelsFolder();
+    // Where the dialogs that save or open a model start: the models folder made at start-up. Empty when the
+    // program was started with a file, and when the running application is not this program (as in
+    // benchmarks).
+    static wxString ModelsFolder();
     void CenterFrameOnDisplay(VelunarFrame* frame);
 
     // Starts one request for the update feed and returns at once; the answer is handled on the main loop. A

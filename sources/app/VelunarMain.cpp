@@ -99,7 +99,7 @@ VelunarFrame::~VelunarFrame()
     // A frame whose creation failed never loaded the defaults: saving its construction values would replace
     // the user's.
     if (m_settings)
-        SavePreferences();
+        SavePreferences(true);
     delete m_settings;
     m_settings = nullptr;
 }

@@ -57,6 +57,8 @@ public:
     VelunarCanvas* OpenModelFile(const wxString& path);
     // Adds the canvas as a new page, selects it and gives it the selection tool; returns the canvas.
     VelunarCanvas* AddModelPage(VelunarCanvas* canvas, const wxString& title);
+    // Titles the canvas's page with its file's name, as opening that file would.
+    void NamePageAfterFile(VelunarCanvas* canvas);
 
     // The picture that every model page carries in its tab.
     static wxBitmapBundle PagePicture();
@@ -147,7 +149,9 @@ public:
 
     // Default parameters (VelunarMainPreferences.cpp).
     void LoadPreferences();
-    void SavePreferences();
+    // Writes the default parameters; a failure is shown in a box over the main window, or, once the window is
+    // going (atExit), on standard error.
+    void SavePreferences(bool atExit = false);
     void EditPreferences();
 
     wxRibbonButtonBar* m_shapesBar = nullptr;

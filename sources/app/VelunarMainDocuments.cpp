@@ -26,8 +26,7 @@ const VelunarApp* Application()
 
 wxString ModelsFolder()
 {
-    const VelunarApp* app = Application();
-    return app ? app->m_modelsDir : wxString();
+    return VelunarApp::ModelsFolder();
 }
 
 wxString TemplatesFolder()
@@ -47,6 +46,21 @@ VelunarCanvas* VelunarFrame::AddModelPage(VelunarCanvas* canvas, const wxString&
     // A page never starts with the tool of another page: the frame's tool and the ribbon follow this one.
     canvas->SetTool(ID_SELECTION);
     return canvas;
+}
+
+void VelunarFrame::NamePageAfterFile(VelunarCanvas* canvas)
+{
+    if (!canvas || !m_notebook || canvas->m_fileName.empty())
+        return;
+    const int page = m_notebook->GetPageIndex(canvas);
+    const wxString title = wxFileName(canvas->m_fileName).GetName();
+    if (page == wxNOT_FOUND || m_notebook->GetPageText(size_t(page)) == title)
+        return;
+    // The notebook repaints its tabs at once, and with them whatever else waits to be painted; frozen, the
+    // repaint comes with the next paint like any other, not in the middle of the command.
+    m_notebook->Freeze();
+    m_notebook->SetPageText(size_t(page), title);
+    m_notebook->Thaw();
 }
 
 void VelunarFrame::NewModel()

@@ -1,11 +1,15 @@
 #include "app/VelunarMain.h"
 
 #include "app/SettingsManager.h"
+#include "canvas/FileReplacement.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/ParamDlg.h"
 
+#include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -54,7 +58,7 @@ void VelunarFrame::LoadPreferences()
     m_lineWidth = m_settings->ReadIntInRange(Keys::LineWidth, DefaultLineWidth, MinLineWidth, MaxLineWidth);
 }
 
-void VelunarFrame::SavePreferences()
+void VelunarFrame::SavePreferences(bool atExit)
 {
     if (!m_settings)
         m_settings = new SettingsManager("Velunar", "VelunarSoft");
@@ -69,7 +73,16 @@ void VelunarFrame::SavePreferences()
     m_settings->WriteInt(Keys::TitleFontSize, m_titleFontSize);
     m_settings->WriteInt(Keys::NumberFontSize, m_numberFontSize);
     m_settings->WriteInt(Keys::LineWidth, m_lineWidth);
-    m_settings->Flush();
+    if (m_settings->Flush())
+        return;
+    const wxString message =
+        WithSystemReason("Failed to update user configuration file.", m_settings->FlushErrorCode());
+    // Once the window is going there is nobody to answer a box: it would keep the process alive behind a
+    // window that has gone.
+    if (atExit)
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(message.mb_str()));
+    else
+        wxMessageBox(message, "Error", wxOK | wxICON_ERROR, this);
 }
 
 void VelunarFrame::EditPreferences()

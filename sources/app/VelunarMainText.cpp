@@ -4,6 +4,7 @@
 
 #include "app/FileChoice.h"
 #include "app/TextOutline.h"
+#include "canvas/FileReplacement.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/ChooseShapeDlg.h"
 #include "shapes/ShapeChoice.h"
@@ -37,15 +38,18 @@ void VelunarFrame::SaveModelAsText()
         return;
     // The text being typed into an element belongs to the outline.
     canvas->EndTextEdit();
-    switch (TextOutline::Write(path, TextOutline::Format(*canvas)))
+    int errorCode = 0;
+    switch (TextOutline::Write(path, TextOutline::Format(*canvas), &errorCode))
     {
     case TextOutline::WriteResult::Written:
         break;
     case TextOutline::WriteResult::CannotCreate:
-        wxMessageBox("Failed to create the text file", "Error", wxOK | wxICON_ERROR, this);
+        wxMessageBox(WithSystemReason("Failed to create the text file", errorCode), "Error",
+                     wxOK | wxICON_ERROR, this);
         break;
     case TextOutline::WriteResult::CannotWrite:
-        wxMessageBox("Failed to write to the text file", "Error", wxOK | wxICON_ERROR, this);
+        wxMessageBox(WithSystemReason("Failed to write to the text file", errorCode), "Error",
+                     wxOK | wxICON_ERROR, this);
         break;
     }
 }

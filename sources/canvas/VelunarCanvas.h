@@ -207,7 +207,9 @@ public:
     void SaveAsPicture(int type);
     // The view as the window shows it (scroll position and zoom), painted from the model at the client size.
     wxImage RenderView();
-    bool SavePictureTo(const wxString& path, wxBitmapType type);
+    // Writes the view as an image of that type; false when no such picture could be written, with the
+    // system's error number in errorCode when one is known.
+    bool SavePictureTo(const wxString& path, wxBitmapType type, int* errorCode = nullptr);
     // Offers to save a modified model before its page goes. True when the page may go: nothing to save, the
     // user declined, or the model was saved; false when the user cancelled (Cancel, Escape or the box's close
     // button) or a Yes did not end in a completed save.

@@ -174,19 +174,25 @@ bool VelunarCanvas::SaveModel(const wxString& path)
     document.SetRoot(root);
 
     bool written = false;
+    int errorCode = 0;
     {
         wxLogNull quiet; // the one message the user sees is ours
-        written = ReplaceFileContents(target, [&document](wxOutputStream& out)
-                                      { return document.Save(out, 2); }) == FileReplacement::Written;
+        written = ReplaceFileContents(
+                      target, [&document](wxOutputStream& out) { return document.Save(out, 2); },
+                      &errorCode) == FileReplacement::Written;
     }
     if (!written)
     {
-        wxMessageBox(wxString::Format("Error writing : %s", target), "Error", wxOK | wxICON_ERROR, this);
+        wxMessageBox(WithSystemReason(wxString::Format("Error writing : %s", target), errorCode), "Error",
+                     wxOK | wxICON_ERROR, this);
         return false;
     }
 
     m_fileName = target;
     m_isModified = false;
+    // Saved under a new name, the page is that file's page now.
+    if (m_frame)
+        m_frame->NamePageAfterFile(this);
     return true;
 }
 
@@ -219,11 +225,15 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
     const int oldScrollV = GetScrollPos(wxVERTICAL);
     const int oldScrollH = GetScrollPos(wxHORIZONTAL);
     bool rootRead = false;
+    wxString refusal;
 
     const auto readRoot = [&](const wxXmlNode& root) -> bool
     {
         if (root.GetName() != kRootElement)
+        {
+            refusal = wxString::Format("the root element is %s, not %s", root.GetName(), kRootElement);
             return false;
+        }
         rootRead = true;
         SetZoom(ReadZoom(&root, kAttrZoom));
         // Scroll units; -1 would mean "leave as it is" to Scroll.
@@ -367,7 +377,12 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
             SetScrollPos(wxHORIZONTAL, oldScrollH, true);
             Scroll(oldScrollH, oldScrollV);
         }
-        wxMessageBox(wxString::Format("Error reading : %s", path), "Error", wxOK | wxICON_ERROR, this);
+        // The system's reason when the file itself could not be read, else the reader's.
+        const wxString message = wxString::Format("Error reading : %s", path);
+        wxString reason = refusal.empty() ? reader.fault : refusal;
+        if (file.GetLastError() != 0)
+            reason = wxSysErrorMsgStr(static_cast<unsigned long>(file.GetLastError()));
+        wxMessageBox(reason.empty() ? message : message + "\n" + reason, "Error", wxOK | wxICON_ERROR, this);
         ShowZoomText();
         Refresh();
         return false;

@@ -2,11 +2,14 @@
 #include "canvas/VelunarCanvas.h"
 
 #include "app/FileChoice.h"
+#include "app/VelunarApp.h"
+#include "canvas/FileReplacement.h"
 
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/quantize.h>
 
@@ -45,8 +48,10 @@ void VelunarCanvas::SaveAsPicture(int type)
     const wxString path = FileChoice::Ask(dialog);
     if (path.empty())
         return;
-    // A type without a handler, or a file that cannot be written, is reported by the image library itself.
-    SavePictureTo(path, static_cast<wxBitmapType>(type));
+    int errorCode = 0;
+    if (!SavePictureTo(path, static_cast<wxBitmapType>(type), &errorCode))
+        wxMessageBox(WithSystemReason(wxString::Format("Error writing : %s", path), errorCode), "Error",
+                     wxOK | wxICON_ERROR, this);
 }
 
 wxImage VelunarCanvas::RenderView()
@@ -62,17 +67,25 @@ wxImage VelunarCanvas::RenderView()
     return bitmap.ConvertToImage();
 }
 
-bool VelunarCanvas::SavePictureTo(const wxString& path, wxBitmapType type)
+bool VelunarCanvas::SavePictureTo(const wxString& path, wxBitmapType type, int* errorCode)
 {
-    const wxImage view = RenderView();
-    if (type != wxBITMAP_TYPE_GIF)
-        return view.SaveFile(path, type);
-    // The GIF writer takes only an image with a palette of at most 256 colours; given the view's own colours
-    // it writes an empty file.
-    wxImage reduced;
-    if (!wxQuantize::Quantize(view, reduced, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
-        return false;
-    return reduced.SaveFile(path, type);
+    if (errorCode)
+        *errorCode = 0;
+    wxImage picture = RenderView();
+    if (type == wxBITMAP_TYPE_GIF)
+    {
+        // The GIF writer takes only an image with a palette of at most 256 colours; given the view's own
+        // colours it writes an empty file.
+        wxImage reduced;
+        if (!wxQuantize::Quantize(picture, reduced, 256, nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE))
+            return false;
+        picture = reduced;
+    }
+    // The one message the user sees is the caller's.
+    wxLogNull quiet;
+    return ReplaceFileContents(
+               path, [&picture, type](wxOutputStream& out) { return picture.SaveFile(out, type); },
+               errorCode) == FileReplacement::Written;
 }
 
 bool VelunarCanvas::AskSaveChanges()
@@ -91,7 +104,7 @@ bool VelunarCanvas::AskSaveChanges()
     if (!m_fileName.empty())
         return SaveModel(m_fileName);
 
-    wxFileDialog dialog(this, "Save the current model", wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, "Save the current model", VelunarApp::ModelsFolder(), wxEmptyString,
                         "Velunar Model (*.vlm)|*.vlm", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
     const wxString path = FileChoice::Ask(dialog);

@@ -395,6 +395,14 @@ int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
 namespace
 {
 
+// The parser's fault where it stopped; lines and columns counted from 1, as editors show them.
+wxString ParserFault(XML_Parser parser)
+{
+    return wxString::Format("%s at line %lu, column %lu", XML_ErrorString(XML_GetErrorCode(parser)),
+                            static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
+                            static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser)) + 1);
+}
+
 // Feeds the rest of the stream to the parser. False on a fault of the document, the stream or the reading.
 bool ParseRest(XML_Parser parser, wxInputStream& stream, bool done)
 {
@@ -415,8 +423,12 @@ bool ParseRest(XML_Parser parser, wxInputStream& stream, bool done)
 
 bool ModelReader::Read(wxInputStream& stream)
 {
+    fault.clear();
     if (!stream.IsOk())
+    {
+        fault = "the file could not be read";
         return false;
+    }
     const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
                                                                          &XML_ParserFree);
     if (!parser)
@@ -442,14 +454,24 @@ bool ModelReader::Read(wxInputStream& stream)
         status = XML_ParseBuffer(parser.get(), int(length), done);
     }
     ctx.pauseAfterRoot = false;
-    if (status == XML_STATUS_ERROR)
+    // What went wrong, once the parsing has ended: a stream that failed, a fault of the document, or a root
+    // that onRoot refused (the caller knows why).
+    const auto failed = [&]
+    {
+        if (stream.GetLastError() == wxSTREAM_READ_ERROR)
+            fault = "the file could not be read";
+        else if (!ctx.refused)
+            fault = ParserFault(parser.get());
         return false;
+    };
+    if (status == XML_STATUS_ERROR)
+        return failed();
     if (status == XML_STATUS_OK)
-        return ctx.sawRoot && !ctx.refused;
+        return (ctx.sawRoot && !ctx.refused) || failed();
 
     // A file read in one block is read on here to its end.
     if (done)
-        return XML_ResumeParser(parser.get()) == XML_STATUS_OK && ctx.sawRoot && !ctx.refused;
+        return (XML_ResumeParser(parser.get()) == XML_STATUS_OK && ctx.sawRoot && !ctx.refused) || failed();
 
     // The rest is parsed on a thread of its own while the elements are handed over here, in batches and in
     // document order: parsing and building the elements take about as long as each other.
@@ -476,11 +498,13 @@ bool ModelReader::Read(wxInputStream& stream)
     {
         Pipeline& pipeline;
         std::thread& thread;
-        ~Joiner()
+        void Join()
         {
             pipeline.Stop();
-            thread.join();
+            if (thread.joinable())
+                thread.join();
         }
+        ~Joiner() { Join(); }
     } joiner{pipeline, parsing};
 
     while (Pipeline::Batch* batch = pipeline.Take())
@@ -490,5 +514,7 @@ bool ModelReader::Read(wxInputStream& stream)
                 onElement(*batch->nodes[i]);
         pipeline.Give(batch);
     }
-    return pipeline.Succeeded() && ctx.sawRoot && !ctx.refused;
+    // The parser and the stream are this thread's again once the parsing thread has ended.
+    joiner.Join();
+    return (pipeline.Succeeded() && ctx.sawRoot && !ctx.refused) || failed();
 }

@@ -6,6 +6,8 @@
 // same attribute values come out.
 #pragma once
 
+#include <wx/string.h>
+
 #include <functional>
 
 class wxInputStream;
@@ -24,4 +26,8 @@ public:
     // Reads the whole stream. False when it is not well-formed XML, has no root element, or onRoot refused
     // the root; elements handed over before the fault stay handed over.
     bool Read(wxInputStream& stream);
+
+    // After a failed Read: the XML fault in the parser's words with its line and column ("syntax error at
+    // line 1, column 1"), or that the stream could not be read. Empty when onRoot refused the root.
+    wxString fault;
 };

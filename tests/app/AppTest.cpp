@@ -18,6 +18,7 @@
 #include <wx/testing.h>
 #include <wx/utils.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -600,6 +601,71 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowOnScreenTest,
                                     std::to_string(param.param.height) +
                                     (param.param.windowManager ? "WithTitleBar" : "Bare");
                          });
+
+// ---- A file-size limit
+// ---------------------------------------------------------------------------------------------
+
+TEST(AppProcess, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram)
+{
+    const std::string root = testing_support::MakeTempDir("limited").utf8_string();
+    const std::string model = root + "/big.vlm";
+    std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelunarModel version=\"1.6.10\">\n";
+    for (int i = 0; i < 150; ++i)
+        bytes += "<Shape ObjName=\"RECTANGLE\" x=\"" + std::to_string(20 + (i % 10) * 40) + "\" y=\"" +
+                 std::to_string(20 + (i / 10) * 30) +
+                 "\" width=\"30\" height=\"20\" IsVisible=\"1\" text=\"an idea with some words\"/>\n";
+    bytes += "</VelunarModel>\n";
+    {
+        std::ofstream file(model, std::ios::binary);
+        file << bytes;
+    }
+    // Every file the program writes may grow to 16 KiB, as under "ulimit -f 16"; the model needs more.
+    ASSERT_GT(bytes.size(), 16384u);
+    testing_support::ChildProcess child("/usr/bin/prlimit", {"--fsize=16384", VELUNAR_BINARY, model},
+                                        root + "/run");
+    ASSERT_GT(child.Pid(), 0);
+    XWindow frame;
+    ASSERT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Velunar", &frame); }, kStartTimeoutMs))
+        << child.Stderr();
+
+    // A change (everything moved by the arrow key), then Save.
+    CommandOutput("xdotool windowfocus --sync " + frame.id + " 2>/dev/null");
+    CommandOutput("xdotool mousemove " + std::to_string(frame.x + frame.width - 120) + " " +
+                  std::to_string(frame.y + frame.height - 120) + " sleep 0.1 click 1 sleep 0.2 2>/dev/null");
+    CommandOutput("xdotool key --delay 60 ctrl+a Right sleep 0.2 key ctrl+s 2>/dev/null");
+
+    // The write past the limit fails instead of ending the program, and the failure is shown.
+    XWindow box;
+    ASSERT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Error", &box) || child.WaitExit(0); },
+                        kStartTimeoutMs));
+    int status = 0;
+    ASSERT_FALSE(child.WaitExit(0, &status)) << "the program ended, signal " << WTERMSIG(status);
+    ASSERT_TRUE(FindWindow(child.Pid(), "Error", &box));
+    // The old file is whole and nothing else was left beside it.
+    EXPECT_TRUE(ReadAll(model) == bytes);
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(root.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] == '.' && std::string(entry->d_name) != "." &&
+                std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    EXPECT_TRUE(names.empty()) << names.front();
+
+    // The page is still modified: closing the window asks about it.
+    ASSERT_TRUE(PollFor(
+        [&]
+        {
+            CommandOutput("xdotool windowfocus " + box.id + " key Return 2>/dev/null");
+            return PollFor([&] { return !FindWindow(child.Pid(), "Error"); }, 1000);
+        },
+        kStartTimeoutMs));
+    ASSERT_TRUE(testing_support::SendCloseRequest(std::stoul(frame.id)));
+    EXPECT_TRUE(PollFor([&] { return FindWindow(child.Pid(), "Model has changed"); }, kStartTimeoutMs));
+    EXPECT_FALSE(child.WaitExit(0));
+}
 
 // ---- The application object in process
 // ----------------------------------------------------------------------

@@ -1,8 +1,11 @@
 // The document commands on a real main window with real files: new pages and their numbers, opening models
 // and templates, saving and saving under a new name, and what a failed read or write leaves behind.
 #include "app/CommandIds.h"
+#include "app/FileChoice.h"
 #include "support/DialogAnswers.h"
 #include "support/FileDialogAnswers.h"
+#include "support/LinkNoteDialogs.h"
+#include "support/OtherUser.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 #include "app/VelunarMain.h"
@@ -17,12 +20,15 @@
 #include <wx/testing.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 namespace
 {
 
+using dialog_answers::MessageAnswer;
 using testing_support::ExpectFileDialog;
 using testing_support::ExpectMessageBox;
 using testing_support::FileDialogShape;
@@ -184,11 +190,15 @@ TEST_F(DocumentsTest, AModelThatCannotBeReadLeavesAPageThatNeverOverwritesIt)
     {
         wxString name;
         wxString bytes;
+        wxString reason; // the second line of the message
     };
     const std::vector<Case> cases = {
-        {"notes.vlm", "just some text, not a model"},
-        {"other.vlm", "<?xml version=\"1.0\"?><SomethingElse/>"},
-        {"cut.vlm", "<?xml version=\"1.0\"?><VelunarModel><Shape ObjName=\"RECT"},
+        {"notes.vlm", "just some text, not a model", "syntax error at line 1, column 1"},
+        {"other.vlm", "<?xml version=\"1.0\"?><SomethingElse/>",
+         "the root element is SomethingElse, not VelunarModel"},
+        {"cut.vlm", "<?xml version=\"1.0\"?>\n<VelunarModel>\n  <Shape ObjName=\"RECT",
+         "unclosed token at line 3, column 3"},
+        {"empty.vlm", "", "no element found at line 1, column 1"},
     };
     for (const Case& c : cases)
     {
@@ -196,7 +206,7 @@ TEST_F(DocumentsTest, AModelThatCannotBeReadLeavesAPageThatNeverOverwritesIt)
         WriteFile(path, c.bytes);
         VelunarCanvas* canvas = nullptr;
         wxTEST_DIALOG(m_frame->OnOpenCommand(), ExpectFileDialog(OpenModelDialog(), path),
-                      ExpectMessageBox("Error reading : " + path, "Error", wxICON_ERROR));
+                      ExpectMessageBox("Error reading : " + path + "\n" + c.reason, "Error", wxICON_ERROR));
         canvas = Current();
         ASSERT_NE(canvas, nullptr);
         EXPECT_EQ(Notebook().GetPageText(Notebook().GetSelection()), wxFileName(path).GetName());
@@ -250,20 +260,24 @@ TEST_F(DocumentsTest, ATemplateOpensAsANewModelAndIsNeverSavedOver)
     EXPECT_EQ(m_frame->m_modelCounter, 2);
 
     canvas->m_shapes[0]->m_text = "this week";
-    const wxString target = m_models + "/this week";
+    const wxString target = m_models + "/this week.vlm";
     bool saved = false;
-    wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectFileDialog(SaveDialog(), target));
+    // A name typed without an extension gets the model's.
+    wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectFileDialog(SaveDialog(), m_models + "/this week"));
     EXPECT_TRUE(saved);
-    // The name is used as typed: no extension is added.
     EXPECT_EQ(canvas->m_fileName, target);
     EXPECT_TRUE(ReadFile(target).Contains("this week"));
+    EXPECT_FALSE(wxFileName::Exists(m_models + "/this week"));
     EXPECT_EQ(ReadFile(path), original);
+    // The page is the saved file's page now.
+    EXPECT_EQ(Notebook().GetPageText(Notebook().GetSelection()), "this week");
 
     // A template that cannot be read gives an empty untitled page.
     const wxString broken = m_templates + "/broken.vlt";
     WriteFile(broken, "not xml");
-    wxTEST_DIALOG(m_frame->OpenTemplate(), ExpectFileDialog(OpenTemplateDialog(), broken),
-                  ExpectMessageBox("Error reading : " + broken, "Error"));
+    wxTEST_DIALOG(
+        m_frame->OpenTemplate(), ExpectFileDialog(OpenTemplateDialog(), broken),
+        ExpectMessageBox("Error reading : " + broken + "\nsyntax error at line 1, column 1", "Error"));
     EXPECT_EQ(Notebook().GetPageText(Notebook().GetSelection()), "broken");
     EXPECT_TRUE(Current()->m_fileName.empty());
     EXPECT_TRUE(Current()->m_shapes.empty());
@@ -292,12 +306,15 @@ TEST_F(DocumentsTest, SavingAnUntitledPageAsksForANameAndCancelWritesNothing)
     EXPECT_FALSE(canvas->m_isModified);
     EXPECT_EQ(canvas->m_fileName, path);
     EXPECT_TRUE(ReadFile(path).Contains("idea"));
+    // The page is titled as if the file had been opened.
+    EXPECT_EQ(Notebook().GetPageText(0), "idea");
 
-    // Save as always asks, even for a page with a name.
-    const wxString other = m_models + "/other.vlm";
+    // Save as always asks, even for a page with a name, and the page follows the new name.
+    const wxString other = m_models + "/other.plan.vlm";
     wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), other));
     EXPECT_TRUE(saved);
     EXPECT_EQ(canvas->m_fileName, other);
+    EXPECT_EQ(Notebook().GetPageText(0), "other.plan");
 }
 
 TEST_F(DocumentsTest, AFailedSaveReportsAndKeepsTheNameTheMarkAndTheOldFile)
@@ -312,11 +329,19 @@ TEST_F(DocumentsTest, AFailedSaveReportsAndKeepsTheNameTheMarkAndTheOldFile)
     WriteFile(plainFile, "x");
     const wxString folder = m_dir + "/folder.vlm";
     ASSERT_TRUE(wxFileName::Mkdir(folder));
-    for (const wxString& target : {plainFile + "/under.vlm", folder})
+    struct Blocked
     {
+        wxString target;
+        wxString reason;
+    };
+    for (const Blocked& blocked :
+         {Blocked{plainFile + "/under.vlm", "Not a directory"}, Blocked{folder, "Is a directory"}})
+    {
+        const wxString& target = blocked.target;
         bool saved = true;
-        wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), target),
-                      ExpectMessageBox("Error writing : " + target, "Error", wxICON_ERROR));
+        wxTEST_DIALOG(
+            saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), target),
+            ExpectMessageBox("Error writing : " + target + "\n" + blocked.reason, "Error", wxICON_ERROR));
         EXPECT_FALSE(saved) << target;
         EXPECT_EQ(canvas->m_fileName, path);
         EXPECT_TRUE(canvas->m_isModified);
@@ -328,10 +353,180 @@ TEST_F(DocumentsTest, AFailedSaveReportsAndKeepsTheNameTheMarkAndTheOldFile)
     ASSERT_TRUE(wxRemoveFile(path));
     ASSERT_TRUE(wxFileName::Mkdir(path));
     bool saved = true;
-    wxTEST_DIALOG(saved = m_frame->SaveModel(), ExpectMessageBox("Error writing : " + path, "Error"));
+    wxTEST_DIALOG(saved = m_frame->SaveModel(),
+                  ExpectMessageBox("Error writing : " + path + "\nIs a directory", "Error"));
     EXPECT_FALSE(saved);
     EXPECT_EQ(canvas->m_fileName, path);
     EXPECT_TRUE(canvas->m_isModified);
+}
+
+TEST_F(DocumentsTest, ANameWithoutAnyExtensionTakesTheChosenFiltersOne)
+{
+    struct Case
+    {
+        wxString path;
+        wxString wildcard;
+        int filter;
+        wxString expected;
+    };
+    const wxString model = "Velunar Model (*.vlm)|*.vlm";
+    const std::vector<Case> cases = {
+        {"/d/idea", model, 0, "/d/idea.vlm"},
+        {"/d/idea.vlm", model, 0, "/d/idea.vlm"},
+        {"/d/plan.v2", model, 0, "/d/plan.v2"}, // any extension is kept as typed
+        {"/d/notes.", model, 0, "/d/notes."},
+        {"/d/idea.VLM", model, 0, "/d/idea.VLM"},
+        {"/d/.hidden", model, 0, "/d/.hidden.vlm"},
+        {"/d/dir.v2/idea", model, 0, "/d/dir.v2/idea.vlm"}, // a folder's dot is not the name's
+        {"/d/shot", "JPEG files (*.jpg)|*.jpg", 0, "/d/shot.jpg"},
+        {"/d/shot", "Pictures|*.jpg;*.jpeg", 0, "/d/shot.jpg"},
+        {"/d/x", "A (*.a)|*.a|B (*.b)|*.b", 1, "/d/x.b"},
+        {"/d/x", "", 0, "/d/x"},              // no filter
+        {"/d/x", "All files|*.*", 0, "/d/x"}, // no one extension
+        {"/d/x", "All files|*", 0, "/d/x"},
+        {"/d/x", "Some|*.v?m", 0, "/d/x"},
+        {"/d/x", model, 3, "/d/x"}, // no such filter
+        {"", model, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FileChoice::WithFilterExtension(c.path, c.wildcard, c.filter).utf8_string(),
+                  c.expected.utf8_string())
+            << c.path.utf8_string() << " " << c.wildcard.utf8_string();
+    }
+}
+
+TEST_F(DocumentsTest, SavingUnderANameWithoutExtensionAsksAboutTheFileReallyWritten)
+{
+    VelunarCanvas* canvas = Current();
+    canvas->AddShape(200, 200, 0)->m_text = "new";
+    const wxString typed = m_models + "/idea";
+    const wxString real = typed + ".vlm";
+    WriteFile(real, "earlier");
+    const wxString question =
+        wxString::Format("File '%s' already exists, do you really want to overwrite it?", real);
+
+    // No goes back to the dialog, which now shows the name that was meant; cancelling it writes nothing.
+    bool saved = true;
+    wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), typed),
+                  MessageAnswer(question, "Confirm", wxID_NO), ExpectFileDialog(SaveDialog(), ""));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(real), "earlier");
+    EXPECT_TRUE(canvas->m_fileName.empty());
+    EXPECT_TRUE(canvas->m_isModified);
+
+    // Yes replaces it, and the page takes the file's name.
+    wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), typed),
+                  MessageAnswer(question, "Confirm", wxID_YES));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(canvas->m_fileName, real);
+    EXPECT_TRUE(ReadFile(real).Contains("new"));
+    EXPECT_FALSE(wxFileName::Exists(typed));
+    EXPECT_EQ(Notebook().GetPageText(Notebook().GetSelection()), "idea");
+
+    // A file of the typed name alone is not the one written: nothing is asked about it.
+    const wxString bare = m_models + "/plain";
+    WriteFile(bare, "untouched");
+    wxTEST_DIALOG(saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), bare));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadFile(bare), "untouched");
+    EXPECT_TRUE(ReadFile(bare + ".vlm").Contains("new"));
+}
+
+TEST_F(DocumentsTest, NoWriterReplacesAFileTheUserMayNotWriteAndEachSaysWhy)
+{
+    // Permissions must hold, which they do not for root.
+    if (testing_support::RanAsNobodyInstead())
+        return;
+
+    const wxString own = m_dir + "/own";
+    const wxString locked = m_dir + "/locked";
+    ASSERT_TRUE(wxFileName::Mkdir(own));
+    ASSERT_TRUE(wxFileName::Mkdir(locked));
+    VelunarCanvas* canvas = Current();
+    canvas->AddShape(200, 200, 0)->m_text = "typed";
+    const wxString ownModel = m_models + "/mine.vlm";
+    ASSERT_TRUE(canvas->SaveModel(ownModel));
+    canvas->m_isModified = true;
+
+    struct Writer
+    {
+        const char* extension;
+        std::function<void(const wxString& target, const wxString& reason)> save;
+    };
+    const FileDialogShape pictureDialog{"Save as a Picture", "", "PNG files (*.png)|*.png",
+                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
+    const FileDialogShape textDialog{"Save the current model as a text file", "", "Text files (*.txt)|*.txt",
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
+    const std::vector<Writer> writers = {
+        {"vlm",
+         [&](const wxString& target, const wxString& reason)
+         {
+             bool saved = true;
+             wxTEST_DIALOG(
+                 saved = m_frame->SaveModelAs(), ExpectFileDialog(SaveDialog(), target),
+                 ExpectMessageBox("Error writing : " + target + "\n" + reason, "Error", wxICON_ERROR));
+             EXPECT_FALSE(saved);
+             EXPECT_EQ(canvas->m_fileName, ownModel);
+             EXPECT_TRUE(canvas->m_isModified);
+         }},
+        {"png",
+         [&](const wxString& target, const wxString& reason)
+         {
+             wxTEST_DIALOG(
+                 canvas->SaveAsPicture(wxBITMAP_TYPE_PNG), ExpectFileDialog(pictureDialog, target),
+                 ExpectMessageBox("Error writing : " + target + "\n" + reason, "Error", wxICON_ERROR));
+         }},
+        {"txt",
+         [&](const wxString& target, const wxString& reason)
+         {
+             wxTEST_DIALOG(
+                 m_frame->SaveModelAsText(), ExpectFileDialog(textDialog, target),
+                 ExpectMessageBox("Failed to create the text file\n" + reason, "Error", wxICON_ERROR));
+         }},
+    };
+
+    for (const Writer& writer : writers)
+    {
+        SCOPED_TRACE(writer.extension);
+        const wxString ext = wxString(".") + writer.extension;
+        // A read-only file in the user's own folder, a link to one, a writable file in a folder the user may
+        // not write, and a new file there.
+        const wxString readOnly = own + "/read-only" + ext;
+        const wxString linkTarget = own + "/linked" + ext;
+        const wxString link = own + "/link" + ext;
+        const wxString inLocked = locked + "/writable" + ext;
+        WriteFile(readOnly, "old");
+        WriteFile(linkTarget, "old");
+        ASSERT_EQ(::symlink(linkTarget.fn_str(), link.fn_str()), 0);
+        WriteFile(inLocked, "old");
+        ASSERT_EQ(::chmod(readOnly.fn_str(), 0444), 0);
+        ASSERT_EQ(::chmod(linkTarget.fn_str(), 0444), 0);
+        ASSERT_EQ(::chmod(locked.fn_str(), 0555), 0);
+        wxArrayString ownBefore, lockedBefore;
+        wxDir::GetAllFiles(own, &ownBefore, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        wxDir::GetAllFiles(locked, &lockedBefore, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+
+        for (const wxString& target : {readOnly, link, inLocked, locked + "/new" + ext})
+        {
+            SCOPED_TRACE(target.utf8_string());
+            writer.save(target, "Permission denied");
+        }
+
+        EXPECT_EQ(ReadFile(readOnly).utf8_string(), "old");
+        EXPECT_EQ(ReadFile(linkTarget).utf8_string(), "old");
+        EXPECT_EQ(ReadFile(inLocked).utf8_string(), "old");
+        struct stat st;
+        ASSERT_EQ(::lstat(link.fn_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        // No temporary file is left, nor anything else.
+        wxArrayString ownAfter, lockedAfter;
+        wxDir::GetAllFiles(own, &ownAfter, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        wxDir::GetAllFiles(locked, &lockedAfter, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        EXPECT_EQ(ownAfter, ownBefore);
+        EXPECT_EQ(lockedAfter, lockedBefore);
+        ASSERT_EQ(::chmod(locked.fn_str(), 0755), 0);
+    }
 }
 
 TEST_F(DocumentsTest, WithoutAPageNothingIsSavedOrAsked)

@@ -424,9 +424,11 @@ TEST_F(EndToEndTest, ASessionDrawsSavesReopensPrintsImportsAndQuits)
     EXPECT_TRUE(Contains(*byKind["HEX"], arrow.Number("tailX"), arrow.Number("tailY")));
     EXPECT_TRUE(Contains(*byKind["RECTANGLE"], arrow.Number("headX"), arrow.Number("headY")));
 
-    // Close the page with its tab's close button: the saved page closes without a question.
+    // Close the page with its tab's close button: the saved page closes without a question. The tab now
+    // carries the file's name and is drawn again with it, which may still be under way.
     int closeX = 0, closeY = 0;
-    ASSERT_TRUE(FindTabCloseButton(m_frame.y + canvasTop, closeX, closeY));
+    ASSERT_TRUE(PollFor([&] { return FindTabCloseButton(m_frame.y + canvasTop, closeX, closeY); },
+                        kWindowTimeoutMs, 50));
     ClickOnScreen(closeX, closeY);
     Screenshot shot;
     EXPECT_TRUE(PollFor(

@@ -5,6 +5,7 @@
 #include "support/FileDialogAnswer.h"
 #include "support/LinkNoteDialogs.h"
 #include "support/MainFrameFixture.h"
+#include "app/VelunarApp.h"
 #include "support/RealDialog.h"
 
 #include <gtest/gtest-spi.h>
@@ -260,6 +261,26 @@ TEST_F(SavePromptTest, YesOnAnUntitledModelAsksForANameAndCancellingKeepsItOpen)
     EXPECT_NE(ReadFile(path).find("<VelunarModel"), std::string::npos);
 }
 
+TEST_F(SavePromptTest, ThePromptsFileDialogStartsWhereSaveAsStartsAndCompletesTheName)
+{
+    const wxString models = m_dir + "/VelunarModels";
+    ASSERT_TRUE(wxFileName::Mkdir(models));
+    struct ModelsFolder
+    {
+        explicit ModelsFolder(const wxString& folder) { wxGetApp().m_modelsDir = folder; }
+        ~ModelsFolder() { wxGetApp().m_modelsDir.clear(); }
+    } folder(models);
+
+    ModelPage(wxString(), true);
+    const size_t pages = m_frame->m_notebook->GetPageCount();
+    wxTEST_DIALOG(
+        CloseBy(Way::PageCloseButton), MessageAnswer(kQuestion, kCaption, wxID_YES),
+        SaveDialogAnswer("Save the current model", kModelWildcard, models + "/prompted").InFolder(models));
+    EXPECT_TRUE(Closed(Way::PageCloseButton, pages));
+    EXPECT_NE(ReadFile(models + "/prompted.vlm").find("<VelunarModel"), std::string::npos);
+    EXPECT_FALSE(wxFileName::Exists(models + "/prompted"));
+}
+
 TEST_F(SavePromptTest, YesWithAFailingSaveKeepsThePageAndTheOldFile)
 {
     for (const Way way : kWays)
@@ -272,7 +293,7 @@ TEST_F(SavePromptTest, YesWithAFailingSaveKeepsThePageAndTheOldFile)
         {
             FullDisk full;
             wxTEST_DIALOG(CloseBy(way), MessageAnswer(kQuestion, kCaption, wxID_YES),
-                          MessageAnswer("Error writing : " + path, "Error"));
+                          MessageAnswer("Error writing : " + path + "\nFile too large", "Error"));
         }
         EXPECT_FALSE(Closed(way, pages));
         ASSERT_TRUE(m_frame);

@@ -1,15 +1,21 @@
 // The settings store on its own: the file it uses, how values are read and written, and the window size.
 #include "app/SettingsManager.h"
+#include "support/OtherUser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -164,14 +170,63 @@ TEST_F(SettingsManagerTest, TheWindowSizeKeepsItsValuesWhenNoneAreStored)
     EXPECT_EQ(height, 950);
 }
 
-TEST_F(SettingsManagerTest, AFailedWriteIsReportedByTheFlush)
+TEST_F(SettingsManagerTest, AFailedWriteIsReportedByTheFlushWithItsReasonAndLeavesNothing)
 {
     ASSERT_TRUE(wxFileName::Mkdir(SettingsPath()));
-    SettingsManager settings("Velunar", "VelunarSoft");
-    settings.WriteInt("linewidth", 3);
-    EXPECT_FALSE(settings.Flush());
-    EXPECT_TRUE(testing_support::Log().ContainsAtLevel(wxLOG_Error, ""));
+    {
+        SettingsManager settings("Velunar", "VelunarSoft");
+        settings.WriteInt("linewidth", 3);
+        EXPECT_FALSE(settings.Flush());
+        EXPECT_EQ(settings.FlushErrorCode(), EISDIR);
+        // Tried again while the change is not on disk, and failing the same way.
+        EXPECT_FALSE(settings.Flush());
+    }
+    // The caller says it; the toolkit's own report would be a second box.
+    EXPECT_FALSE(testing_support::Log().ContainsAtLevel(wxLOG_Error, ""));
     EXPECT_TRUE(wxFileName::DirExists(SettingsPath()));
+    // Neither the flushes nor the store going left a temporary file.
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(m_home, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
+}
+
+TEST_F(SettingsManagerTest, ASymbolicLinkStaysALinkAndItsFileIsWritten)
+{
+    // As dotfile managers keep it: the file lives elsewhere and the home folder holds a link to it.
+    const wxString dotfiles = testing_support::MakeTempDir("dotfiles");
+    const wxString real = dotfiles + "/velunar.conf";
+    WriteBytes(real, "textcolor=red\n");
+    ASSERT_EQ(symlink(real.fn_str(), SettingsPath().fn_str()), 0);
+    {
+        SettingsManager settings("Velunar", "VelunarSoft");
+        EXPECT_EQ(settings.ReadString("textcolor", ""), "red");
+        settings.WriteInt("linewidth", 5);
+        EXPECT_TRUE(settings.Flush());
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(SettingsPath().fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(real), "textcolor=red\nlinewidth=5\n");
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(dotfiles, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 1u);
+}
+
+TEST_F(SettingsManagerTest, AHomeTheUserMayNotWriteFailsTheFlushAndLeavesNothing)
+{
+    // Permissions must hold, which they do not for root.
+    if (testing_support::RanAsNobodyInstead())
+        return;
+    WriteBytes(SettingsPath(), "linewidth=2\n");
+    ASSERT_EQ(chmod(m_home.fn_str(), 0555), 0);
+    {
+        SettingsManager settings("Velunar", "VelunarSoft");
+        settings.WriteInt("linewidth", 7);
+        EXPECT_FALSE(settings.Flush());
+        EXPECT_EQ(settings.FlushErrorCode(), EACCES);
+    }
+    ASSERT_EQ(chmod(m_home.fn_str(), 0755), 0);
+    EXPECT_EQ(ReadBytes(SettingsPath()), "linewidth=2\n");
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(m_home, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 1u);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The default parameters across runs of the real program: each run reads the settings file at start and
 // writes all ten keys when its main window is closed, and the next run reads what the last one wrote.
 #include "support/ChildProcess.h"
+#include "support/OtherUser.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -72,7 +74,10 @@ bool RequestClose(unsigned long window);
 class Program
 {
 public:
-    Program(const std::string& root, const std::string& model) : m_root(root)
+    // Run as nobody, the program's HOME and XDG folders are those of the given folder.
+    Program(const std::string& root, const std::string& model,
+            const testing_support::NobodyFolder* nobody = nullptr)
+        : m_root(root)
     {
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry)
@@ -87,6 +92,11 @@ public:
         env.push_back("XDG_CACHE_HOME=" + root + "/cache");
         env.push_back("XDG_RUNTIME_DIR=" + root + "/runtime");
         std::vector<std::string> argv = {VELUNAR_BINARY, model};
+        if (nobody)
+        {
+            env = nobody->Environment();
+            argv = testing_support::AsNobody(argv);
+        }
         std::vector<char*> argp;
         for (std::string& arg : argv)
             argp.push_back(arg.data());
@@ -158,16 +168,33 @@ protected:
 
     std::string SettingsPath() const { return m_root + "/home/.Velunar"; }
 
-    // Starts the program, waits for its main window, closes it and waits for the program to end.
-    void RunAndClose()
+    // Starts the program, waits for its main window, closes it and waits for the program to end; what it
+    // wrote on standard output and standard error.
+    std::string RunAndClose(const testing_support::NobodyFolder* nobody = nullptr,
+                            const std::string& model = std::string())
     {
-        Program program(m_root, m_model);
-        ASSERT_GT(program.Pid(), 0);
+        Program program(m_root, model.empty() ? m_model : model, nobody);
+        EXPECT_GT(program.Pid(), 0);
         unsigned long window = 0;
-        ASSERT_TRUE(PollFor([&] { return (window = program.MainWindow()) != 0; }, kTimeoutMs))
+        EXPECT_TRUE(PollFor([&] { return (window = program.MainWindow()) != 0; }, kTimeoutMs))
             << program.Output();
-        ASSERT_TRUE(RequestClose(window));
+        EXPECT_TRUE(RequestClose(window));
         EXPECT_EQ(program.WaitExit(kTimeoutMs), 0) << program.Output();
+        return program.Output();
+    }
+
+    // The hidden entries of a folder whose names begin as the settings file's.
+    static std::vector<std::string> SettingsEntries(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(folder.c_str()))
+        {
+            while (const dirent* entry = readdir(dir))
+                if (std::string(entry->d_name).rfind(".Velunar", 0) == 0)
+                    names.push_back(entry->d_name);
+            closedir(dir);
+        }
+        return names;
     }
 
     std::string m_root;
@@ -216,6 +243,57 @@ TEST_F(SettingsProcessTest, CustomValuesSurviveRunsAndDamagedOnesComeBackAsDefau
     // The second run can only write these values if it read them.
     RunAndClose();
     EXPECT_EQ(Entries(ReadAll(SettingsPath())), expected);
+}
+
+TEST_F(SettingsProcessTest, ALinkedSettingsFileStaysALinkAndItsFileIsWritten)
+{
+    // As dotfile managers keep it: the file lives elsewhere and the home folder holds a link to it.
+    mkdir((m_root + "/dotfiles").c_str(), 0700);
+    const std::string real = m_root + "/dotfiles/velunar.conf";
+    WriteAll(real, "linewidth=7\n");
+    ASSERT_EQ(symlink(real.c_str(), SettingsPath().c_str()), 0);
+
+    RunAndClose();
+    struct stat st;
+    ASSERT_EQ(lstat(SettingsPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::map<std::string, std::string> expected = FirstStartEntries;
+    expected["linewidth"] = "7";
+    EXPECT_EQ(Entries(ReadAll(real)), expected);
+    EXPECT_EQ(SettingsEntries(m_root + "/home"), std::vector<std::string>{".Velunar"});
+}
+
+TEST_F(SettingsProcessTest, ASettingsFileThatCannotBeWrittenIsSaidOnceAndTheProgramEnds)
+{
+    // A folder in the file's place: every run ends by itself, says so once and leaves no temporary file.
+    ASSERT_EQ(mkdir(SettingsPath().c_str(), 0700), 0);
+    const std::string message = "Failed to update user configuration file.\nIs a directory\n";
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string output = RunAndClose();
+        EXPECT_NE(output.find(message), std::string::npos) << output;
+        EXPECT_EQ(output.find(message), output.rfind(message)) << output;
+    }
+    EXPECT_EQ(SettingsEntries(m_root + "/home"), std::vector<std::string>{".Velunar"});
+}
+
+TEST_F(SettingsProcessTest, AHomeTheUserMayNotWriteIsSaidOnceAndTheProgramEnds)
+{
+    if (!testing_support::IsPrivileged())
+        GTEST_SKIP() << "runs the program as another user";
+    // Permissions hold for nobody, not for root.
+    testing_support::NobodyFolder nobody;
+    ASSERT_TRUE(nobody.Ok());
+    const std::string model = nobody.Path() + "/model.vlm";
+    WriteAll(model, "<VelunarModel/>");
+    nobody.GiveAway(model);
+    ASSERT_EQ(chmod(nobody.Home().c_str(), 0555), 0);
+
+    const std::string output = RunAndClose(&nobody, model);
+    const std::string message = "Failed to update user configuration file.\nPermission denied\n";
+    EXPECT_NE(output.find(message), std::string::npos) << output;
+    EXPECT_EQ(output.find(message), output.rfind(message)) << output;
+    EXPECT_TRUE(SettingsEntries(nobody.Home()).empty());
 }
 
 } // namespace

@@ -388,9 +388,11 @@ TEST_F(LinksNotesTest, ModelLinksThatCannotLoadAddNoPage)
     WriteFile(broken, "this is not a model");
     Shape* unreadable = AddRectangle(wxPoint(700, 200));
     unreadable->m_fileName = broken;
-    wxTEST_DIALOG(DoubleClick(LinkIcon(unreadable)),
-                  MessageAnswer(wxString::Format("Error reading : %s", broken), "Error"),
-                  MessageAnswer(kOpenError, "Erreur"));
+    wxTEST_DIALOG(
+        DoubleClick(LinkIcon(unreadable)),
+        MessageAnswer(wxString::Format("Error reading : %s\nsyntax error at line 1, column 1", broken),
+                      "Error"),
+        MessageAnswer(kOpenError, "Erreur"));
 
     EXPECT_EQ(m_frame->m_notebook->GetPageCount(), pages);
     testing_support::Pump(50);

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
 #include "app/VelunarMain.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -22,10 +23,12 @@
 #include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -51,6 +54,28 @@ void ExpectBox(const std::function<void()>& code, const wxString& message)
         wxTEST_DIALOG(code(), ExpectMessageBox(message, "Error"));
     }
 }
+
+// Answers one error box whose text is message, then on a second line a reason of whatever words.
+class ExpectBoxWithReason : public wxExpectModalBase<wxMessageDialog, ExpectBoxWithReason>
+{
+public:
+    explicit ExpectBoxWithReason(const wxString& message) : m_message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        wxString reason;
+        EXPECT_TRUE(dialog->GetMessage().StartsWith(m_message + "\n", &reason))
+            << dialog->GetMessage().utf8_string();
+        EXPECT_FALSE(reason.empty());
+        EXPECT_FALSE(reason.Contains("\n")) << reason.utf8_string();
+        EXPECT_EQ(dialog->GetCaption().utf8_string(), "Error");
+        return wxID_OK;
+    }
+
+private:
+    wxString m_message;
+};
 
 wxString Model(const wxString& rootAttributes, const wxString& children)
 {
@@ -608,7 +633,16 @@ TEST_F(ModelFileTest, DamagedAndHostileFilesLoadWhatTheyCan)
         canvas->m_lastNumber = 5;
 
         const wxString path = WriteFile("bad.vlm", c.content);
-        const bool loaded = Load(canvas, path, c.readingError ? "Error reading : " + path : wxString());
+        bool loaded = false;
+        if (c.readingError)
+        {
+            wxTEST_DIALOG(loaded = canvas->LoadModel(path, true),
+                          ExpectBoxWithReason("Error reading : " + path));
+        }
+        else
+        {
+            loaded = Load(canvas, path);
+        }
         EXPECT_EQ(loaded, c.loads);
         EXPECT_EQ(canvas->m_fileName, c.loads ? path : wxString());
         EXPECT_TRUE(canvas->m_selection.empty());
@@ -700,7 +734,9 @@ TEST_F(ModelFileTest, OpeningAnUnreadableFileKeepsThePageWithoutAFileName)
 {
     const wxString path = WriteFile("broken model.vlm", "not xml at all");
     VelunarCanvas* canvas = nullptr;
-    ExpectBox([&] { canvas = m_frame->OpenModelFile(path); }, "Error reading : " + path);
+    wxTEST_DIALOG(
+        canvas = m_frame->OpenModelFile(path),
+        ExpectMessageBox("Error reading : " + path + "\nsyntax error at line 1, column 1", "Error"));
     ASSERT_NE(canvas, nullptr);
     const int index = m_frame->m_notebook->GetPageIndex(canvas);
     EXPECT_EQ(m_frame->m_notebook->GetSelection(), index);
@@ -709,7 +745,7 @@ TEST_F(ModelFileTest, OpeningAnUnreadableFileKeepsThePageWithoutAFileName)
     EXPECT_TRUE(canvas->m_shapes.empty());
 
     // Saving it now needs a name: with none, nothing is written and the original stays.
-    EXPECT_FALSE(Save(canvas, wxString(), "Error writing : "));
+    EXPECT_FALSE(Save(canvas, wxString(), "Error writing : \nNo such file or directory"));
     EXPECT_EQ(ReadBytes(path), "not xml at all");
 }
 
@@ -822,6 +858,87 @@ TEST_F(ModelFileTest, SavingReplacesTheFileAndKeepsItsPermissionsAndLinks)
     EXPECT_EQ(ReadBytes(second), bytes);
 }
 
+TEST_F(ModelFileTest, SavingKeepsTheFilesOwnerAndGroup)
+{
+    if (!testing_support::IsPrivileged())
+        GTEST_SKIP() << "only a privileged user may give a file to another user";
+    VelunarCanvas* canvas = NewPage();
+    AddFree(canvas, new Shape(wxPoint(200, 200), 0, canvas), 1);
+    const wxString path = m_dir + "/theirs.vlm";
+    ASSERT_TRUE(WriteBytes(path, "OLD"));
+    const uid_t owner = 65534;
+    const gid_t group = 65534;
+    ASSERT_EQ(chown(path.fn_str(), owner, group), 0);
+    ASSERT_EQ(chmod(path.fn_str(), 0604), 0);
+
+    ASSERT_TRUE(Save(canvas, path));
+    struct stat st;
+    ASSERT_EQ(stat(path.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_NE(ReadBytes(path).find("ObjName=\"RECTANGLE\""), std::string::npos);
+}
+
+TEST_F(ModelFileTest, ASuccessfulSaveRemovesTheTemporaryFilesThatKilledSavesOfTheSameFileLeft)
+{
+    VelunarCanvas* canvas = NewPage();
+    AddFree(canvas, new Shape(wxPoint(200, 200), 0, canvas), 1);
+    const wxString path = m_dir + "/plan.vlm";
+    ASSERT_TRUE(WriteBytes(path, "OLD"));
+    const timespec earlier[2] = {{1000000000, 0}, {1000000000, 0}};
+    const auto stale = [&](const wxString& name)
+    {
+        const wxString file = m_dir + "/" + name;
+        EXPECT_TRUE(WriteBytes(file, std::string(10000, 'x')));
+        EXPECT_EQ(utimensat(AT_FDCWD, file.fn_str(), earlier, 0), 0);
+        return file;
+    };
+
+    struct Case
+    {
+        wxString name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".plan.vlm.a1B2c3", true},   {".plan.vlm.ZZZZZZ", true},   {".plan.vlm.a1B2c", false},
+        {".plan.vlm.a1B2c34", false}, {".plan.vlm.a1-2c3", false},  {".plan.vlm.a1B2c3.bak", false},
+        {"plan.vlm.a1B2c3", false},   {".other.vlm.a1B2c3", false}, {".plan.vl.a1B2c3", false},
+        {".Plan.vlm.a1B2c3", false},
+    };
+    for (const Case& c : cases)
+        stale(c.name);
+    // Not a regular file of that name: a link (to a file that must stay too) and a folder.
+    const wxString keep = stale("keep");
+    ASSERT_EQ(symlink(keep.fn_str(), (m_dir + "/.plan.vlm.Link00").fn_str()), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir + "/.plan.vlm.Dir000"));
+    // One changed after this save began, as a save of the same file running beside this one would be.
+    const wxString running = m_dir + "/.plan.vlm.Run000";
+    ASSERT_TRUE(WriteBytes(running, "being written"));
+    const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, running.fn_str(), later, 0), 0);
+
+    ASSERT_TRUE(Save(canvas, path));
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(wxFileName::Exists(m_dir + "/" + c.name, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW),
+                  !c.removed)
+            << c.name.utf8_string();
+    }
+    EXPECT_TRUE(wxFileName::Exists(m_dir + "/.plan.vlm.Link00", wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_TRUE(wxFileName::DirExists(m_dir + "/.plan.vlm.Dir000"));
+    EXPECT_TRUE(wxFileName::FileExists(keep));
+    EXPECT_TRUE(wxFileName::FileExists(running));
+    EXPECT_NE(ReadBytes(path).find("ObjName=\"RECTANGLE\""), std::string::npos);
+
+    // A failed save removes nothing.
+    const wxString leftover = stale(".plan.vlm.Left00");
+    const wxString blocked = m_dir + "/blocked.vlm";
+    ASSERT_TRUE(wxFileName::Mkdir(blocked));
+    EXPECT_FALSE(Save(canvas, blocked, "Error writing : " + blocked + "\nIs a directory"));
+    EXPECT_TRUE(wxFileName::FileExists(leftover));
+}
+
 TEST_F(ModelFileTest, ALargeModelIsWrittenWholeAndReadsBackTheSame)
 {
     // Ten thousand elements with texts and arrows: the document goes to disk in many small writes.
@@ -868,16 +985,20 @@ TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileTheNameAndTheModifiedMark)
     ASSERT_TRUE(WriteBytes(old, "OLD CONTENT"));
     const wxString folder = m_dir + "/folder.vlm";
     ASSERT_TRUE(wxFileName::Mkdir(folder));
-    const std::vector<wxString> targets = {folder, old + "/inside.vlm", m_dir + "/missing/model.vlm"};
+    // The message's second line is the system's reason.
+    const std::vector<std::pair<wxString, wxString>> targets = {
+        {folder, "Is a directory"},
+        {old + "/inside.vlm", "Not a directory"},
+        {m_dir + "/missing/model.vlm", "No such file or directory"}};
 
     VelunarCanvas* canvas = NewPage();
     AddFree(canvas, new Shape(wxPoint(200, 200), 0, canvas), 1);
-    for (const wxString& target : targets)
+    for (const auto& [target, reason] : targets)
     {
         SCOPED_TRACE(target);
         canvas->m_fileName = old;
         canvas->m_isModified = true;
-        EXPECT_FALSE(Save(canvas, target, "Error writing : " + target));
+        EXPECT_FALSE(Save(canvas, target, "Error writing : " + target + "\n" + reason));
         EXPECT_EQ(canvas->m_fileName, old);
         EXPECT_TRUE(canvas->m_isModified);
         EXPECT_EQ(ReadBytes(old), "OLD CONTENT");
@@ -926,7 +1047,7 @@ TEST_F(ModelFileTest, ADiskThatFillsUpMidWriteLeavesTheOldFileWhole)
         int status = 0;
         if (saved)
             status |= 1;
-        if (hook.m_text != "Error|Error writing : " + target)
+        if (hook.m_text != "Error|Error writing : " + target + "\nFile too large")
             status |= 2;
         if (canvas->m_fileName != target || !canvas->m_isModified)
             status |= 4;

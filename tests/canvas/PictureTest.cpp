@@ -1,6 +1,7 @@
 // Pictures of the view: every format written and read back, the pixels where the elements are, scrolled and
 // zoomed views, and a window covered by another one at the moment of saving.
 #include "support/CanvasFixture.h"
+#include "support/DialogAnswers.h"
 #include "support/FileDialogAnswer.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -222,6 +224,31 @@ TEST_F(PictureTest, AWindowCoveringTheCanvasDoesNotShowInThePicture)
     ASSERT_TRUE(image.IsOk());
     EXPECT_TRUE(Near(At(image, OnScreen(block.GetPosition() + wxPoint(20, 20))), kFill, 2));
     EXPECT_TRUE(Near(At(image, OnScreen(wxPoint(600, 450))), *wxWHITE, 2));
+}
+
+TEST_F(PictureTest, ANameWithoutExtensionTakesTheFormatsAndAFailedWriteSaysWhy)
+{
+    AddBlock(wxRect(120, 100, 200, 140));
+    for (const Format& format : kFormats)
+    {
+        SCOPED_TRACE(format.extension);
+        const wxString typed = m_dir + "/typed-" + format.extension;
+        wxTEST_DIALOG(m_canvas->SaveAsPicture(format.type),
+                      SaveDialogAnswer("Save as a Picture", format.wildcard, typed));
+        EXPECT_TRUE(wxFileExists(typed + "." + format.extension));
+        EXPECT_FALSE(wxFileName::Exists(typed));
+    }
+
+    const wxString folder = m_dir + "/folder.png";
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    wxTEST_DIALOG(m_canvas->SaveAsPicture(wxBITMAP_TYPE_PNG),
+                  SaveDialogAnswer("Save as a Picture", "PNG files (*.png)|*.png", folder),
+                  testing_support::ExpectMessageBox("Error writing : " + folder + "\nIs a directory", "Error",
+                                                    wxICON_ERROR));
+    EXPECT_TRUE(wxFileName::DirExists(folder));
+    // Only the six pictures and the folder: no temporary file is left.
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(m_dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 6u);
 }
 
 TEST_F(PictureTest, CancellingTheDialogWritesNothing)

@@ -30,8 +30,9 @@ public:
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
-        EXPECT_EQ(dialog->GetMessage(), m_message);
-        EXPECT_EQ(dialog->GetCaption(), m_caption);
+        // As UTF-8 text, so that a failure shows the words.
+        EXPECT_EQ(dialog->GetMessage().utf8_string(), m_message.utf8_string());
+        EXPECT_EQ(dialog->GetCaption().utf8_string(), m_caption.utf8_string());
         if (m_icon)
         {
             EXPECT_TRUE(dialog->GetMessageDialogStyle() & m_icon) << m_message.utf8_str().data();

@@ -75,8 +75,8 @@ public:
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
-        EXPECT_EQ(dialog->GetMessage(), m_message);
-        EXPECT_EQ(dialog->GetCaption(), m_caption);
+        EXPECT_EQ(dialog->GetMessage().utf8_string(), m_message.utf8_string());
+        EXPECT_EQ(dialog->GetCaption().utf8_string(), m_caption.utf8_string());
         return m_answer;
     }
 
