@@ -27,6 +27,9 @@ namespace
 // The smallest page the window lets itself be made down to, below the ribbon: a canvas with room to work.
 const wxSize kSmallestPage(400, 150);
 
+// Room left on the screen for a window manager's title bar and borders.
+const wxSize kFrameAllowance(16, 64);
+
 } // namespace
 
 VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
@@ -108,25 +111,26 @@ void VelunarFrame::FitToDisplay()
 {
     if (!m_sizer)
         return;
-    const wxSize fitted = m_sizer->ComputeFittingWindowSize(this);
+    // What the sizer asks for around the ribbon and the 1200 x 1000 notebook, before any display limits it.
+    const wxSize fittedClient = m_sizer->GetMinSize();
 
-    // The notebook was made 1200 x 1000, which would also be the smallest it lets itself be, and the ribbon
-    // asks for its full width: fitted to them, the window could never be smaller than about 1490 x 1200,
-    // taller than many screens. Its smallest size is the ribbon's height over a small page; the ribbon
-    // scrolls its panels when it is narrower than they are.
+    // The notebook's size at creation would also be the smallest it lets itself be, and the ribbon asks for
+    // its full width: fitted to them, the window could never be smaller than about 1490 x 1200, taller than
+    // many screens. Its smallest size is the ribbon's height over a small page; the ribbon scrolls its
+    // panels when it is narrower than they are.
     if (m_notebook)
         m_notebook->SetMinSize(kSmallestPage);
     if (m_ribbon)
         m_ribbon->SetMinSize(wxSize(0, m_ribbon->GetBestSize().y));
     SetMinClientSize(m_sizer->GetMinSize());
 
-    // The first size is the fitted one, but no larger than the work area of the window's display (the
-    // primary one before the window is shown), so that the caption and the status bar are both on screen. A
-    // place already given is moved into the work area too.
+    // The first size is the fitted one, but no larger than the work area of the window's display (the primary
+    // one before the window is shown) less room for a window manager's title bar and borders, whose sizes are
+    // not known before the window is first shown: the caption and the status bar are both on screen.
     const wxRect area = wxDisplay(this).GetClientArea();
-    wxSize size = fitted;
-    size.DecTo(area.GetSize());
-    SetSize(size);
+    wxSize size = ClientToWindowSize(fittedClient);
+    size.DecTo(area.GetSize() - kFrameAllowance);
+    SetClientSize(WindowToClientSize(size));
 }
 
 wxBitmapBundle VelunarFrame::PagePicture()
