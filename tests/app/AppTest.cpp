@@ -590,6 +590,8 @@ TEST_P(WindowOnScreenTest, LiesOnTheScreenAndCanBeMadeSmallerThanIt)
         EXPECT_NE(screen.Run("xprop -id " + id + " _NET_FRAME_EXTENTS").find('='), std::string::npos)
             << "the window manager gave no frame";
     }
+    // GTK complains when a window is laid out smaller than its contents ask for.
+    EXPECT_EQ(program.Stderr().find("CRITICAL"), std::string::npos) << program.Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowOnScreenTest,
