@@ -320,7 +320,15 @@ public:
     wxTextCtrl* m_textCtrl = nullptr;
     wxString m_textHeldWhileCopying;
     Shape* m_editedShape = nullptr;
+    // The edited element's text as it was when its editor opened.
+    wxString m_textBeforeEditing;
     Shape* m_draggedShape = nullptr;
+    // A press of the selection tool on an element may start a move: the moment before it is stored at the
+    // first motion that moves something, so that a plain click stores none.
+    bool m_dragMomentDue = false;
+    // The arrow keys are moving the selection and the moment before their first step is stored: the steps of
+    // one run are undone together.
+    bool m_keyMovesStored = false;
     wxPoint m_dragOffset;
     wxPoint m_startPoint;
     wxPoint m_lastPoint;

@@ -146,6 +146,7 @@ void VelunarCanvas::EditShapeText(Shape* shape)
     m_textCtrl->SetSize(pos.x, pos.y, std::max(width, kMinEditorSide), std::max(height, minHeight));
 
     m_textCtrl->SetValue(shape->m_text);
+    m_textBeforeEditing = shape->m_text;
     shape->m_text.clear();
     shape->SetSelected(false);
 
@@ -198,34 +199,41 @@ void VelunarCanvas::EndTextEdit()
     if (!editor)
         return;
 
-    // The element gets its text back before the snapshot: a snapshot of the emptied element would bring back
-    // an empty text on undo.
     Shape* edited = m_isEditingText ? m_editedShape : nullptr;
-    if (edited)
-        edited->m_text = StoredText(*editor);
-    const wxString typed = editor->GetValue();
-
-    SaveUndoState();
+    const wxString text = StoredText(*editor);
+    // A free title without a text would be an invisible element that is saved and printed all the same.
+    const bool titleEmptied = m_isEditingText && text.empty() && (!edited || edited->m_objName == "TITLE");
+    // The moment before the edit was stored when the editor opened, so nothing more is stored here: undo goes
+    // back to the text as it was.
     if (m_isEditingText)
     {
-        if (edited)
+        m_editedShape = nullptr;
+        if (edited && titleEmptied)
         {
-            edited->CalcTextRect();
-            m_editedShape = nullptr;
+            // Deleted as it stood before the edit, so that undo brings it back with its text.
+            edited->m_text = m_textBeforeEditing;
+            DeleteShape(edited);
         }
-        else
+        else if (edited)
         {
-            AddTitle(typed);
+            edited->m_text = text;
+            edited->CalcTextRect();
+        }
+        else if (!titleEmptied)
+        {
+            AddTitle(editor->GetValue());
         }
     }
 
     const wxWindow* focus = wxWindow::FindFocus();
     const bool hadFocus = focus == editor || focus == this;
-    editor->ChangeValue(wxEmptyString);
     m_isEditingText = false;
     m_textCtrl = nullptr;
     // This usually runs inside the editor's own key or text-enter event.
     RetireEditor(*this, editor);
+    // Emptied only once hidden: emptying the editor while it still scrolls to its caret makes the toolkit end
+    // that scroll twice when the editor is hidden, each time with a critical warning.
+    editor->ChangeValue(wxEmptyString);
     if (hadFocus)
     {
         // Not SetFocus: as a panel with a focusable child, the canvas has been made unfocusable itself, so
@@ -238,7 +246,9 @@ void VelunarCanvas::EndTextEdit()
     ShowStatusText(wxEmptyString);
     SetTool(ID_SELECTION);
     Refresh();
-    m_isModified = true;
+    // A new title that never got a text was never placed: nothing changed.
+    if (edited || !titleEmptied)
+        m_isModified = true;
 }
 
 void VelunarCanvas::OnEditorText(wxCommandEvent& event)
