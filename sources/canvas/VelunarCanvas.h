@@ -156,6 +156,19 @@ public:
 
     // Undo and redo.
     void SaveUndoState();
+    // While one is held, SaveUndoState stores nothing: an operation that stored the moment before it keeps
+    // the operations it is made of from storing its halfway states as steps of their own.
+    class MomentHold
+    {
+    public:
+        explicit MomentHold(VelunarCanvas& canvas) : m_canvas(canvas) { ++m_canvas.m_momentsHeld; }
+        ~MomentHold() { --m_canvas.m_momentsHeld; }
+        MomentHold(const MomentHold&) = delete;
+        MomentHold& operator=(const MomentHold&) = delete;
+
+    private:
+        VelunarCanvas& m_canvas;
+    };
     void Undo();
     void Redo();
     ShapeList CloneShapes(const ShapeList& shapes);
@@ -329,6 +342,7 @@ public:
     // The arrow keys are moving the selection and the moment before their first step is stored: the steps of
     // one run are undone together.
     bool m_keyMovesStored = false;
+    int m_momentsHeld = 0;
     wxPoint m_dragOffset;
     wxPoint m_startPoint;
     wxPoint m_lastPoint;

@@ -457,9 +457,8 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
             Line* line = m_draggedShape && m_draggedShape->m_objName == "LINE"
                              ? dynamic_cast<Line*>(m_draggedShape)
                              : nullptr;
-            const bool previewsLine = IsConnectorTool(m_tool) || m_tool == ID_LINE;
-            // A connector or a line being drawn moves nothing, not even a source that Alt or Shift selected.
-            if (!previewsLine)
+            // A connector being drawn moves nothing, not even a source that Alt or Shift selected.
+            if (!IsConnectorTool(m_tool))
             {
                 if (m_dragMomentDue)
                 {
@@ -645,6 +644,7 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
         {
             if (dragged->m_parentCluster && !dragged->m_parentCluster->m_rect.Contains(dragged->m_rect))
                 storeDueMoment();
+            const MomentHold partOfTheMove(*this);
             RemoveShapeFromCluster(dragged);
             // Refitting the cluster lets go of the dragged element; the drop below must still pass over it.
             m_draggedShape = dragged;
@@ -662,6 +662,7 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
             if (receiver && receiver != dragged && IsFreeShape(*this, dragged))
             {
                 storeDueMoment();
+                const MomentHold partOfTheMove(*this);
                 receiver->AddShape(dragged);
                 m_shapes.erase(std::remove(m_shapes.begin(), m_shapes.end(), dragged), m_shapes.end());
                 FitClusterToMembers(receiver);

@@ -102,7 +102,7 @@ void VelunarCanvas::SaveUndoState()
 {
     // Whatever the arrow keys move next is a step of its own.
     m_keyMovesStored = false;
-    if (m_shapes.empty() && m_clusters.empty() && m_arrows.empty())
+    if (m_momentsHeld > 0 || (m_shapes.empty() && m_clusters.empty() && m_arrows.empty()))
         return;
     // An element being edited holds no text while its editor is open; the moment must keep what is typed.
     PutBackEditedText(true);

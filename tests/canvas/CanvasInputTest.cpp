@@ -216,8 +216,8 @@ TEST_F(CanvasInputTest, EachCreationToolMakesItsElementWhereClicked)
         EXPECT_TRUE(made->HitTest(at)) << c.kind;
         EXPECT_TRUE(made->m_rect.Contains(at)) << c.kind;
         EXPECT_TRUE(m_canvas->m_isModified) << c.kind;
-        // One snapshot at the press, one at the release.
-        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 2, 10)) << c.kind;
+        // One moment, stored at the press: the model before the element.
+        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 1, 10)) << c.kind;
         // The same tool on the new element only selects it.
         Click(at);
         EXPECT_EQ(m_canvas->m_shapes.size(), shapes + 1) << c.kind;
@@ -533,8 +533,8 @@ TEST_F(CanvasInputTest, ConnectorToolsJoinTwoElements)
         EXPECT_EQ(arrow->m_canvas, m_canvas);
         EXPECT_TRUE(std::find(a->m_arrows.begin(), a->m_arrows.end(), arrow) != a->m_arrows.end());
         EXPECT_TRUE(m_canvas->m_isModified);
-        // The release and the new arrow each take one.
-        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 2, 10));
+        // One moment, the model before the new arrow.
+        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 1, 10));
         EXPECT_FALSE(m_canvas->HasCapture());
         EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
         EXPECT_FALSE(m_canvas->m_isDragging);
@@ -685,8 +685,8 @@ TEST_F(CanvasInputTest, DeleteUnclusterAndColourTools)
     Click(wxPoint(450, 750)); // on the cluster, away from its member
     EXPECT_TRUE(m_canvas->m_clusters.empty());
 
-    // Recolouring: the clicked element and those already selected, one snapshot at the press and one at the
-    // release, and the model is marked modified.
+    // Recolouring: the clicked element and those already selected, one moment before the new colours, and the
+    // model is marked modified.
     Shape* c = AddRect(wxPoint(1000, 200));
     m_canvas->m_shapeFillColor = wxColour(10, 200, 30);
     m_canvas->m_textColor = wxColour(200, 0, 100);
@@ -699,7 +699,7 @@ TEST_F(CanvasInputTest, DeleteUnclusterAndColourTools)
     Click(wxPoint(600, 200));
     EXPECT_EQ(b->m_fillColor, wxColour(10, 200, 30));
     EXPECT_EQ(c->m_fillColor, wxColour(10, 200, 30));
-    EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 2, 10));
+    EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 1, 10));
     EXPECT_TRUE(m_canvas->m_isModified);
     EXPECT_EQ(std::count(m_canvas->m_selection.begin(), m_canvas->m_selection.end(), b), 1);
 
@@ -922,6 +922,8 @@ TEST_F(CanvasInputTest, UndoDuringAConnectorOrMoveDrag)
     AddRect(wxPoint(200, 200));
     AddRect(wxPoint(600, 200));
     m_canvas->SaveUndoState();
+    // Changed since the moment, so that the undo has a step to take.
+    m_canvas->m_shapes[1]->m_text = "changed since";
     m_canvas->SetTool(ID_STRAIGHTARROW);
     Press(wxPoint(200, 200));
     Drag(wxPoint(400, 200));
@@ -978,19 +980,28 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
     Shape* still = AddRect(wxPoint(300, 700));
     m_canvas->Select(a);
     m_canvas->Select(b);
+    const wxPoint startA = a->m_rect.GetPosition();
+    const std::size_t before = Snapshots();
     for (const Case& c : cases)
     {
         const wxPoint pa = a->m_rect.GetPosition(), pb = b->m_rect.GetPosition();
-        const std::size_t before = Snapshots();
         m_canvas->m_isModified = false;
         // Kept: passed on, the key would scroll the view as well.
         EXPECT_TRUE(Key(c.key, c.ctrl)) << c.key;
         EXPECT_EQ(a->m_rect.GetPosition(), pa + c.offset) << c.key;
         EXPECT_EQ(b->m_rect.GetPosition(), pb + c.offset) << c.key;
         EXPECT_TRUE(m_canvas->m_isModified) << c.key;
-        EXPECT_EQ(Snapshots(), before) << c.key;
+        // One moment, before the first step: the run is one step to undo.
+        EXPECT_EQ(Snapshots(), before + 1) << c.key;
     }
     EXPECT_EQ(still->m_rect.GetPosition(), wxPoint(210, 633));
+    m_canvas->Undo();
+    ASSERT_EQ(m_canvas->m_shapes.size(), 3u);
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_rect.GetPosition(), startA);
+    m_canvas->Redo();
+    a = m_canvas->m_shapes[0];
+    b = m_canvas->m_shapes[1];
+    still = m_canvas->m_shapes[2];
 
     // Nothing selected: nothing moves, nothing changed, and the key goes on.
     m_canvas->Deselect(nullptr);
@@ -998,10 +1009,13 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
     for (const Case& c : cases)
         EXPECT_FALSE(Key(c.key, c.ctrl)) << c.key;
     EXPECT_FALSE(m_canvas->m_isModified);
-    // Other keys go on whatever is selected.
+    // A key the canvas acts on is kept, so that the menu's accelerator for it does not act again; any other
+    // goes on whatever is selected.
     m_canvas->Select(still);
-    EXPECT_FALSE(Key(WXK_NUMPAD_ADD));
-    EXPECT_FALSE(Key('A', true));
+    EXPECT_TRUE(Key(WXK_NUMPAD_ADD));
+    EXPECT_TRUE(Key('A', true));
+    EXPECT_FALSE(Key('Z', true));
+    EXPECT_FALSE(Key('Q'));
 }
 
 TEST_F(CanvasInputTest, ControlKeysSelectCopyAndPaste)
@@ -1145,16 +1159,26 @@ TEST_F(CanvasInputTest, HoverWhileEditingLeavesTheStatus)
 
 // ---- Snapshots
 
-TEST_F(CanvasInputTest, EveryReleaseTakesASnapshotUpToTheLimit)
+// A release stores no moment of its own, and a click that changes nothing stores none: clicking about after
+// an undo leaves what redo brings back.
+TEST_F(CanvasInputTest, ClicksStoreNoMomentAndKeepRedo)
 {
     AddRect(wxPoint(300, 300));
-    Click(wxPoint(900, 900)); // the empty canvas
-    EXPECT_EQ(Snapshots(), 1u);
+    Click(wxPoint(900, 900));   // the empty canvas
     Release(wxPoint(900, 900)); // a release without a press
-    EXPECT_EQ(Snapshots(), 2u);
     for (int i = 0; i < 12; ++i)
         Click(wxPoint(300, 300));
-    EXPECT_EQ(Snapshots(), 10u);
+    EXPECT_EQ(Snapshots(), 0u);
+
+    m_canvas->SaveUndoState();
+    m_canvas->m_shapes[0]->m_text = "later";
+    m_canvas->Undo();
+    ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);
+    Click(wxPoint(300, 300));
+    Click(wxPoint(900, 900));
+    EXPECT_EQ(m_canvas->m_redoHistory.size(), 1u);
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "later");
 }
 
 TEST_F(CanvasInputTest, ReleaseAloneChangesNothing)
