@@ -221,6 +221,7 @@ void VelunarCanvas::EndTextEdit()
         }
         else if (!titleEmptied)
         {
+            SaveUndoState();
             AddTitle(editor->GetValue());
         }
     }

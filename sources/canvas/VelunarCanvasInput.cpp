@@ -412,7 +412,8 @@ void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
         AddShape(pt.x, pt.y, STYLE_ROUNDEDRECT);
         break;
     case ID_TITLE:
-        SaveUndoState();
+        // The moment before the title is stored when editing ends with a text: a title left without one is
+        // never placed.
         EditNewTitle(pt);
         break;
     case ID_SELECTION:

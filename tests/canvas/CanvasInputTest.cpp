@@ -254,12 +254,15 @@ TEST_F(CanvasInputTest, TitleToolOpensTheEditor)
     EXPECT_TRUE(m_canvas->m_isEditingText);
     ASSERT_NE(m_canvas->m_textCtrl, nullptr);
     EXPECT_EQ(m_canvas->m_editedShape, nullptr);
-    EXPECT_EQ(Snapshots(), before + 1);
+    // The moment before the title is stored when editing ends with a text.
+    EXPECT_EQ(Snapshots(), before);
     Release(wxPoint(300, 200));
+    m_canvas->m_textCtrl->ChangeValue("title");
+    m_canvas->EndTextEdit();
+    EXPECT_EQ(Snapshots(), before + 1);
 
     // A press ends the open editor, which also goes back to the selection tool; on an element, the title tool
     // edits its text.
-    m_canvas->EndTextEdit();
     Shape* shape = AddRect(wxPoint(700, 500), "idea");
     m_canvas->SetTool(ID_TITLE);
     Press(wxPoint(700, 500));
