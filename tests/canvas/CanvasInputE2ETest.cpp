@@ -485,6 +485,146 @@ public:
         Pump(100);
     }
 
+    struct Action
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+
+    // A model of three rectangles and a line, and the actions the user takes on it in turn: placing each kind
+    // of element, dragging, editing, deleting, pasting, the dialogs, the colour tool, a cluster and an arrow.
+    std::vector<Action> BuildModelAndActions()
+    {
+        AddText(new Shape(wxPoint(200, 150), STYLE_RECTANGLE, m_canvas), "A");
+        AddText(new Shape(wxPoint(500, 150), STYLE_RECTANGLE, m_canvas), "B");
+        AddText(new Shape(wxPoint(800, 150), STYLE_RECTANGLE, m_canvas), "C");
+        AddText(new Line(wxPoint(1000, 100), wxPoint(1100, 260), m_canvas), "line");
+        Pump(50);
+
+        const auto place = [this](int tool, const wxPoint& at)
+        {
+            return [this, tool, at]
+            {
+                m_canvas->SetTool(tool);
+                Click(at);
+            };
+        };
+        return {
+            {"hexagon", place(ID_HEXAGON, wxPoint(200, 420))},
+            {"flat hexagon", place(ID_FLATHEXAGON, wxPoint(450, 420))},
+            {"circle", place(ID_CIRCLE, wxPoint(700, 420))},
+            {"rectangle", place(ID_RECTANGLE, wxPoint(950, 420))},
+            {"rounded rectangle", place(ID_ROUNDEDRECT, wxPoint(200, 650))},
+            {"title",
+             [this]
+             {
+                 m_canvas->SetTool(ID_TITLE);
+                 Click(wxPoint(450, 620));
+                 ASSERT_TRUE(
+                     WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+                 m_sim.Text("new title");
+                 Press(WXK_RETURN);
+             }},
+            {"drag", [this] { Drag(At("A"), At("A") + wxPoint(60, 40)); }},
+            {"line end",
+             [this]
+             {
+                 const Line* line = dynamic_cast<const Line*>(Find("line"));
+                 ASSERT_NE(line, nullptr);
+                 Drag(line->m_start, line->m_start + wxPoint(-40, 30));
+             }},
+            {"in-place edit",
+             [this]
+             {
+                 DoubleClick(At("B"));
+                 ASSERT_TRUE(
+                     WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+                 m_sim.Text("x");
+                 Press(WXK_RETURN);
+             }},
+            {"delete by key",
+             [this]
+             {
+                 Click(At("C"));
+                 Press(WXK_DELETE);
+             }},
+            {"paste",
+             [this]
+             {
+                 Click(At("Bx"));
+                 Press('c', wxMOD_CONTROL);
+                 Press('v', wxMOD_CONTROL);
+             }},
+            {"properties",
+             [this]
+             {
+                 Click(At("A"));
+                 wxTEST_DIALOG(
+                     {
+                         Press('e', wxMOD_CONTROL);
+                         WaitFor([&] { return Find("A props") != nullptr; }, 3000);
+                     },
+                     PropertyAnswer([](PropertyDlg& dialog) { dialog.m_textCtrl->SetValue("A props"); }));
+             }},
+            {"link",
+             [this]
+             {
+                 Click(At("A props"));
+                 wxTEST_DIALOG(
+                     {
+                         Press('l', wxMOD_CONTROL);
+                         WaitFor([&] { return !Find("A props")->m_url.empty(); }, 3000);
+                     },
+                     LinkAnswer(
+                         [](LinkDlg& dialog)
+                         {
+                             dialog.m_webRadio->SetValue(true);
+                             dialog.m_urlCtrl->SetValue("https://example.org/");
+                         }));
+             }},
+            {"note",
+             [this]
+             {
+                 m_canvas->SetTool(ID_ADDNOTE);
+                 wxTEST_DIALOG(
+                     {
+                         Click(At("Bx"));
+                         WaitFor([&] { return !Find("Bx")->m_note.empty(); }, 3000);
+                     },
+                     NoteAnswer([](NoteDlg& dialog) { dialog.m_noteCtrl->SetValue("a note"); }));
+             }},
+            {"colour tool",
+             [this]
+             {
+                 m_canvas->m_shapeFillColor = wxColour(10, 200, 30);
+                 m_canvas->SetTool(ID_SHAPECOLOUR);
+                 Click(At("A props"));
+             }},
+            {"cluster",
+             [this]
+             {
+                 m_canvas->SetTool(ID_SELECTION);
+                 Click(At("A props"));
+                 ShiftClick(At("Bx"));
+                 wxTEST_DIALOG(
+                     {
+                         Press('k', wxMOD_CONTROL);
+                         WaitFor([&] { return !m_canvas->m_clusters.empty(); }, 3000);
+                     },
+                     ClusterTitleAnswer("group"));
+             }},
+            {"arrow",
+             [this]
+             {
+                 m_canvas->SetTool(ID_STRAIGHTARROW);
+                 Drag(wxPoint(200, 420), wxPoint(700, 420));
+             }},
+            // Last, an action whose release comes after its change: a moment stored there would take a place
+            // in the history of ten.
+            {"another hexagon", place(ID_HEXAGON, wxPoint(950, 650))},
+        };
+    }
+
     // The element with this text, free or a member; found afresh for every action, as undo replaces them.
     Shape* Find(const wxString& text) const
     {
@@ -644,151 +784,21 @@ TEST_F(KeysAndUndoE2ETest, AnEmptiedTitleGoes)
 }
 
 // Every action is one step: after it, one Ctrl+Z shows the model as before it and one Ctrl+Shift+Z as after
-// it; then the last ten actions are undone by ten presses, and redone by ten.
+// it.
 TEST_F(KeysAndUndoE2ETest, EveryActionIsOneStepToUndo)
 {
-    AddText(new Shape(wxPoint(200, 150), STYLE_RECTANGLE, m_canvas), "A");
-    AddText(new Shape(wxPoint(500, 150), STYLE_RECTANGLE, m_canvas), "B");
-    AddText(new Shape(wxPoint(800, 150), STYLE_RECTANGLE, m_canvas), "C");
-    AddText(new Line(wxPoint(1000, 100), wxPoint(1100, 260), m_canvas), "line");
-    Pump(50);
-
-    const auto place = [this](int tool, const wxPoint& at)
-    {
-        return [this, tool, at]
-        {
-            m_canvas->SetTool(tool);
-            Click(at);
-        };
-    };
-    struct Action
-    {
-        const char* name;
-        std::function<void()> act;
-    };
-    const Action actions[] = {
-        {"hexagon", place(ID_HEXAGON, wxPoint(200, 420))},
-        {"flat hexagon", place(ID_FLATHEXAGON, wxPoint(450, 420))},
-        {"circle", place(ID_CIRCLE, wxPoint(700, 420))},
-        {"rectangle", place(ID_RECTANGLE, wxPoint(950, 420))},
-        {"rounded rectangle", place(ID_ROUNDEDRECT, wxPoint(200, 650))},
-        {"title",
-         [this]
-         {
-             m_canvas->SetTool(ID_TITLE);
-             Click(wxPoint(450, 620));
-             ASSERT_TRUE(
-                 WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
-             m_sim.Text("new title");
-             Press(WXK_RETURN);
-         }},
-        {"drag", [this] { Drag(At("A"), At("A") + wxPoint(60, 40)); }},
-        {"line end",
-         [this]
-         {
-             const Line* line = dynamic_cast<const Line*>(Find("line"));
-             ASSERT_NE(line, nullptr);
-             Drag(line->m_start, line->m_start + wxPoint(-40, 30));
-         }},
-        {"in-place edit",
-         [this]
-         {
-             DoubleClick(At("B"));
-             ASSERT_TRUE(
-                 WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
-             m_sim.Text("x");
-             Press(WXK_RETURN);
-         }},
-        {"delete by key",
-         [this]
-         {
-             Click(At("C"));
-             Press(WXK_DELETE);
-         }},
-        {"paste",
-         [this]
-         {
-             Click(At("Bx"));
-             Press('c', wxMOD_CONTROL);
-             Press('v', wxMOD_CONTROL);
-         }},
-        {"properties",
-         [this]
-         {
-             Click(At("A"));
-             wxTEST_DIALOG(
-                 {
-                     Press('e', wxMOD_CONTROL);
-                     WaitFor([&] { return Find("A props") != nullptr; }, 3000);
-                 },
-                 PropertyAnswer([](PropertyDlg& dialog) { dialog.m_textCtrl->SetValue("A props"); }));
-         }},
-        {"link",
-         [this]
-         {
-             Click(At("A props"));
-             wxTEST_DIALOG(
-                 {
-                     Press('l', wxMOD_CONTROL);
-                     WaitFor([&] { return !Find("A props")->m_url.empty(); }, 3000);
-                 },
-                 LinkAnswer(
-                     [](LinkDlg& dialog)
-                     {
-                         dialog.m_webRadio->SetValue(true);
-                         dialog.m_urlCtrl->SetValue("https://example.org/");
-                     }));
-         }},
-        {"note",
-         [this]
-         {
-             m_canvas->SetTool(ID_ADDNOTE);
-             wxTEST_DIALOG(
-                 {
-                     Click(At("Bx"));
-                     WaitFor([&] { return !Find("Bx")->m_note.empty(); }, 3000);
-                 },
-                 NoteAnswer([](NoteDlg& dialog) { dialog.m_noteCtrl->SetValue("a note"); }));
-         }},
-        {"colour tool",
-         [this]
-         {
-             m_canvas->m_shapeFillColor = wxColour(10, 200, 30);
-             m_canvas->SetTool(ID_SHAPECOLOUR);
-             Click(At("A props"));
-         }},
-        {"cluster",
-         [this]
-         {
-             m_canvas->SetTool(ID_SELECTION);
-             Click(At("A props"));
-             ShiftClick(At("Bx"));
-             wxTEST_DIALOG(
-                 {
-                     Press('k', wxMOD_CONTROL);
-                     WaitFor([&] { return !m_canvas->m_clusters.empty(); }, 3000);
-                 },
-                 ClusterTitleAnswer("group"));
-         }},
-        {"arrow",
-         [this]
-         {
-             m_canvas->SetTool(ID_STRAIGHTARROW);
-             Drag(wxPoint(200, 420), wxPoint(700, 420));
-         }},
-    };
-
-    std::vector<std::vector<std::string>> befores;
+    const std::vector<Action> actions = BuildModelAndActions();
     for (const Action& action : actions)
     {
         SCOPED_TRACE(action.name);
+        // Past the toolkit's double-click time since the last press, which may have been on the same spot.
+        Pump(500);
         m_canvas->SetTool(ID_SELECTION);
         const std::vector<std::string> before = Seen(*m_canvas);
         action.act();
         ASSERT_TRUE(WaitFor([&] { return Seen(*m_canvas) != before; }, 3000)) << "the action changed nothing";
         Pump(150);
         const std::vector<std::string> after = Seen(*m_canvas);
-        befores.push_back(before);
 
         Undo();
         EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == before; }, 3000)) << "one Ctrl+Z";
@@ -796,6 +806,24 @@ TEST_F(KeysAndUndoE2ETest, EveryActionIsOneStepToUndo)
         EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == after; }, 3000)) << "one Ctrl+Shift+Z";
         Pump(100);
         ASSERT_EQ(Seen(*m_canvas), after);
+    }
+}
+
+// The same actions one after the other: the last ten are undone by ten presses, and redone by ten.
+TEST_F(KeysAndUndoE2ETest, TenActionsAreUndoneByTenPresses)
+{
+    const std::vector<Action> actions = BuildModelAndActions();
+    std::vector<std::vector<std::string>> befores;
+    for (const Action& action : actions)
+    {
+        SCOPED_TRACE(action.name);
+        // Past the toolkit's double-click time since the last press, which may have been on the same spot.
+        Pump(500);
+        m_canvas->SetTool(ID_SELECTION);
+        befores.push_back(Seen(*m_canvas));
+        action.act();
+        ASSERT_TRUE(WaitFor([&] { return Seen(*m_canvas) != befores.back(); }, 3000));
+        Pump(150);
     }
 
     const std::vector<std::string> last = Seen(*m_canvas);
