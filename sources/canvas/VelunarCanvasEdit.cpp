@@ -50,6 +50,9 @@ void RetireEditor(VelunarCanvas& canvas, wxTextCtrl* editor)
     editor->Unbind(wxEVT_TEXT, &VelunarCanvas::OnEditorText, &canvas);
     editor->Unbind(wxEVT_KEY_DOWN, &VelunarCanvas::OnEditorKey, &canvas);
     editor->Hide();
+    // Emptied only once hidden: emptied while it still scrolls to its caret, the editor has the toolkit end
+    // that scroll twice when it is hidden, each time with a critical warning.
+    editor->ChangeValue(wxEmptyString);
     if (wxTheApp)
         wxTheApp->ScheduleForDestruction(editor);
     else
@@ -221,6 +224,7 @@ void VelunarCanvas::EndTextEdit()
         }
         else if (!titleEmptied)
         {
+            // The moment before a new title is stored only now that it gets one.
             SaveUndoState();
             AddTitle(editor->GetValue());
         }
@@ -232,9 +236,6 @@ void VelunarCanvas::EndTextEdit()
     m_textCtrl = nullptr;
     // This usually runs inside the editor's own key or text-enter event.
     RetireEditor(*this, editor);
-    // Emptied only once hidden: emptying the editor while it still scrolls to its caret makes the toolkit end
-    // that scroll twice when the editor is hidden, each time with a critical warning.
-    editor->ChangeValue(wxEmptyString);
     if (hadFocus)
     {
         // Not SetFocus: as a panel with a focusable child, the canvas has been made unfocusable itself, so
