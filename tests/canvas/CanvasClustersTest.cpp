@@ -737,6 +737,12 @@ TEST_F(CanvasClustersTest, UngroupingTwoClustersGivesTheMembersBackAndKeepsHidde
     EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
     EXPECT_EQ(m_canvas->m_tool, ID_UNCLUSTER);
     EXPECT_TRUE(m_canvas->m_isModified);
+
+    // One command, one step: one undo brings both clusters back, with the arrow to the first.
+    m_canvas->Undo();
+    EXPECT_EQ(m_canvas->m_clusters.size(), 2u);
+    EXPECT_EQ(m_canvas->m_arrows.size(), 2u);
+    EXPECT_EQ(m_canvas->m_shapes.size(), 2u);
 }
 
 TEST_F(CanvasClustersTest, DeletingAClusterDeletesItsMembersAndEveryArrowOfThem)

@@ -466,6 +466,40 @@ TEST_F(CanvasInputTest, MemberDraggedOutLeavesItsClusterAndCanJoinAnother)
     EXPECT_EQ(a->m_shapes, std::vector<Shape*>{m3});
 }
 
+// A drop into a cluster and a drag out of one are one step each, although the cluster's refit would store a
+// moment of its own halfway.
+TEST_F(CanvasInputTest, DropsAndDragsOutAreOneStepEach)
+{
+    Cluster* cluster = AddCluster(wxRect(500, 100, 700, 450));
+    Shape* m1 = AddRect(wxPoint(650, 250));
+    Shape* m2 = AddRect(wxPoint(900, 250));
+    cluster->AddShape(m1);
+    cluster->AddShape(m2);
+    AddRect(wxPoint(200, 300), "free");
+    const auto freeShapes = [this] { return m_canvas->m_shapes.size(); };
+    const auto members = [this] { return m_canvas->m_clusters.at(0)->m_shapes.size(); };
+
+    std::size_t before = Snapshots();
+    DragFromTo(wxPoint(200, 300), wxPoint(860, 450));
+    ASSERT_EQ(members(), 3u);
+    EXPECT_EQ(Snapshots(), before + 1);
+    m_canvas->Undo();
+    ASSERT_EQ(members(), 2u);
+    ASSERT_EQ(freeShapes(), 1u);
+    EXPECT_EQ(m_canvas->m_shapes[0]->GetCenter(), wxPoint(200, 300));
+    m_canvas->Redo();
+    ASSERT_EQ(members(), 3u);
+
+    const Shape* out = m_canvas->m_clusters[0]->m_shapes[0];
+    before = Snapshots();
+    DragFromTo(out->GetCenter(), wxPoint(200, 800));
+    ASSERT_EQ(members(), 2u);
+    EXPECT_EQ(Snapshots(), before + 1);
+    m_canvas->Undo();
+    EXPECT_EQ(members(), 3u);
+    EXPECT_TRUE(m_canvas->m_shapes.empty());
+}
+
 TEST_F(CanvasInputTest, DropNeverGivesAnElementTwoOwners)
 {
     // B overlaps A and comes first, so a point inside both finds B.
