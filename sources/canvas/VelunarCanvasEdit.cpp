@@ -50,6 +50,9 @@ void RetireEditor(VelunarCanvas& canvas, wxTextCtrl* editor)
     editor->Unbind(wxEVT_TEXT, &VelunarCanvas::OnEditorText, &canvas);
     editor->Unbind(wxEVT_KEY_DOWN, &VelunarCanvas::OnEditorKey, &canvas);
     editor->Hide();
+    // Emptied only once hidden: emptied while it still scrolls to its caret, the editor has the toolkit end
+    // that scroll twice when it is hidden, each time with a critical warning.
+    editor->ChangeValue(wxEmptyString);
     if (wxTheApp)
         wxTheApp->ScheduleForDestruction(editor);
     else
@@ -146,6 +149,7 @@ void VelunarCanvas::EditShapeText(Shape* shape)
     m_textCtrl->SetSize(pos.x, pos.y, std::max(width, kMinEditorSide), std::max(height, minHeight));
 
     m_textCtrl->SetValue(shape->m_text);
+    m_textBeforeEditing = shape->m_text;
     shape->m_text.clear();
     shape->SetSelected(false);
 
@@ -198,30 +202,36 @@ void VelunarCanvas::EndTextEdit()
     if (!editor)
         return;
 
-    // The element gets its text back before the snapshot: a snapshot of the emptied element would bring back
-    // an empty text on undo.
     Shape* edited = m_isEditingText ? m_editedShape : nullptr;
-    if (edited)
-        edited->m_text = StoredText(*editor);
-    const wxString typed = editor->GetValue();
-
-    SaveUndoState();
+    const wxString text = StoredText(*editor);
+    // A free title without a text would be an invisible element that is saved and printed all the same.
+    const bool titleEmptied = m_isEditingText && text.empty() && (!edited || edited->m_objName == "TITLE");
+    // The moment before the edit was stored when the editor opened, so nothing more is stored here: undo goes
+    // back to the text as it was.
     if (m_isEditingText)
     {
-        if (edited)
+        m_editedShape = nullptr;
+        if (edited && titleEmptied)
         {
-            edited->CalcTextRect();
-            m_editedShape = nullptr;
+            // Deleted as it stood before the edit, so that undo brings it back with its text.
+            edited->m_text = m_textBeforeEditing;
+            DeleteShape(edited);
         }
-        else
+        else if (edited)
         {
-            AddTitle(typed);
+            edited->m_text = text;
+            edited->CalcTextRect();
+        }
+        else if (!titleEmptied)
+        {
+            // The moment before a new title is stored only now that it gets one.
+            SaveUndoState();
+            AddTitle(editor->GetValue());
         }
     }
 
     const wxWindow* focus = wxWindow::FindFocus();
     const bool hadFocus = focus == editor || focus == this;
-    editor->ChangeValue(wxEmptyString);
     m_isEditingText = false;
     m_textCtrl = nullptr;
     // This usually runs inside the editor's own key or text-enter event.
@@ -238,7 +248,9 @@ void VelunarCanvas::EndTextEdit()
     ShowStatusText(wxEmptyString);
     SetTool(ID_SELECTION);
     Refresh();
-    m_isModified = true;
+    // A new title that never got a text was never placed: nothing changed.
+    if (edited || !titleEmptied)
+        m_isModified = true;
 }
 
 void VelunarCanvas::OnEditorText(wxCommandEvent& event)
