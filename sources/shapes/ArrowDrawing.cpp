@@ -1,6 +1,8 @@
 // Drawing of arrows: shafts, heads, tail markers and labels, on screen and for printing.
 #include "shapes/Arrow.h"
 
+#include "shapes/TextLabel.h"
+
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
@@ -251,12 +253,12 @@ void DrawSegmentLabel(wxGraphicsContext* gc, const wxString& text, const wxFont&
 {
     gc->SetFont(font, *wxBLACK);
     double w = 0, h = 0;
-    gc->GetTextExtent(text, &w, &h);
+    TextLabel::LineExtent(*gc, font, text, &w, &h);
     const double theta = UprightAngle(b.x - a.x, b.y - a.y);
     gc->PushState();
     gc->Translate((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
     gc->Rotate(theta);
-    gc->DrawText(text, -w / 2, -h / 2 - gap);
+    TextLabel::DrawLineOn(*gc, font, *wxBLACK, text, -w / 2, -h / 2 - gap);
     gc->PopState();
 }
 
@@ -317,7 +319,7 @@ void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
     {
         glyphs.emplace_back(ch);
         double w = 0, h = 0;
-        gc->GetTextExtent(glyphs.back(), &w, &h);
+        TextLabel::LineExtent(*gc, m_font, glyphs.back(), &w, &h);
         widths.push_back(w);
         total += w;
     }
@@ -353,7 +355,7 @@ void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
         gc->PushState();
         gc->Translate(a.x + r * (b.x - a.x), a.y + r * (b.y - a.y));
         gc->Rotate(alpha);
-        gc->DrawText(glyphs[j], -widths[j] / 2, -kLabelGap);
+        TextLabel::DrawLineOn(*gc, m_font, *wxBLACK, glyphs[j], -widths[j] / 2, -kLabelGap);
         gc->PopState();
         start += widths[j];
     }

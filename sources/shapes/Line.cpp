@@ -173,7 +173,13 @@ void Line::DrawLineText(wxGraphicsContext* gc)
         return;
     double w = 0;
     double h = 0;
-    if (ElementPaint::CachesEnabled() && m_font.IsOk())
+    const bool inContext = TextLabel::RouteOf(*gc, m_font) == TextLabel::Route::Context;
+    if (!inContext)
+    {
+        gc->SetFont(m_font, ValidOrBlack(m_fillColor));
+        TextLabel::LineExtent(*gc, m_font, m_text, &w, &h);
+    }
+    else if (ElementPaint::CachesEnabled() && m_font.IsOk())
     {
         // The graphics font and the extent are kept: making the one and measuring the other cost more than
         // drawing the text.
@@ -222,11 +228,11 @@ void Line::DrawLineText(wxGraphicsContext* gc)
     gc->Translate((static_cast<double>(m_start.x) + m_end.x) * 0.5,
                   (static_cast<double>(m_start.y) + m_end.y) * 0.5);
     gc->Rotate(theta);
-    const bool kept = ElementPaint::CachesEnabled() && m_font.IsOk() &&
+    const bool kept = inContext && ElementPaint::CachesEnabled() && m_font.IsOk() &&
                       TextLabel::DrawOwnLine(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2,
                                              -h / 2 - 20, m_textCache.lineShaped);
     if (!kept)
-        gc->DrawText(m_text, -w / 2, -h / 2 - 20);
+        TextLabel::DrawLineOn(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2, -h / 2 - 20);
     gc->PopState();
 }
 

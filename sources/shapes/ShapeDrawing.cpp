@@ -354,7 +354,8 @@ void Shape::DrawNumber(wxDC& dc)
     const int y = m_rect.y + (HasLink(*this) && m_showIcons ? 40 : 20);
     if (!TextLabel::DrawsDirectly(dc))
     {
-        dc.DrawText(wxString::Format("%d", m_number), x, y);
+        const wxString text = wxString::Format("%d", m_number);
+        TextLabel::DrawLine(dc, text, x, y, TextLabel::Extent(dc, text));
         return;
     }
     ShapeTextCache& c = m_textCache;
@@ -381,7 +382,7 @@ void Shape::SelectTextFont(wxDC& dc, int size)
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
 {
-    return BreakIntoLines([&dc](const wxString& candidate) { return dc.GetTextExtent(candidate); }, text,
+    return BreakIntoLines([&dc](const wxString& candidate) { return TextLabel::Extent(dc, candidate); }, text,
                           width, nullptr, nullptr);
 }
 

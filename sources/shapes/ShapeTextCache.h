@@ -68,6 +68,8 @@ struct LabelLayout
     // False when a line is empty: such a label is left to the toolkit, which measures empty lines its own
     // way.
     bool simple = false;
+    // Laid out without the toolkit's label drawing, which cannot take the text at the DC's scale.
+    bool byHand = false;
     std::vector<wxString> lines;
     std::vector<wxSize> sizes;
     int widest = 0;

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -61,6 +62,17 @@ struct ShapingCalls
     int (*hasShowTextGlyphs)(void* surface) = nullptr;
     bool glyphsOk = false;
     void (*pixelSize)(void* layout, int* width, int* height) = nullptr;
+
+    // For laying a text out in the device's own units.
+    void (*setMatrix)(void* cairo, const double* matrix) = nullptr;
+    void (*userToDevice)(void* cairo, double* x, double* y) = nullptr;
+    void* (*copyDescription)(const void* description) = nullptr;
+    void (*freeDescription)(void* description) = nullptr;
+    int (*descriptionSize)(const void* description) = nullptr;
+    int (*descriptionSizeIsAbsolute)(const void* description) = nullptr;
+    void (*setDescriptionSize)(void* description, int size) = nullptr;
+    void (*setDescriptionAbsoluteSize)(void* description, double size) = nullptr;
+    bool deviceOk = false;
 };
 
 template <typename Call> void LookUp(Call& call, const char* name)
@@ -107,6 +119,14 @@ const ShapingCalls& Shaping()
         LookUp(c.showGlyphs, "cairo_show_glyphs");
         LookUp(c.getCurrentPoint, "cairo_get_current_point");
         LookUp(c.hasShowTextGlyphs, "cairo_surface_has_show_text_glyphs");
+        LookUp(c.setMatrix, "cairo_set_matrix");
+        LookUp(c.userToDevice, "cairo_user_to_device");
+        LookUp(c.copyDescription, "pango_font_description_copy");
+        LookUp(c.freeDescription, "pango_font_description_free");
+        LookUp(c.descriptionSize, "pango_font_description_get_size");
+        LookUp(c.descriptionSizeIsAbsolute, "pango_font_description_get_size_is_absolute");
+        LookUp(c.setDescriptionSize, "pango_font_description_set_size");
+        LookUp(c.setDescriptionAbsoluteSize, "pango_font_description_set_absolute_size");
         // The glyph runs are read through the text engine's public structures as they have been since its
         // version 1.50, which added the runs' offsets.
         c.glyphsOk = c.version && c.version() >= 15000 && c.getIter && c.iterLine && c.iterLineExtents &&
@@ -116,6 +136,9 @@ const ShapingCalls& Shaping()
         c.ok = c.createContext && c.updateContext && c.newLayout && c.setFontDescription && c.setText &&
                c.showLayout && c.moveTo && c.setSource && c.unref && c.getMatrix && c.getTarget &&
                c.createOptions && c.getSurfaceOptions && c.getOptions && c.hashOptions;
+        c.deviceOk = c.ok && c.pixelSize && c.save && c.restore && c.setMatrix && c.userToDevice &&
+                     c.copyDescription && c.freeDescription && c.descriptionSize &&
+                     c.descriptionSizeIsAbsolute && c.setDescriptionSize && c.setDescriptionAbsoluteSize;
         return c;
     }();
     return calls;
@@ -446,6 +469,126 @@ bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, in
     return true;
 }
 
+// The text engine makes the font of a text at the text's point size times the square of the drawing
+// context's scale (12 pt on a context scaled 66.25 times is asked of it as 52,668.75 pt), and FreeType makes
+// no font of more than 65,535 pixels per em. A font asked past that fails, and its face then stays failed for
+// every later text set in it at any size, the menus' and the status bar's included, until the program ends.
+// What the engine is asked for stays well below the limit, with room for screens of up to 384 dots per inch.
+constexpr double kEngineEmLimitPx = 16000.0;
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// The scale of a drawing context's matrix as the text engine takes it; 1 where it cannot be read.
+double ContextScale(const ShapingCalls& calls, void* cairo)
+{
+    if (!calls.getMatrix || !cairo)
+        return 1.0;
+    double m[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    calls.getMatrix(cairo, m);
+    const double scale = std::sqrt(std::fabs(m[0] * m[3] - m[2] * m[1]));
+    return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+}
+
+TextLabel::Route RouteFor(double points, double scale)
+{
+    if (!(points > 0.0) || !std::isfinite(points))
+        return TextLabel::Route::Context;
+    const double deviceEm = points * kPixelsPerPoint * scale;
+    if (deviceEm * scale <= kEngineEmLimitPx)
+        return TextLabel::Route::Context;
+    return deviceEm <= kEngineEmLimitPx ? TextLabel::Route::Device : TextLabel::Route::None;
+}
+
+// Runs use(calls, layout) on a layout of text in font grown `grow` times, made for cairo with the scale of
+// its matrix taken out and its origin moved to the point (x, y) of its user space, so that the engine makes
+// the font at the size the device shows; cairo's state is put back afterwards. False when it cannot.
+template <typename Use>
+bool WithDeviceLayout(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double x, double y,
+                      double grow, Use&& use)
+{
+    const ShapingCalls& calls = Shaping();
+    void* cairo = gc.GetNativeContext();
+    const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    if (!calls.deviceOk || !cairo || !info || !info->description || !(grow > 0.0))
+        return false;
+    const wxScopedCharBuffer data = text.utf8_str();
+    if (!data)
+        return false;
+    const double scale = ContextScale(calls, cairo);
+    double m[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    calls.getMatrix(cairo, m);
+    double deviceX = x, deviceY = y;
+    calls.userToDevice(cairo, &deviceX, &deviceY);
+    const double unscaled[6] = {m[0] / scale, m[1] / scale, m[2] / scale, m[3] / scale, deviceX, deviceY};
+    calls.save(cairo);
+    calls.setMatrix(cairo, unscaled);
+    void* context = calls.createContext(cairo);
+    void* description = calls.copyDescription(info->description);
+    const int size = calls.descriptionSize(description);
+    if (calls.descriptionSizeIsAbsolute(description))
+        calls.setDescriptionAbsoluteSize(description, size * grow);
+    else
+        calls.setDescriptionSize(description, int(std::lround(size * grow)));
+    void* layout = calls.newLayout(context);
+    calls.setFontDescription(layout, description);
+    calls.setText(layout, data, int(data.length()));
+    use(calls, cairo, layout);
+    calls.unref(layout);
+    calls.freeDescription(description);
+    calls.unref(context);
+    calls.restore(cairo);
+    return true;
+}
+
+// How much a text in font is grown to be laid out in device units on gc: by the context's scale, and never
+// past the engine's limit.
+double DeviceGrowth(wxGraphicsContext& gc, const wxFont& font)
+{
+    const double scale = ContextScale(Shaping(), gc.GetNativeContext());
+    const double points = font.IsOk() ? font.GetFractionalPointSize() : 0.0;
+    if (!(points > 0.0))
+        return scale;
+    return std::min(scale, kEngineEmLimitPx / (points * kPixelsPerPoint));
+}
+
+// The extent of a text too large for gc's own measuring, in gc's user units: laid out in device units (at
+// the engine's limit where the device size lies past it, and scaled up from there).
+void DeviceExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double* width,
+                  double* height)
+{
+    const double grow = DeviceGrowth(gc, font);
+    int w = 0, h = 0;
+    if (!WithDeviceLayout(gc, font, text, 0.0, 0.0, grow,
+                          [&w, &h](const ShapingCalls& calls, void*, void* layout)
+                          { calls.pixelSize(layout, &w, &h); }))
+    {
+        // Without the engine's calls: as wide as an em per character and an em and a fifth high.
+        const double em = (font.IsOk() ? font.GetFractionalPointSize() : 12.0) * kPixelsPerPoint;
+        w = int(std::min(double(text.length()) * em * grow, 1e9));
+        h = int(em * 1.2 * grow);
+    }
+    if (width)
+        *width = w / grow;
+    if (height)
+        *height = h / grow;
+}
+
+// Draws a text too large for gc's own drawing in device units, where its size is one the engine can make.
+void DrawInDeviceUnits(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                       const wxString& text, double x, double y)
+{
+    if (text.empty() || !colour.IsOk() || TextLabel::RouteOf(gc, font) != TextLabel::Route::Device)
+        return;
+    const double grow = ContextScale(Shaping(), gc.GetNativeContext());
+    WithDeviceLayout(gc, font, text, x, y, grow,
+                     [&colour](const ShapingCalls& calls, void* cairo, void* layout)
+                     {
+                         calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0,
+                                         colour.Blue() / 255.0, colour.Alpha() / 255.0);
+                         calls.moveTo(cairo, 0.0, 0.0);
+                         calls.showLayout(cairo, layout);
+                     });
+}
+
 // One font object for each font description met, for TextLabel::SelectFont.
 class SharedFonts
 {
@@ -501,7 +644,11 @@ bool SameFont(const TextDcKey& key, const wxFont& font)
            key.strikethrough == other.strikethrough && key.faceName == other.faceName;
 }
 
-void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
+// Lays a label out as the toolkit's label drawing does. Where the toolkit's own measuring serves (`byHand`
+// false), a label with an empty line is left to the toolkit, which measures empty lines its own way; by hand,
+// every line is measured with TextLabel::Extent and an empty line takes the toolkit's height for it: that of
+// the line before the first empty line, else of "W".
+void Measure(LabelLayout& layout, wxDC& dc, const wxString& text, bool byHand)
 {
     layout.text = text;
     TextLabel::Take(layout.key, dc);
@@ -526,6 +673,32 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
         {
             line += *pc;
         }
+    }
+    if (byHand)
+    {
+        int lineHeight = 0, emptyLineHeight = 0;
+        for (const wxString& each : layout.lines)
+        {
+            if (each.empty())
+            {
+                if (!emptyLineHeight)
+                    emptyLineHeight = lineHeight;
+                if (!emptyLineHeight)
+                    emptyLineHeight = TextLabel::Extent(dc, "W").y;
+                layout.sizes.emplace_back(0, 0);
+                layout.totalHeight += emptyLineHeight;
+                continue;
+            }
+            const wxSize size = TextLabel::Extent(dc, each);
+            layout.sizes.push_back(size);
+            layout.widest = std::max(layout.widest, size.x);
+            lineHeight = size.y;
+            layout.totalHeight += lineHeight;
+        }
+        layout.lineStep = lineHeight;
+        layout.simple = true;
+        layout.valid = true;
+        return;
     }
     if (!layout.simple)
     {
@@ -636,7 +809,8 @@ void TextLabel::SelectBrush(wxDC& dc, const wxBrush& brush)
 
 void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& kept)
 {
-    if (!LaysOutItself(dc))
+    const bool byHand = RouteOf(dc) != Route::Context;
+    if (!byHand && !LaysOutItself(dc))
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
         return;
@@ -644,8 +818,11 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     // A printed page is drawn once: its layout is not kept, so the one kept for the screen stays valid.
     LabelLayout once;
     LabelLayout& layout = dc.GetGraphicsContext() ? kept : once;
-    if (!layout.valid || !Matches(layout.key, dc) || layout.text != text)
-        Measure(layout, dc, text);
+    if (!layout.valid || !Matches(layout.key, dc) || layout.text != text || layout.byHand != byHand)
+    {
+        Measure(layout, dc, text, byHand);
+        layout.byHand = byHand;
+    }
     if (!layout.simple)
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
@@ -657,10 +834,18 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     const int top = y;
     for (size_t k = 0; k < layout.lines.size(); ++k)
     {
-        if (layout.shaped.size() != layout.lines.size())
-            layout.shaped.assign(layout.lines.size(), nullptr);
-        DrawLine(dc, layout.lines[k], x + (layout.widest - layout.sizes[k].x) / 2, y, layout.sizes[k],
-                 &layout.shaped[k]);
+        const int lineX = x + (layout.widest - layout.sizes[k].x) / 2;
+        if (layout.byHand)
+        {
+            if (!layout.lines[k].empty())
+                DrawLine(dc, layout.lines[k], lineX, y, layout.sizes[k]);
+        }
+        else
+        {
+            if (layout.shaped.size() != layout.lines.size())
+                layout.shaped.assign(layout.lines.size(), nullptr);
+            DrawLine(dc, layout.lines[k], lineX, y, layout.sizes[k], &layout.shaped[k]);
+        }
         y += layout.lineStep;
     }
     dc.CalcBoundingBox(x, top);
@@ -669,6 +854,8 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
 
 wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<void>& shaped)
 {
+    if (RouteOf(dc) != Route::Context)
+        return Extent(dc, text);
     // The graphics context's own measuring lays the text out in a fresh layout of the same state and takes
     // its pixel size; the kept layout gives the same size and serves the drawing afterwards.
     wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
@@ -740,6 +927,16 @@ bool TextLabel::DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxC
 void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
                          std::shared_ptr<void>* shaped)
 {
+    const Route route = RouteOf(dc);
+    if (route != Route::Context)
+    {
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        if (gc && route == Route::Device)
+            DrawInDeviceUnits(*gc, dc.GetFont(), dc.GetTextForeground(), text, x, y);
+        dc.CalcBoundingBox(x, y);
+        dc.CalcBoundingBox(x + extent.x, y + extent.y);
+        return;
+    }
     wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
     if (!gc || text.empty() || text.find('\n') != wxString::npos)
     {
@@ -751,6 +948,65 @@ void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxS
         gc->DrawText(text, x, y);
     dc.CalcBoundingBox(x, y);
     dc.CalcBoundingBox(x + extent.x, y + extent.y);
+}
+
+TextLabel::Route TextLabel::RouteOf(wxGraphicsContext& gc, const wxFont& font)
+{
+    if (!font.IsOk())
+        return Route::Context;
+    return RouteFor(font.GetFractionalPointSize(), ContextScale(Shaping(), gc.GetNativeContext()));
+}
+
+TextLabel::Route TextLabel::RouteOf(wxDC& dc)
+{
+    const wxFont& font = dc.GetFont();
+    if (!font.IsOk())
+        return Route::Context;
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        return RouteOf(*gc, font);
+    // Without a graphics context nothing can be laid out in device units here.
+    double userX = 0.0, userY = 0.0, logicalX = 0.0, logicalY = 0.0;
+    ReadScales(dc, userX, userY, logicalX, logicalY);
+    const double scale = std::max(std::fabs(userX * logicalX), std::fabs(userY * logicalY));
+    const Route route = RouteFor(font.GetFractionalPointSize(), scale > 0.0 ? scale : 1.0);
+    return route == Route::Context ? route : Route::None;
+}
+
+wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
+{
+    if (RouteOf(dc) == Route::Context)
+        return dc.GetTextExtent(text);
+    double width = 0.0, height = 0.0;
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+    {
+        DeviceExtent(*gc, dc.GetFont(), text, &width, &height);
+    }
+    else
+    {
+        const double em = dc.GetFont().GetFractionalPointSize() * kPixelsPerPoint;
+        width = double(text.length()) * em;
+        height = em * 1.2;
+    }
+    const auto toCoord = [](double v) { return wxCoord(std::clamp(std::ceil(v), 0.0, 1e9)); };
+    return wxSize(toCoord(width), toCoord(height));
+}
+
+void TextLabel::LineExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double* width,
+                           double* height)
+{
+    if (RouteOf(gc, font) == Route::Context)
+        gc.GetTextExtent(text, width, height);
+    else
+        DeviceExtent(gc, font, text, width, height);
+}
+
+void TextLabel::DrawLineOn(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                           const wxString& text, double x, double y)
+{
+    if (RouteOf(gc, font) == Route::Context)
+        gc.DrawText(text, x, y);
+    else
+        DrawInDeviceUnits(gc, font, colour, text, x, y);
 }
 
 // Frees the shared fonts at toolkit shutdown, while the toolkit that made them still exists.

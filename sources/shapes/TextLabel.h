@@ -12,6 +12,30 @@ class wxGraphicsContext;
 class TextLabel
 {
 public:
+    // How a text reaches the text engine on a drawing context. The engine makes a text's font at its size
+    // times the square of the context's scale, and a font past its limit fails for good, for every later text
+    // in its face. So a text too large for that is laid out in the device's own units (the context's scale
+    // taken out and the font grown by it), and one whose glyphs are larger than any view is not drawn at all.
+    enum class Route
+    {
+        Context,
+        Device,
+        None
+    };
+    static Route RouteOf(wxGraphicsContext& gc, const wxFont& font);
+    // For dc's font on dc.
+    static Route RouteOf(wxDC& dc);
+
+    // dc.GetTextExtent(text) by the route dc's font takes.
+    static wxSize Extent(wxDC& dc, const wxString& text);
+
+    // gc.GetTextExtent and gc.DrawText of a text in font, which the caller has set on gc, by the route it
+    // takes.
+    static void LineExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double* width,
+                           double* height);
+    static void DrawLineOn(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                           const wxString& text, double x, double y);
+
     // Whether the cached drawing is used on dc: it needs the DC's graphics context and a DC that draws text
     // with a transparent background in the plain copy mode. Otherwise every call below does what the plain
     // toolkit calls do.
