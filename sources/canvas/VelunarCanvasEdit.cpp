@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "canvas/InputState.h"
+#include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
 #include "app/VelunarMain.h"
 
@@ -25,6 +26,29 @@ namespace
 constexpr int kMinEditorSide = 4;
 
 const wxString kEditingHint = "Press \"Enter\" to stop editing and \"CTRL + Enter\" for a new line";
+const wxString kTooLongToEditHint = "This text is too long to be edited in place";
+
+// The longest run of characters without a space or a line break the editor takes. The toolkit's text control
+// breaks a run wider than itself into lines at a cost that grows with the square of the run's length: 2,000
+// characters take a third of a second to open, 10,000 take eight.
+constexpr std::size_t kMostEditableRun = 2000;
+
+// Whether the toolkit's text control opens on the text and answers each key at once. It lays out every line
+// on opening and a whole paragraph on every key, and a single-line control holds no more than 65,535
+// characters.
+bool EditableInPlace(const wxString& text)
+{
+    if (LineWidths::IsLong(text))
+        return false;
+    std::size_t run = 0;
+    for (const wxUniChar c : text)
+    {
+        run = c == ' ' || c == '\n' || c == '\r' || c == '\t' ? 0 : run + 1;
+        if (run > kMostEditableRun)
+            return false;
+    }
+    return true;
+}
 const wxString kTitleHint = "Press \"Enter\" to stop editing";
 
 int FloorToInt(double value)
@@ -92,6 +116,11 @@ void VelunarCanvas::EditShapeText(Shape* shape)
 {
     if (!shape)
         return;
+    if (!EditableInPlace(shape->m_text))
+    {
+        ShowStatusText(kTooLongToEditHint);
+        return;
+    }
     // An editor still open holds another element's text: it goes back before that editor is replaced.
     PutBackEditedText(true);
 

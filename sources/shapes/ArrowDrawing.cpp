@@ -1,6 +1,7 @@
 // Drawing of arrows: shafts, heads, tail markers and labels, on screen and for printing.
 #include "shapes/Arrow.h"
 
+#include "shapes/LineWidths.h"
 #include "shapes/TextLabel.h"
 
 #include <wx/dc.h>
@@ -312,6 +313,11 @@ void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
         return;
 
     gc->SetFont(m_font, *wxBLACK);
+    if (LineWidths::IsLong(m_text))
+    {
+        DrawLongCurvedLabel(*gc);
+        return;
+    }
     std::vector<wxString> glyphs;
     std::vector<double> widths;
     double total = 0;
@@ -358,6 +364,57 @@ void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
         TextLabel::DrawLineOn(*gc, m_font, *wxBLACK, glyphs[j], -widths[j] / 2, -kLabelGap);
         gc->PopState();
         start += widths[j];
+    }
+}
+
+void Arrow::DrawLongCurvedLabel(wxGraphicsContext& gc)
+{
+    // As DrawCurvedLabel lays the glyphs out, each measured by its advance, and only the glyphs that reach
+    // the clip drawn: a long label runs far along the curve's tangents on both sides.
+    LineWidths widths(gc, m_font);
+    const wxStringCharType* const text = m_text.wx_str();
+    const std::size_t count = m_text.length();
+    const double total = widths.Width(m_text);
+    wxDouble clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+    gc.GetClipBox(&clipX, &clipY, &clipWidth, &clipHeight);
+    const bool clipped = clipWidth > 0 && clipHeight > 0;
+    const double reach = 3.0 * widths.LineHeight() + kLabelGap;
+
+    std::vector<PointD> points;
+    std::vector<double> lengths;
+    SampleCurve(*this, kScreenCurveSamples, points, lengths);
+
+    const double chordAngle = std::atan2(double(m_headPt.y - m_tailPt.y), double(m_headPt.x - m_tailPt.x));
+    const bool flipped = chordAngle > kPi / 2 || chordAngle < -kPi / 2;
+    double start = (lengths[kScreenCurveSamples] - total) / 2;
+    int k = 1;
+    for (std::size_t n = 0; n < count; ++n)
+    {
+        const std::size_t j = flipped ? count - 1 - n : n;
+        const double width = widths.Width(text + j, text + j + 1);
+        const double centre = start + width / 2;
+        // The centres only grow, so the search goes on from the sample it last stopped at.
+        while (k < kScreenCurveSamples && lengths[k] < centre)
+            ++k;
+        if (k >= kScreenCurveSamples)
+            return;
+        const double span = lengths[k] - lengths[k - 1];
+        const double r = span > 0.0 ? (centre - lengths[k - 1]) / span : 0.0;
+        const PointD& a = points[k - 1];
+        const PointD& b = points[k];
+        const double px = a.x + r * (b.x - a.x), py = a.y + r * (b.y - a.y);
+        start += width;
+        if (clipped && (px < clipX - reach || px > clipX + clipWidth + reach || py < clipY - reach ||
+                        py > clipY + clipHeight + reach))
+            continue;
+        double alpha = std::atan2(b.y - a.y, b.x - a.x);
+        if (flipped)
+            alpha += kPi;
+        gc.PushState();
+        gc.Translate(px, py);
+        gc.Rotate(alpha);
+        TextLabel::DrawLineOn(gc, m_font, *wxBLACK, wxString(text + j, 1), -width / 2, -kLabelGap);
+        gc.PopState();
     }
 }
 

@@ -173,7 +173,8 @@ void Line::DrawLineText(wxGraphicsContext* gc)
         return;
     double w = 0;
     double h = 0;
-    const bool inContext = TextLabel::RouteOf(*gc, m_font) == TextLabel::Route::Context;
+    const bool inContext = TextLabel::RouteOf(*gc, m_font) == TextLabel::Route::Context &&
+                           !TextLabel::TakesPieces(m_font, m_text);
     if (!inContext)
     {
         gc->SetFont(m_font, ValidOrBlack(m_fillColor));

@@ -1,6 +1,7 @@
 #include "shapes/TextLabel.h"
 
 #include "shapes/ElementPaint.h"
+#include "shapes/LineWidths.h"
 #include "shapes/TextKeyedCache.h"
 
 #include <wx/brush.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -289,7 +291,8 @@ bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
             usable = false;
             break;
         }
-        int advance = 0;
+        // Summed in 64 bits: a run of millions of glyphs passes what an int holds.
+        long long advance = 0;
         for (const pango::List* each = layoutLine->runs; each && usable; each = each->next)
         {
             const auto* run = static_cast<const pango::GlyphItem*>(each->data);
@@ -311,7 +314,7 @@ bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
             kept.scaledFont = calls.referenceScaledFont(scaledFont);
             kept.baseX = double(logical.x + advance) / pango::kScale;
             kept.baseY = double(baseline) / pango::kScale;
-            int position = 0;
+            long long position = 0;
             for (int k = 0; k < run->glyphs->numGlyphs; ++k)
             {
                 const pango::GlyphInfo& glyph = run->glyphs->glyphs[k];
@@ -326,8 +329,8 @@ bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
                 position += glyph.width;
             }
             // The structures read above must be the ones the library means: their widths add up as its own
-            // sum says.
-            if (position != calls.glyphsWidth(run->glyphs))
+            // sum says, which it keeps in an int.
+            if (position != calls.glyphsWidth(run->glyphs) || position > std::numeric_limits<int>::max())
                 usable = false;
             advance += position;
             line.runs.push_back(std::move(kept));
@@ -644,6 +647,72 @@ bool SameFont(const TextDcKey& key, const wxFont& font)
            key.strikethrough == other.strikethrough && key.faceName == other.faceName;
 }
 
+// Sizes beyond this are held there, so that the arithmetic placing lines stays within int.
+constexpr long long kMostLayoutExtent = 100000000;
+
+// Lays a long label out by its characters' advances, every line as high as the font's.
+void MeasureQuickly(LabelLayout& layout, wxDC& dc)
+{
+    LineWidths widths(dc);
+    const int lineHeight = widths.LineHeight();
+    const wxStringCharType* const text = layout.text.wx_str();
+    const std::size_t length = layout.text.length();
+    double widest = 0.0;
+    for (std::size_t begin = 0, at = 0;; ++at)
+    {
+        if (at == length || text[at] == '\n')
+        {
+            const double width = std::min(widths.Width(text + begin, text + at), double(kMostLayoutExtent));
+            layout.spans.emplace_back(begin, at - begin);
+            layout.sizes.emplace_back(int(std::ceil(width)), lineHeight);
+            widest = std::max(widest, width);
+            if (at == length)
+                break;
+            begin = at + 1;
+        }
+    }
+    layout.widest = int(std::ceil(widest));
+    layout.totalHeight = int(std::min((long long)layout.spans.size() * lineHeight, kMostLayoutExtent));
+    layout.lineStep = lineHeight;
+    layout.simple = true;
+    layout.valid = true;
+}
+
+// The part of dc's surface drawing can reach, in its logical units; empty where it cannot be told.
+wxRect VisibleArea(wxDC& dc)
+{
+    const wxSize size = dc.GetSize();
+    wxRect area(wxPoint(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0)),
+                wxPoint(dc.DeviceToLogicalX(size.x), dc.DeviceToLogicalY(size.y)));
+    wxCoord x = 0, y = 0, width = 0, height = 0;
+    dc.GetClippingBox(&x, &y, &width, &height);
+    if (width > 0 && height > 0)
+        area.Intersect(wxRect(x, y, width, height));
+    return area;
+}
+
+// Draws a line too long to be shaped at once, piece by piece, each piece where the ones before it end; with
+// a visible area, only the pieces that reach it.
+void DrawInPieces(wxDC& dc, const wxString& line, int x, int y, int height, const wxRect* visible)
+{
+    const std::size_t most = TextLabel::MostShapedChars(dc.GetFont().GetFractionalPointSize());
+    LineWidths widths(dc);
+    double left = x;
+    for (std::size_t at = 0; at < line.length(); at += most)
+    {
+        const wxString piece = line.substr(at, most);
+        const double width = visible ? widths.Width(piece) : double(TextLabel::Extent(dc, piece).x);
+        if (visible && left > visible->GetRight())
+            break;
+        if (!visible || left + width >= visible->GetLeft())
+        {
+            const int pieceX = int(std::clamp(left, -double(kMostLayoutExtent), double(kMostLayoutExtent)));
+            TextLabel::DrawLine(dc, piece, pieceX, y, wxSize(int(std::ceil(width)), height));
+        }
+        left += width;
+    }
+}
+
 // Lays a label out as the toolkit's label drawing does. Where the toolkit's own measuring serves (`byHand`
 // false), a label with an empty line is left to the toolkit, which measures empty lines its own way; by hand,
 // every line is measured with TextLabel::Extent and an empty line takes the toolkit's height for it: that of
@@ -653,10 +722,16 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text, bool byHand)
     layout.text = text;
     TextLabel::Take(layout.key, dc);
     layout.lines.clear();
+    layout.spans.clear();
     layout.sizes.clear();
     layout.shaped.clear();
     layout.simple = !text.empty();
     layout.widest = layout.totalHeight = layout.lineStep = 0;
+    if (layout.quick)
+    {
+        MeasureQuickly(layout, dc);
+        return;
+    }
     wxString line;
     for (wxString::const_iterator pc = text.begin();; ++pc)
     {
@@ -809,7 +884,8 @@ void TextLabel::SelectBrush(wxDC& dc, const wxBrush& brush)
 
 void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& kept)
 {
-    const bool byHand = RouteOf(dc) != Route::Context;
+    const bool quick = LineWidths::IsLong(text);
+    const bool byHand = quick || RouteOf(dc) != Route::Context;
     if (!byHand && !LaysOutItself(dc))
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
@@ -818,10 +894,12 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     // A printed page is drawn once: its layout is not kept, so the one kept for the screen stays valid.
     LabelLayout once;
     LabelLayout& layout = dc.GetGraphicsContext() ? kept : once;
-    if (!layout.valid || !Matches(layout.key, dc) || layout.text != text || layout.byHand != byHand)
+    if (!layout.valid || !Matches(layout.key, dc) || layout.byHand != byHand || layout.quick != quick ||
+        layout.text != text)
     {
-        Measure(layout, dc, text, byHand);
         layout.byHand = byHand;
+        layout.quick = quick;
+        Measure(layout, dc, text, byHand);
     }
     if (!layout.simple)
     {
@@ -830,30 +908,86 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     }
     // The toolkit's placement: the block centred in the rectangle, each line centred in the block.
     const int x = (rect.GetLeft() + rect.GetRight() + 1 - layout.widest) / 2;
-    int y = (rect.GetTop() + rect.GetBottom() + 1 - layout.totalHeight) / 2;
-    const int top = y;
-    for (size_t k = 0; k < layout.lines.size(); ++k)
+    const int top = (rect.GetTop() + rect.GetBottom() + 1 - layout.totalHeight) / 2;
+    const std::size_t most =
+        MostShapedChars(dc.GetFont().IsOk() ? dc.GetFont().GetFractionalPointSize() : 12.0);
+    if (layout.quick)
     {
-        const int lineX = x + (layout.widest - layout.sizes[k].x) / 2;
-        if (layout.byHand)
+        // Only the lines that reach the visible area, and a line's pieces that reach it: a long text's lines
+        // run far past any view. Glyphs reach a line's height past their line at most.
+        const wxRect visible = VisibleArea(dc).Inflate(0, 2 * layout.lineStep);
+        const std::size_t count = layout.spans.size();
+        std::size_t k = 0;
+        if (layout.lineStep > 0 && visible.GetTop() > top)
+            k = std::min(count, std::size_t((visible.GetTop() - top) / layout.lineStep));
+        for (; k < count; ++k)
         {
-            if (!layout.lines[k].empty())
-                DrawLine(dc, layout.lines[k], lineX, y, layout.sizes[k]);
+            const long long y = top + (long long)k * layout.lineStep;
+            if (y > visible.GetBottom())
+                break;
+            const wxSize& size = layout.sizes[k];
+            const int lineX = x + (layout.widest - size.x) / 2;
+            if (size.x == 0 || lineX > visible.GetRight() || lineX + size.x < visible.GetLeft())
+                continue;
+            const wxString line = text.substr(layout.spans[k].first, layout.spans[k].second);
+            if (line.length() > most)
+                DrawInPieces(dc, line, lineX, int(y), size.y, &visible);
+            else
+                DrawLine(dc, line, lineX, int(y), size);
         }
-        else
+    }
+    else
+    {
+        int y = top;
+        for (size_t k = 0; k < layout.lines.size(); ++k)
         {
-            if (layout.shaped.size() != layout.lines.size())
-                layout.shaped.assign(layout.lines.size(), nullptr);
-            DrawLine(dc, layout.lines[k], lineX, y, layout.sizes[k], &layout.shaped[k]);
+            const wxString& line = layout.lines[k];
+            const int lineX = x + (layout.widest - layout.sizes[k].x) / 2;
+            if (line.length() > most)
+            {
+                DrawInPieces(dc, line, lineX, y, layout.sizes[k].y, nullptr);
+            }
+            else if (layout.byHand)
+            {
+                if (!line.empty())
+                    DrawLine(dc, line, lineX, y, layout.sizes[k]);
+            }
+            else
+            {
+                if (layout.shaped.size() != layout.lines.size())
+                    layout.shaped.assign(layout.lines.size(), nullptr);
+                DrawLine(dc, line, lineX, y, layout.sizes[k], &layout.shaped[k]);
+            }
+            y += layout.lineStep;
         }
-        y += layout.lineStep;
     }
     dc.CalcBoundingBox(x, top);
     dc.CalcBoundingBox(x + layout.widest, top + layout.totalHeight);
 }
 
+std::size_t TextLabel::MostShapedChars(double pointSize)
+{
+    // A glyph advances three ems at most; the engine's int holds about two million pixels.
+    const double em = std::max(pointSize, 1.0) * kPixelsPerPoint;
+    return std::size_t(std::clamp(1000000.0 / (3.0 * em), 64.0, 1e9));
+}
+
 wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<void>& shaped)
 {
+    const std::size_t most =
+        MostShapedChars(dc.GetFont().IsOk() ? dc.GetFont().GetFractionalPointSize() : 12.0);
+    if (text.length() > most && text.find('\n') == wxString::npos)
+    {
+        long long width = 0;
+        int height = 0;
+        for (std::size_t at = 0; at < text.length(); at += most)
+        {
+            const wxSize piece = Extent(dc, text.substr(at, most));
+            width += piece.x;
+            height = std::max(height, piece.y);
+        }
+        return wxSize(int(std::min(width, kMostLayoutExtent)), height);
+    }
     if (RouteOf(dc) != Route::Context)
         return Extent(dc, text);
     // The graphics context's own measuring lays the text out in a fresh layout of the same state and takes
@@ -991,9 +1125,24 @@ wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
     return wxSize(toCoord(width), toCoord(height));
 }
 
+bool TextLabel::TakesPieces(const wxFont& font, const wxString& text)
+{
+    return text.length() > MostShapedChars(font.IsOk() ? font.GetFractionalPointSize() : 12.0) ||
+           LineWidths::IsLong(text);
+}
+
 void TextLabel::LineExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double* width,
                            double* height)
 {
+    if (TakesPieces(font, text) && text.find('\n') == wxString::npos)
+    {
+        LineWidths widths(gc, font);
+        if (width)
+            *width = std::min(widths.Width(text), double(kMostLayoutExtent));
+        if (height)
+            *height = widths.LineHeight();
+        return;
+    }
     if (RouteOf(gc, font) == Route::Context)
         gc.GetTextExtent(text, width, height);
     else
@@ -1003,6 +1152,30 @@ void TextLabel::LineExtent(wxGraphicsContext& gc, const wxFont& font, const wxSt
 void TextLabel::DrawLineOn(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
                            const wxString& text, double x, double y)
 {
+    if (TakesPieces(font, text) && text.find('\n') == wxString::npos)
+    {
+        // Piece by piece, each where the ones before it end, and only the pieces that reach the clip.
+        wxDouble clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+        gc.GetClipBox(&clipX, &clipY, &clipWidth, &clipHeight);
+        const bool clipped = clipWidth > 0 && clipHeight > 0;
+        LineWidths widths(gc, font);
+        const double height = widths.LineHeight();
+        const std::size_t most = MostShapedChars(font.IsOk() ? font.GetFractionalPointSize() : 12.0);
+        const std::size_t step = std::min<std::size_t>(most, 1000);
+        double left = x;
+        const bool reaches = !clipped || (y + height >= clipY && y <= clipY + clipHeight);
+        for (std::size_t at = 0; reaches && at < text.length(); at += step)
+        {
+            const wxString piece = text.substr(at, step);
+            const double width = widths.Width(piece);
+            if (clipped && left > clipX + clipWidth)
+                break;
+            if (!clipped || left + width >= clipX)
+                DrawLineOn(gc, font, colour, piece, left, y);
+            left += width;
+        }
+        return;
+    }
     if (RouteOf(gc, font) == Route::Context)
         gc.DrawText(text, x, y);
     else

@@ -4,6 +4,8 @@
 
 #include "shapes/ShapeTextCache.h"
 
+#include <cstddef>
+
 class wxBrush;
 class wxColour;
 class wxDC;
@@ -26,11 +28,20 @@ public:
     // For dc's font on dc.
     static Route RouteOf(wxDC& dc);
 
+    // The most characters of a line given to the text engine at once in a font of this size: it sums a line's
+    // advances in an int of 1/1024 pixels. Longer lines are measured and drawn in pieces.
+    static std::size_t MostShapedChars(double pointSize);
+
     // dc.GetTextExtent(text) by the route dc's font takes.
     static wxSize Extent(wxDC& dc, const wxString& text);
 
+    // Whether a line of text in font is measured and drawn in pieces: past what the engine shapes at once, or
+    // long enough to be laid out by its characters' advances.
+    static bool TakesPieces(const wxFont& font, const wxString& text);
+
     // gc.GetTextExtent and gc.DrawText of a text in font, which the caller has set on gc, by the route it
-    // takes.
+    // takes; a line that takes pieces is measured by its characters' advances and drawn piece by piece, only
+    // the pieces that reach gc's clip.
     static void LineExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double* width,
                            double* height);
     static void DrawLineOn(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
