@@ -965,6 +965,25 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     dc.CalcBoundingBox(x + layout.widest, top + layout.totalHeight);
 }
 
+wxSize TextLabel::LabelExtent(wxDC& dc, const wxString& text, LabelLayout& kept)
+{
+    const bool quick = LineWidths::IsLong(text);
+    const bool byHand = quick || RouteOf(dc) != Route::Context;
+    if (byHand || LaysOutItself(dc))
+    {
+        if (!kept.valid || !Matches(kept.key, dc) || kept.byHand != byHand || kept.quick != quick ||
+            kept.text != text)
+        {
+            kept.byHand = byHand;
+            kept.quick = quick;
+            Measure(kept, dc, text, byHand);
+        }
+        if (kept.simple)
+            return wxSize(kept.widest, kept.totalHeight);
+    }
+    return dc.GetMultiLineTextExtent(text);
+}
+
 std::size_t TextLabel::MostShapedChars(double pointSize)
 {
     // A glyph advances three ems at most; the engine's int holds about two million pixels.

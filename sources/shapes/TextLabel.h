@@ -69,6 +69,10 @@ public:
     // drawing only and layout is left as it was.
     static void DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& layout);
 
+    // The size of the block of lines DrawCentred draws for text, with the layout kept in layout as
+    // DrawCentred keeps it.
+    static wxSize LabelExtent(wxDC& dc, const wxString& text, LabelLayout& layout);
+
     // What measuring or drawing a text on gc depends on besides the text and the font: the context's scale
     // and rotation and the font options of the context and of its target. Never valid where they cannot be
     // read.
