@@ -1113,16 +1113,11 @@ TextLabel::Route TextLabel::RouteOf(wxGraphicsContext& gc, const wxFont& font)
 TextLabel::Route TextLabel::RouteOf(wxDC& dc)
 {
     const wxFont& font = dc.GetFont();
-    if (!font.IsOk())
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    // A DC without a graphics context (a printer's) scales its fonts itself, on a context of its own scale.
+    if (!font.IsOk() || !gc)
         return Route::Context;
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-        return RouteOf(*gc, font);
-    // Without a graphics context nothing can be laid out in device units here.
-    double userX = 0.0, userY = 0.0, logicalX = 0.0, logicalY = 0.0;
-    ReadScales(dc, userX, userY, logicalX, logicalY);
-    const double scale = std::max(std::fabs(userX * logicalX), std::fabs(userY * logicalY));
-    const Route route = RouteFor(font.GetFractionalPointSize(), scale > 0.0 ? scale : 1.0);
-    return route == Route::Context ? route : Route::None;
+    return RouteOf(*gc, font);
 }
 
 wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
@@ -1130,16 +1125,7 @@ wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
     if (RouteOf(dc) == Route::Context)
         return dc.GetTextExtent(text);
     double width = 0.0, height = 0.0;
-    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-    {
-        DeviceExtent(*gc, dc.GetFont(), text, &width, &height);
-    }
-    else
-    {
-        const double em = dc.GetFont().GetFractionalPointSize() * kPixelsPerPoint;
-        width = double(text.length()) * em;
-        height = em * 1.2;
-    }
+    DeviceExtent(*dc.GetGraphicsContext(), dc.GetFont(), text, &width, &height);
     const auto toCoord = [](double v) { return wxCoord(std::clamp(std::ceil(v), 0.0, 1e9)); };
     return wxSize(toCoord(width), toCoord(height));
 }

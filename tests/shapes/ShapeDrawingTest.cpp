@@ -919,7 +919,8 @@ TEST_F(ShapeDrawingTest, AWordOfTenMillionLettersIsLaidOutAndDrawnInPieces)
         arrow.m_text = word;
         const wxImage picture = Render([&arrow](wxDC& dc, wxGraphicsContext* gc) { arrow.Draw(dc, gc); });
         EXPECT_FALSE(inks(picture).IsEmpty());
-        arrow.m_text.clear();
+        left.RemoveArrow(&arrow);
+        right.RemoveArrow(&arrow);
     }
 
     Cluster cluster(wxPoint(200, 150), CLUSTER_RECTANGLE, m_canvas);
