@@ -279,11 +279,11 @@ void Arrow::DrawStraightLabel(wxDC& dc)
     const wxPoint m((m_tailPt.x + m_headPt.x) / 2, (m_tailPt.y + m_headPt.y) / 2);
     const double theta = UprightAngle(m_headPt.x - m_tailPt.x, m_headPt.y - m_tailPt.y);
     dc.SetFont(m_font);
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(m_text, &w, &h);
+    const wxSize extent = TextLabel::Extent(dc, m_text);
+    const wxCoord w = extent.x, h = extent.y;
     const int x = int(m.x - (w / 2) * std::cos(theta) + (h / 2) * std::sin(theta));
     const int y = int(m.y + (w / 2) * std::sin(theta) + (h / 2) * std::cos(theta)) - kPrintLabelGap;
-    dc.DrawRotatedText(m_text, x, y, -theta * 180.0 / kPi);
+    TextLabel::DrawRotated(dc, m_text, x, y, -theta * 180.0 / kPi);
 }
 
 void Arrow::DrawStairsLabel(wxGraphicsContext* gc)
@@ -302,9 +302,9 @@ void Arrow::DrawStairsLabel(wxDC& dc)
     const wxPoint m((p1.x + p2.x) / 2, (p1.y + p2.y) / 2);
     const double theta = UprightAngle(p2.x - p1.x, p2.y - p1.y);
     dc.SetFont(m_font);
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(m_text, &w, &h);
-    dc.DrawRotatedText(m_text, m.x - w / 2, m.y - h / 2 - kPrintLabelGap, theta * 180.0 / kPi);
+    const wxSize extent = TextLabel::Extent(dc, m_text);
+    TextLabel::DrawRotated(dc, m_text, m.x - extent.x / 2, m.y - extent.y / 2 - kPrintLabelGap,
+                           theta * 180.0 / kPi);
 }
 
 void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
@@ -430,8 +430,7 @@ void Arrow::DrawCurvedLabel(wxDC& dc)
     for (const wxUniChar ch : m_text)
     {
         glyphs.emplace_back(ch);
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(glyphs.back(), &w, &h);
+        const int w = TextLabel::Extent(dc, glyphs.back()).x;
         widths.push_back(w);
         total += w;
     }
@@ -466,11 +465,11 @@ void Arrow::DrawCurvedLabel(wxDC& dc)
             beta += 2 * kPi;
         previousAngle = beta;
 
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(glyphs[j], &w, &h);
+        const wxSize extent = TextLabel::Extent(dc, glyphs[j]);
+        const wxCoord w = extent.x, h = extent.y;
         const int x = int(q.x - (w / 2) * std::cos(beta) + (h / 2) * std::sin(beta));
         const int y = int(q.y - (w / 2) * std::sin(beta) - (h / 2) * std::cos(beta));
-        dc.DrawRotatedText(glyphs[j], x, y, beta * 180.0 / kPi);
+        TextLabel::DrawRotated(dc, glyphs[j], x, y, beta * 180.0 / kPi);
         start += widths[j];
     }
 }

@@ -256,10 +256,10 @@ void Line::DrawLineText(wxDC& dc)
     // screen.
     const double theta = FoldAngle(
         std::atan2(static_cast<double>(m_start.y) - m_end.y, static_cast<double>(m_start.x) - m_end.x));
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc.GetTextExtent(m_text, &w, &h);
+    const wxSize extent = TextLabel::Extent(dc, m_text);
+    const wxCoord w = extent.x;
+    const wxCoord h = extent.y;
     const int x = static_cast<int>(mx - (w / 2) * std::cos(theta) + (h / 2) * std::sin(theta));
     const int y = static_cast<int>(my + (w / 2) * std::sin(theta) + (h / 2) * std::cos(theta)) - 20;
-    dc.DrawRotatedText(m_text, x, y, -theta * 180.0 / M_PI);
+    TextLabel::DrawRotated(dc, m_text, x, y, -theta * 180.0 / M_PI);
 }

@@ -1122,12 +1122,62 @@ TextLabel::Route TextLabel::RouteOf(wxDC& dc)
 
 wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
 {
+    if (TakesPieces(dc.GetFont(), text) && text.find('\n') == wxString::npos)
+    {
+        LineWidths widths(dc);
+        return wxSize(int(std::ceil(std::min(widths.Width(text), double(kMostLayoutExtent)))),
+                      widths.LineHeight());
+    }
     if (RouteOf(dc) == Route::Context)
         return dc.GetTextExtent(text);
     double width = 0.0, height = 0.0;
     DeviceExtent(*dc.GetGraphicsContext(), dc.GetFont(), text, &width, &height);
     const auto toCoord = [](double v) { return wxCoord(std::clamp(std::ceil(v), 0.0, 1e9)); };
     return wxSize(toCoord(width), toCoord(height));
+}
+
+void TextLabel::DrawRotated(wxDC& dc, const wxString& text, int x, int y, double degrees)
+{
+    const wxFont& font = dc.GetFont();
+    if (TakesPieces(font, text) && text.find('\n') == wxString::npos)
+    {
+        // Piece by piece along the baseline, only the pieces that reach the visible area.
+        LineWidths widths(dc);
+        const double radians = degrees * M_PI / 180.0;
+        const double along = std::cos(radians), up = std::sin(radians);
+        const int reach = 2 * widths.LineHeight();
+        const wxRect visible = VisibleArea(dc).Inflate(reach, reach);
+        const std::size_t most = std::min<std::size_t>(MostShapedChars(font.GetFractionalPointSize()), 1000);
+        double offset = 0.0;
+        for (std::size_t at = 0; at < text.length(); at += most)
+        {
+            const wxString piece = text.substr(at, most);
+            const double width = widths.Width(piece);
+            const double startX = x + along * offset, startY = y - up * offset;
+            const double endX = startX + along * width, endY = startY - up * width;
+            offset += width;
+            if (std::max(startX, endX) < visible.GetLeft() || std::min(startX, endX) > visible.GetRight() ||
+                std::max(startY, endY) < visible.GetTop() || std::min(startY, endY) > visible.GetBottom())
+                continue;
+            DrawRotated(dc, piece, int(std::lround(startX)), int(std::lround(startY)), degrees);
+        }
+        return;
+    }
+    const Route route = RouteOf(dc);
+    if (route == Route::Context)
+    {
+        dc.DrawRotatedText(text, x, y, degrees);
+        return;
+    }
+    // As the DC's own rotated text: turned about its top left corner.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (route != Route::Device || !gc || text.empty())
+        return;
+    gc->PushState();
+    gc->Translate(x, y);
+    gc->Rotate(-degrees * M_PI / 180.0);
+    DrawInDeviceUnits(*gc, font, dc.GetTextForeground(), text, 0.0, 0.0);
+    gc->PopState();
 }
 
 bool TextLabel::TakesPieces(const wxFont& font, const wxString& text)

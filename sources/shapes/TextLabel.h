@@ -32,7 +32,12 @@ public:
     // advances in an int of 1/1024 pixels. Longer lines are measured and drawn in pieces.
     static std::size_t MostShapedChars(double pointSize);
 
-    // dc.GetTextExtent(text) by the route dc's font takes.
+    // dc.DrawRotatedText(text, x, y, degrees) by the route dc's font takes, a line that takes pieces piece by
+    // piece.
+    static void DrawRotated(wxDC& dc, const wxString& text, int x, int y, double degrees);
+
+    // dc.GetTextExtent(text) by the route dc's font takes; a line that takes pieces by its characters'
+    // advances.
     static wxSize Extent(wxDC& dc, const wxString& text);
 
     // Whether a line of text in font is measured and drawn in pieces: past what the engine shapes at once, or

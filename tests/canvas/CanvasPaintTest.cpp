@@ -1443,6 +1443,13 @@ TEST_F(FarZoomTest, TextAtTheLargestZoomLeavesEveryLaterTextAsItWas)
         // Some of the far text shows: glyphs the size of the view are still drawn.
         EXPECT_GT(DarkPixels(far), 0) << "at zoom " << zoom;
     }
+    // Printed at the largest zoom: the view's few model units fitted to a page, a scale of some seventy.
+    Picture(600, 400,
+            [canvas](wxDC& dc)
+            {
+                dc.SetUserScale(70.0, 70.0);
+                canvas->DrawModel(&dc, wxRect(-5, -5, 12, 9));
+            });
     // The in-place editor at the largest zoom, in its font of that zoom.
     canvas->EditShapeText(canvas->m_shapes[0]);
     ASSERT_NE(canvas->m_textCtrl, nullptr);
