@@ -28,23 +28,26 @@ constexpr int kMinEditorSide = 4;
 const wxString kEditingHint = "Press \"Enter\" to stop editing and \"CTRL + Enter\" for a new line";
 const wxString kTooLongToEditHint = "This text is too long to be edited in place";
 
-// The longest run of characters without a space or a line break the editor takes. The toolkit's text control
-// breaks a run wider than itself into lines at a cost that grows with the square of the run's length: 2,000
-// characters take a third of a second to open, 10,000 take eight.
+// The longest paragraph and the longest run of characters without a space or a line break the editor takes.
+// The toolkit's text control lays a paragraph out on every key, and breaks it into lines at a cost that grows
+// with the square of the characters that share one line: 4,000 characters on one line (of zero-width
+// characters, say) take a third of a second to open, 9,000 more than one, and a run of 10,000 letters eight.
+constexpr std::size_t kMostEditableParagraph = 4000;
 constexpr std::size_t kMostEditableRun = 2000;
 
-// Whether the toolkit's text control opens on the text and answers each key at once. It lays out every line
-// on opening and a whole paragraph on every key, and a single-line control holds no more than 65,535
-// characters.
+// Whether the toolkit's text control opens on the text and answers each key at once. Beyond the above, it
+// lays out every line on opening, and a single-line control holds no more than 65,535 characters.
 bool EditableInPlace(const wxString& text)
 {
     if (LineWidths::IsLong(text))
         return false;
-    std::size_t run = 0;
+    std::size_t paragraph = 0, run = 0;
     for (const wxUniChar c : text)
     {
-        run = c == ' ' || c == '\n' || c == '\r' || c == '\t' ? 0 : run + 1;
-        if (run > kMostEditableRun)
+        const bool lineBreak = c == '\n' || c == '\r';
+        paragraph = lineBreak ? 0 : paragraph + 1;
+        run = lineBreak || c == ' ' || c == '\t' ? 0 : run + 1;
+        if (paragraph > kMostEditableParagraph || run > kMostEditableRun)
             return false;
     }
     return true;

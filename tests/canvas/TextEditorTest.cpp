@@ -567,18 +567,16 @@ TEST_F(TextEditorTest, TextsTooLongForTheEditorAreLeftAsTheyAreWithAWord)
     frame->Show();
     VelunarCanvas* canvas = frame->GetCurrentCanvas();
     ASSERT_NE(canvas, nullptr);
-    const auto words = [](std::size_t length)
+    // count paragraphs of words, each of length characters.
+    const auto paragraphs = [](int count, std::size_t length)
     {
-        wxString text;
-        while (text.length() + 5 <= length)
-            text += "word ";
-        return text + wxString('w', length - text.length());
-    };
-    const auto lines = [](int count)
-    {
-        wxString text = "line";
+        wxString paragraph;
+        while (paragraph.length() + 5 <= length)
+            paragraph += "word ";
+        paragraph += wxString('w', length - paragraph.length());
+        wxString text = paragraph;
         for (int k = 1; k < count; ++k)
-            text += "\nline";
+            text += "\n" + paragraph;
         return text;
     };
     struct Case
@@ -587,10 +585,12 @@ TEST_F(TextEditorTest, TextsTooLongForTheEditorAreLeftAsTheyAreWithAWord)
         bool edited;
     };
     const Case cases[] = {
-        {words(10000), true},
-        {words(10001), false},
-        {lines(1000), true},
-        {lines(1001), false},
+        {paragraphs(1, 4000), true},
+        {paragraphs(1, 4001), false},
+        {paragraphs(4, 2499), true}, // 9,999 characters
+        {paragraphs(4, 2500), false},
+        {paragraphs(1000, 4), true},
+        {paragraphs(1001, 4), false},
         {"a " + wxString('x', 2000) + " b", true},
         {"a " + wxString('x', 2001) + " b", false},
         {wxString('x', 10000000), false},
