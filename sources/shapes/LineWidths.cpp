@@ -134,8 +134,3 @@ double LineWidths::Width(const wxStringCharType* begin, const wxStringCharType* 
         width += Advance(*c);
     return width;
 }
-
-void LineWidths::Clear()
-{
-    AllTables().clear();
-}

@@ -26,7 +26,7 @@ public:
 
     // The widths of dc's current font at dc's scale, in dc's logical units.
     explicit LineWidths(wxDC& dc);
-    // The widths of font on gc, which the caller has set it on, at gc's scale, in gc's units.
+    // The widths of font, which the caller has set on gc, at gc's scale, in gc's units.
     LineWidths(wxGraphicsContext& gc, const wxFont& font);
 
     // The width of the characters [begin, end), none of them a line feed.
@@ -35,9 +35,6 @@ public:
 
     // The height the toolkit gives a line in the font.
     int LineHeight() const { return m_lineHeight; }
-
-    // Forgets every font's widths.
-    static void Clear();
 
     struct Table;
 
