@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "canvas/InputState.h"
+#include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
 #include "app/VelunarMain.h"
 
@@ -25,6 +26,32 @@ namespace
 constexpr int kMinEditorSide = 4;
 
 const wxString kEditingHint = "Press \"Enter\" to stop editing and \"CTRL + Enter\" for a new line";
+const wxString kTooLongToEditHint = "This text is too long to be edited in place";
+
+// The longest paragraph and the longest run of characters without a space or a line break the editor takes.
+// The toolkit's text control lays a paragraph out on every key, and breaks it into lines at a cost that grows
+// with the square of the characters that share one line: 4,000 characters on one line (of zero-width
+// characters, say) take a third of a second to open, 9,000 more than one, and a run of 10,000 letters eight.
+constexpr std::size_t kMostEditableParagraph = 4000;
+constexpr std::size_t kMostEditableRun = 2000;
+
+// Whether the toolkit's text control opens on the text and answers each key at once. Beyond the above, it
+// lays out every line on opening, and a single-line control holds no more than 65,535 characters.
+bool EditableInPlace(const wxString& text)
+{
+    if (LineWidths::IsLong(text))
+        return false;
+    std::size_t paragraph = 0, run = 0;
+    for (const wxUniChar c : text)
+    {
+        const bool lineBreak = c == '\n' || c == '\r';
+        paragraph = lineBreak ? 0 : paragraph + 1;
+        run = lineBreak || c == ' ' || c == '\t' ? 0 : run + 1;
+        if (paragraph > kMostEditableParagraph || run > kMostEditableRun)
+            return false;
+    }
+    return true;
+}
 const wxString kTitleHint = "Press \"Enter\" to stop editing";
 
 int FloorToInt(double value)
@@ -95,6 +122,11 @@ void VelunarCanvas::EditShapeText(Shape* shape)
 {
     if (!shape)
         return;
+    if (!EditableInPlace(shape->m_text))
+    {
+        ShowStatusText(kTooLongToEditHint);
+        return;
+    }
     // An editor still open holds another element's text: it goes back before that editor is replaced.
     PutBackEditedText(true);
 

@@ -588,4 +588,69 @@ TEST_F(TextEditorTest, MeasureTextIgnoresTheZoom)
     EXPECT_GE(m_canvas->MeasureText("zero", 0).x, 0);
 }
 
+TEST_F(TextEditorTest, TextsTooLongForTheEditorAreLeftAsTheyAreWithAWord)
+{
+    auto* frame = new VelunarFrame(nullptr, wxID_ANY);
+    frame->Show();
+    VelunarCanvas* canvas = frame->GetCurrentCanvas();
+    ASSERT_NE(canvas, nullptr);
+    // count paragraphs of words, each of length characters.
+    const auto paragraphs = [](int count, std::size_t length)
+    {
+        wxString paragraph;
+        while (paragraph.length() + 5 <= length)
+            paragraph += "word ";
+        paragraph += wxString('w', length - paragraph.length());
+        wxString text = paragraph;
+        for (int k = 1; k < count; ++k)
+            text += "\n" + paragraph;
+        return text;
+    };
+    struct Case
+    {
+        wxString text;
+        bool edited;
+    };
+    const Case cases[] = {
+        {paragraphs(1, 4000), true},
+        {paragraphs(1, 4001), false},
+        {paragraphs(4, 2499), true}, // 9,999 characters
+        {paragraphs(4, 2500), false},
+        {paragraphs(1000, 4), true},
+        {paragraphs(1001, 4), false},
+        {"a " + wxString('x', 2000) + " b", true},
+        {"a " + wxString('x', 2001) + " b", false},
+        {wxString('x', 10000000), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.text.length() << " characters, edited " << c.edited);
+        auto* shape = new Shape(wxPoint(300, 200), 0, canvas);
+        shape->m_text = c.text;
+        canvas->m_shapes.push_back(shape);
+        canvas->m_isModified = false;
+        frame->m_statusBar->SetStatusText("", 0);
+        canvas->EditShapeText(shape);
+        if (c.edited)
+        {
+            ASSERT_NE(canvas->m_textCtrl, nullptr);
+            EXPECT_EQ(canvas->m_textCtrl->GetValue(), c.text);
+            canvas->EndTextEdit();
+            EXPECT_EQ(shape->m_text, c.text);
+        }
+        else
+        {
+            EXPECT_EQ(canvas->m_textCtrl, nullptr);
+            EXPECT_FALSE(canvas->m_isEditingText);
+            EXPECT_EQ(canvas->m_editedShape, nullptr);
+            EXPECT_FALSE(canvas->m_isModified);
+            EXPECT_EQ(shape->m_text, c.text);
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "This text is too long to be edited in place");
+        }
+        testing_support::Pump(20);
+    }
+    frame->Destroy();
+    testing_support::Pump(50);
+}
+
 } // namespace
