@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     }
     wxSetAssertHandler(FailOnAssert);
     testing_support::InstallStrayDialogHook();
+    testing_support::CountToolkitCriticals();
     delete wxLog::SetActiveTarget(&testing_support::Log());
     wxLog::SetLogLevel(wxLOG_Info);
     const int result = RUN_ALL_TESTS();

@@ -11,6 +11,8 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -115,6 +117,30 @@ void InstallStrayDialogHook()
         hook = new StrayDialogHook;
         hook->Register();
     }
+}
+
+namespace
+{
+
+int g_toolkitCriticals = 0;
+
+void RecordToolkitMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+{
+    g_log_default_handler(domain, level, message, nullptr);
+    if (level & G_LOG_LEVEL_CRITICAL)
+        ++g_toolkitCriticals;
+}
+
+} // namespace
+
+void CountToolkitCriticals()
+{
+    g_log_set_default_handler(RecordToolkitMessage, nullptr);
+}
+
+int ToolkitCriticals()
+{
+    return g_toolkitCriticals;
 }
 
 } // namespace testing_support

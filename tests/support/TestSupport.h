@@ -50,4 +50,11 @@ void Pump(int ms = 50);
 // and lets it go on to this hook, which ends it.
 void InstallStrayDialogHook();
 
+// Counts every critical warning of the toolkit's libraries (GTK, GDK, GLib), which otherwise only reach
+// standard error; they still go there too.
+void CountToolkitCriticals();
+// How many such warnings the process has seen: a test that must raise none compares the count before and
+// after.
+int ToolkitCriticals();
+
 } // namespace testing_support
