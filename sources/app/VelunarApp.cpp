@@ -1,9 +1,9 @@
 #include "app/VelunarApp.h"
 
-#include "app/HttpSession.h"
 #include "app/SplashPicture.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/XpmPicture.h"
+#include "net/HttpSession.h"
 
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>

@@ -3,9 +3,9 @@
 #include "app/VelunarApp.h"
 
 #include "app/Browser.h"
-#include "app/HttpRequestEvent.h"
-#include "app/HttpSession.h"
-#include "app/WebAddress.h"
+#include "net/HttpRequestEvent.h"
+#include "net/HttpSession.h"
+#include "net/WebAddress.h"
 
 #include <wx/arrstr.h>
 #include <wx/log.h>

@@ -5,7 +5,7 @@
 #include "app/CommandIds.h"
 #include "canvas/InputState.h"
 #include "shapes/Shape.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>

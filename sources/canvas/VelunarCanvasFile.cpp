@@ -13,7 +13,7 @@
 #include "shapes/ModelXml.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>

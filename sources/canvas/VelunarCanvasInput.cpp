@@ -11,7 +11,7 @@
 #include "shapes/Line.h"
 #include "canvas/NoteFrame.h"
 #include "shapes/Shape.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>

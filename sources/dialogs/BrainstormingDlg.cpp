@@ -1,7 +1,7 @@
 #include "dialogs/BrainstormingDlg.h"
 
 #include "app/CommandIds.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/ShapeKindGrid.h"
 #include "shapes/Cluster.h"

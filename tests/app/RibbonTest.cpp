@@ -3,7 +3,7 @@
 // changes.
 #include "app/CommandIds.h"
 #include "app/RibbonPictures.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"

@@ -5,8 +5,8 @@
 #include "support/DialogAnswers.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
-#include "app/HttpRequestEvent.h"
-#include "app/HttpSession.h"
+#include "net/HttpRequestEvent.h"
+#include "net/HttpSession.h"
 #include "app/VelunarApp.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "support/TestSupport.h"
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "support/InputFixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "canvas/CursorPictures.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -60,7 +60,7 @@ public:
     // The picture that every model page carries in its tab.
     static wxBitmapBundle PagePicture();
 
-    // Commands and interface state (VelunarMainCommands.cpp).
+    // Commands and interface state (VelunarFrameCommands.cpp).
     void BindCommands();
     void BindCommand(int id);
     void HandleCommand(wxCommandEvent& event);
@@ -71,10 +71,10 @@ public:
     void ToggleSnap();
     void MakeCluster();
 
-    // The menu bar (VelunarMainMenus.cpp).
+    // The menu bar (VelunarFrameMenus.cpp).
     void BuildMenuBar();
 
-    // Help pages, About, alignment and full screen (VelunarMainHelp.cpp).
+    // Help pages, About, alignment and full screen (VelunarFrameHelp.cpp).
     void ShowTutorial();
     void ShowKeyboardShortcuts();
     void ShowFunctionList();
@@ -96,7 +96,7 @@ public:
     bool IsRibbonButtonEnabled(const wxRibbonButtonBar* bar, int id) const;
     bool IsRibbonButtonPressed(const wxRibbonButtonBar* bar, int id) const;
 
-    // The ribbon (VelunarMainRibbon.cpp).
+    // The ribbon (VelunarFrameRibbon.cpp).
     bool BuildRibbon();
     void OnRibbonHelp(wxRibbonBarEvent& event);
     void OnClusterDropdown(wxRibbonButtonBarEvent& event);
@@ -122,29 +122,29 @@ public:
     static wxMenu* CreatePictureMenu();
     static wxMenu* CreateLineMenu();
 
-    // Document commands (VelunarMainDocuments.cpp). The save commands return whether the model was written.
+    // Document commands (VelunarFrameDocuments.cpp). The save commands return whether the model was written.
     void NewModel();
     void OnOpenCommand();
     void OpenTemplate();
     bool SaveModel();
     bool SaveModelAs();
 
-    // New models filled with shapes and brainstorming (VelunarMainNewModels.cpp).
+    // New models filled with shapes and brainstorming (VelunarFrameNewModels.cpp).
     void NewModelWithShapes();
     void StartBrainstorming();
 
-    // Printing (VelunarMainPrint.cpp).
+    // Printing (VelunarFramePrint.cpp).
     void PrintModel();
     void PreviewModel();
     void PageSetup();
     // The preview window's size: the canvas's, scaled down with its proportions kept to fit 1000 x 800.
     static wxSize PreviewWindowSize(const wxSize& canvasSize);
 
-    // Text import and export (VelunarMainText.cpp).
+    // Text import and export (VelunarFrameText.cpp).
     void SaveModelAsText();
     void ImportTextFile();
 
-    // Default parameters (VelunarMainPreferences.cpp).
+    // Default parameters (VelunarFramePreferences.cpp).
     void LoadPreferences();
     // Writes the default parameters; a failure is shown in a box over the main window, or, once the window is
     // going (atExit), on standard error.

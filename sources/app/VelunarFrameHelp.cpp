@@ -1,9 +1,9 @@
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include "app/Browser.h"
 #include "app/VelunarApp.h"
-#include "app/WebAddress.h"
 #include "canvas/VelunarCanvas.h"
+#include "net/WebAddress.h"
 #include "shapes/Shape.h"
 
 #include <wx/msgdlg.h>

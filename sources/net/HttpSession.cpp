@@ -1,8 +1,8 @@
-#include "app/HttpSession.h"
+#include "net/HttpSession.h"
 
-#include "app/CurlLibrary.h"
-#include "app/HttpTransfer.h"
-#include "app/WebAddress.h"
+#include "net/CurlLibrary.h"
+#include "net/HttpTransfer.h"
+#include "net/WebAddress.h"
 
 #include <curl/curl.h>
 #include <wx/app.h>

@@ -1,5 +1,5 @@
 // New models filled with shapes, and brainstorming capture.
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include "app/CommandIds.h"
 #include "app/NewModelLayout.h"

@@ -3,8 +3,8 @@
 // requests at once.
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
-#include "app/HttpRequest.h"
-#include "app/HttpSession.h"
+#include "net/HttpRequest.h"
+#include "net/HttpSession.h"
 
 #include <gtest/gtest.h>
 #include <wx/event.h>

@@ -3,7 +3,7 @@
 // handle is not valid (IsOk is false).
 #pragma once
 
-#include "app/HttpRequestEvent.h"
+#include "net/HttpRequestEvent.h"
 
 #include <wx/string.h>
 

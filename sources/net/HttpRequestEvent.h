@@ -2,7 +2,7 @@
 // request's identifier as the event's identifier.
 #pragma once
 
-#include "app/HttpResponse.h"
+#include "net/HttpResponse.h"
 
 #include <wx/event.h>
 #include <wx/string.h>

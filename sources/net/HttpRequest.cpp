@@ -1,7 +1,7 @@
-#include "app/HttpRequest.h"
+#include "net/HttpRequest.h"
 
-#include "app/HttpSession.h"
-#include "app/HttpTransfer.h"
+#include "net/HttpSession.h"
+#include "net/HttpTransfer.h"
 
 HttpRequest::HttpRequest(HttpSession* session, std::shared_ptr<HttpTransfer> transfer)
     : m_session(session), m_transfer(std::move(transfer))

@@ -1,4 +1,4 @@
-#include "app/CurlLibrary.h"
+#include "net/CurlLibrary.h"
 
 // This file defines the functions that the type-checking macros of the header would otherwise wrap.
 #define CURL_DISABLE_TYPECHECK

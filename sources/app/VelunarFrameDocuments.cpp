@@ -1,5 +1,5 @@
 // Document commands: new, open, open a template, save and save as. Every open model is one notebook page.
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include "app/FileChoice.h"
 #include "app/CommandIds.h"

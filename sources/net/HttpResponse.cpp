@@ -1,4 +1,4 @@
-#include "app/HttpResponse.h"
+#include "net/HttpResponse.h"
 
 #include <wx/mstream.h>
 

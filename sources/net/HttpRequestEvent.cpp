@@ -1,4 +1,4 @@
-#include "app/HttpRequestEvent.h"
+#include "net/HttpRequestEvent.h"
 
 wxDEFINE_EVENT(EVT_HTTP_REQUEST_STATE, HttpRequestEvent);
 

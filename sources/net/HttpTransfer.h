@@ -2,7 +2,7 @@
 // before it starts, and its outcome goes back to the handler as exactly one final state event.
 #pragma once
 
-#include "app/HttpRequestEvent.h"
+#include "net/HttpRequestEvent.h"
 
 #include <wx/string.h>
 

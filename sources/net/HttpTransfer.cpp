@@ -1,6 +1,6 @@
-#include "app/HttpTransfer.h"
+#include "net/HttpTransfer.h"
 
-#include "app/HttpRequestEvent.h"
+#include "net/HttpRequestEvent.h"
 
 #include <curl/curl.h>
 #include <wx/event.h>

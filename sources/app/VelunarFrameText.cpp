@@ -1,6 +1,6 @@
 // Text import and export: a text file becomes a new page with one element per line; a model is written as
 // an indented outline.
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include "app/FileChoice.h"
 #include "app/TextOutline.h"

@@ -4,7 +4,7 @@
 // bounded in time and size.
 #pragma once
 
-#include "app/HttpRequest.h"
+#include "net/HttpRequest.h"
 
 #include <wx/string.h>
 

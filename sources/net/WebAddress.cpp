@@ -1,4 +1,4 @@
-#include "app/WebAddress.h"
+#include "net/WebAddress.h"
 
 #include <curl/curl.h>
 #include <wx/utils.h>

@@ -1,4 +1,4 @@
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include "app/CommandIds.h"
 #include "app/VelunarApp.h"

@@ -1,6 +1,6 @@
 // Printing, print preview and page set-up of the current model, one page each, with the process-wide print
 // and page set-up data.
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include "app/MyPrintout.h"
 #include "app/VelunarApp.h"
