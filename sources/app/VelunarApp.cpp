@@ -1,9 +1,9 @@
 #include "app/VelunarApp.h"
 
-#include "app/SplashPicture.h"
 #include "app/VelunarFrame.h"
-#include "canvas/XpmPicture.h"
 #include "net/HttpSession.h"
+#include "pictures/SplashPicture.h"
+#include "pictures/XpmPicture.h"
 
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>

@@ -1,6 +1,8 @@
 // The main window: ribbon, menu bar, a notebook with one canvas per open model, and the status bar.
 #pragma once
 
+#include "shapes/ClusterStyle.h"
+
 #include <wx/bmpbndl.h>
 #include <wx/colour.h>
 #include <wx/frame.h>
@@ -178,8 +180,8 @@ public:
     wxColour m_clusterFillColor;
     wxColour m_textColor;
     wxColour m_lineColor;
-    int m_clusterShape = 4;
-    int m_pictureType = 17;
+    int m_clusterShape = CLUSTER_ELLIPSE;
+    wxBitmapType m_pictureType = wxBITMAP_TYPE_JPEG;
     int m_shapeFontSize = 12;
     int m_clusterFontSize = 16;
     int m_titleFontSize = 18;

@@ -73,7 +73,7 @@ const int kBoundCommands[] = {
     ID_HOWTO,
 };
 
-int PictureTypeOf(int id)
+wxBitmapType PictureTypeOf(int id)
 {
     switch (id)
     {

@@ -1,8 +1,9 @@
 #include "app/VelunarFrame.h"
 
 #include "app/CommandIds.h"
-#include "app/RibbonPictures.h"
+#include "app/RibbonBitmap.h"
 #include "canvas/VelunarCanvas.h"
+#include "pictures/RibbonPictures.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -165,7 +166,7 @@ template <size_t N> void AddEachValid(wxRibbonButtonBar* bar, const RibbonButton
 {
     for (const RibbonButton& button : buttons)
     {
-        const wxBitmap bitmap = ribbon_pictures::Make(button.picture);
+        const wxBitmap bitmap = ribbon_bitmap::Make(button.picture);
         if (bitmap.IsOk())
             AddButton(bar, button, bitmap);
     }
@@ -177,7 +178,7 @@ bool AddAllOrNone(wxRibbonButtonBar* bar, const std::vector<const RibbonButton*>
     std::vector<wxBitmap> bitmaps;
     for (const RibbonButton* button : buttons)
     {
-        bitmaps.push_back(ribbon_pictures::Make(button->picture));
+        bitmaps.push_back(ribbon_bitmap::Make(button->picture));
         if (!bitmaps.back().IsOk())
             return false;
     }
@@ -250,7 +251,7 @@ void BuildColoursPanel(VelunarFrame& frame, wxRibbonPanel* panel)
     {
         button = new wxToggleButton(panel, id, wxEmptyString, wxDefaultPosition, wxSize(32, 32), 0,
                                     wxDefaultValidator, "check");
-        const wxBitmap bitmap = ribbon_pictures::Make(picture);
+        const wxBitmap bitmap = ribbon_bitmap::Make(picture);
         if (bitmap.IsOk())
             button->SetBitmap(bitmap, wxLEFT);
         button->Bind(wxEVT_TOGGLEBUTTON, onButton, &frame);
@@ -335,13 +336,13 @@ bool VelunarFrame::BuildRibbon()
 
     wxRibbonPanel* clusterPanel = NewPanel(shapesPage, "Cluster");
     m_clusterBar = NewBar(clusterPanel);
-    const wxBitmap cloud = ribbon_pictures::Make(ribbon_pictures::CLUSTER);
+    const wxBitmap cloud = ribbon_bitmap::Make(ribbon_pictures::CLUSTER);
     if (cloud.IsOk())
         AddButton(m_clusterBar, kCluster, cloud);
     wxBitmap clusterBitmaps[std::size(kClusterButtons)];
     for (size_t i = 0; i < std::size(kClusterButtons); ++i)
     {
-        clusterBitmaps[i] = ribbon_pictures::Make(kClusterButtons[i].picture);
+        clusterBitmaps[i] = ribbon_bitmap::Make(kClusterButtons[i].picture);
         if (!clusterBitmaps[i].IsOk())
             return false;
     }
@@ -380,7 +381,7 @@ bool VelunarFrame::BuildRibbon()
     wxBitmap arrowBitmaps[std::size(arrows)];
     for (size_t i = 0; i < std::size(arrows); ++i)
     {
-        arrowBitmaps[i] = ribbon_pictures::Make(arrows[i].second);
+        arrowBitmaps[i] = ribbon_bitmap::Make(arrows[i].second);
         if (!arrowBitmaps[i].IsOk())
             return false;
     }
@@ -430,7 +431,7 @@ bool VelunarFrame::BuildRibbon()
     auto* alignmentGrid = new wxGridSizer(2, 3, 5, 5);
     for (const auto& [id, picture] : kAlignmentButtons)
     {
-        const wxBitmap bitmap = ribbon_pictures::Make(picture);
+        const wxBitmap bitmap = ribbon_bitmap::Make(picture);
         if (!bitmap.IsOk())
             continue;
         auto* button = new wxButton(m_alignmentPanel, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,

@@ -42,7 +42,7 @@ namespace
 {
 
 // Without a main window new clusters are rounded rectangles.
-constexpr int kFallbackClusterShape = 2;
+constexpr int kFallbackClusterShape = CLUSTER_ROUNDEDRECT;
 
 // ---- Writing ----------------------------------------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "app/CommandIds.h"
-#include "canvas/CursorPictures.h"
+#include "pictures/CursorPictures.h"
 #include "shapes/Hex.h"
 #include "canvas/InputState.h"
 #include "shapes/Line.h"

@@ -1,4 +1,4 @@
-// The pictures of the canvas's own cursors, indexed by their entry in VelunarCanvas::m_cursors.
+// The pictures of the canvas's own cursors, by their entry in VelunarCanvas::m_cursors.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -6,18 +6,19 @@
 namespace cursor_pictures
 {
 
-constexpr int kEntryCount = 15;
-// The entry that is never built: m_cursors keeps a default cursor there.
-constexpr int kUnusedEntry = 6;
-
+// The entries of the canvas's cursor table.
 enum Entry
 {
+    // The canvas shows a stock cursor, none of the table's.
+    NO_ENTRY = -1,
     FLAT_HEXAGON = 0,
     HEXAGON = 1,
     CIRCLE = 2,
     RECTANGLE = 3,
     ROUNDED_RECT = 4,
     LINK = 5,
+    // Never built: the table keeps a default cursor there.
+    UNUSED_ENTRY = 6,
     BREAK_LINK = 7,
     DELETE_MARK = 8,
     PAINT_POT = 9,
@@ -28,6 +29,8 @@ enum Entry
     OPEN_HAND = 14,
 };
 
+constexpr int kEntryCount = OPEN_HAND + 1;
+
 struct Picture
 {
     const char* const* xpm;
@@ -36,10 +39,10 @@ struct Picture
     wxPoint hotSpot;
 };
 
-// The picture of an entry, or null for the unused entry and for any index outside the array.
+// The picture of an entry, or null for the unused entry and for any index outside the table.
 const Picture* PictureOf(int entry);
 
 // The order in which the canvas builds its cursors.
-extern const int kBuildOrder[kEntryCount - 1];
+extern const Entry kBuildOrder[kEntryCount - 1];
 
 } // namespace cursor_pictures

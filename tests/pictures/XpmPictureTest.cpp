@@ -1,9 +1,11 @@
 // The program's own XPM reader against the toolkit's decoder: the same pixels and the same transparency for
 // every picture compiled into the program, and a clear failure on damaged data.
-#include "app/RibbonPictures.h"
-#include "app/SplashPicture.h"
-#include "canvas/CursorPictures.h"
-#include "canvas/XpmPicture.h"
+#include "pictures/CursorPictures.h"
+#include "pictures/RibbonPictures.h"
+#include "pictures/ShapeKindPictures.h"
+#include "pictures/SplashPicture.h"
+#include "pictures/XpmPicture.h"
+#include "shapes/ShapeChoice.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -42,6 +44,8 @@ TEST(XpmPictureTest, EveryCompiledPictureReadsAsTheToolkitReadsIt)
     for (int entry = 0; entry < cursor_pictures::kEntryCount; ++entry)
         if (const cursor_pictures::Picture* picture = cursor_pictures::PictureOf(entry))
             ExpectSamePicture(picture->xpm, "cursor " + std::to_string(entry));
+    for (int choice = CHOICE_HEXAGON; choice <= CHOICE_CIRCLE; ++choice)
+        ExpectSamePicture(shape_kind_pictures::XpmOf(choice), "shape kind " + std::to_string(choice));
     ExpectSamePicture(g_splashXpm, "splash");
 }
 

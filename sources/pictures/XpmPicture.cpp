@@ -1,4 +1,4 @@
-#include "canvas/XpmPicture.h"
+#include "pictures/XpmPicture.h"
 
 #include <wx/log.h>
 

@@ -1,7 +1,6 @@
-// The ribbon's pictures: XPM data compiled into the program, one per picture the ribbon shows.
+// The ribbon's pictures: XPM data compiled into the program, one per picture the ribbon shows. The main
+// window makes its bitmaps from them (app/RibbonBitmap.h).
 #pragma once
-
-#include <wx/bitmap.h>
 
 namespace ribbon_pictures
 {
@@ -70,12 +69,5 @@ enum Picture
 
 // The XPM data of a picture, or null for a value outside the enumeration.
 const char* const* XpmOf(int picture);
-
-// Decodes a picture; the bitmap is not valid when the picture cannot be made.
-wxBitmap Make(Picture picture);
-
-// Lets tests make one picture fail as a damaged one would: Make gives an invalid bitmap for it until the
-// value is set back to -1.
-void SetFailingPicture(int picture);
 
 } // namespace ribbon_pictures
