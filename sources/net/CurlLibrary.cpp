@@ -1,12 +1,7 @@
 #include "net/CurlLibrary.h"
 
-// This file defines the functions that the type-checking macros of the header would otherwise wrap.
-#define CURL_DISABLE_TYPECHECK
-#include <curl/curl.h>
-
 #include <dlfcn.h>
 
-#include <cstdarg>
 #include <mutex>
 #include <thread>
 
@@ -16,29 +11,30 @@ namespace
 // libcurl's binary interface has kept this name since version 7.16.
 constexpr const char* kLibraryName = "libcurl.so.4";
 
+// The functions of the opened library, each typed from its declaration in <curl/curl.h> and named after it.
 struct Functions
 {
-    CURLcode (*global_init)(long) = nullptr;
-    CURL* (*easy_init)() = nullptr;
-    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
-    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
-    void (*easy_cleanup)(CURL*) = nullptr;
-    const char* (*easy_strerror)(CURLcode) = nullptr;
-    CURLM* (*multi_init)() = nullptr;
-    CURLMcode (*multi_add_handle)(CURLM*, CURL*) = nullptr;
-    CURLMcode (*multi_remove_handle)(CURLM*, CURL*) = nullptr;
-    CURLMcode (*multi_perform)(CURLM*, int*) = nullptr;
-    CURLMcode (*multi_poll)(CURLM*, curl_waitfd[], unsigned int, int, int*) = nullptr;
-    CURLMsg* (*multi_info_read)(CURLM*, int*) = nullptr;
-    CURLMcode (*multi_wakeup)(CURLM*) = nullptr;
-    CURLMcode (*multi_cleanup)(CURLM*) = nullptr;
-    curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
-    void (*slist_free_all)(curl_slist*) = nullptr;
-    CURLU* (*url)() = nullptr;
-    CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int) = nullptr;
-    CURLUcode (*url_get)(CURLU*, CURLUPart, char**, unsigned int) = nullptr;
-    void (*url_cleanup)(CURLU*) = nullptr;
-    void (*free)(void*) = nullptr;
+    decltype(&::curl_global_init) curl_global_init = nullptr;
+    decltype(&::curl_easy_init) curl_easy_init = nullptr;
+    decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) curl_easy_cleanup = nullptr;
+    decltype(&::curl_easy_strerror) curl_easy_strerror = nullptr;
+    decltype(&::curl_multi_init) curl_multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) curl_multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) curl_multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) curl_multi_perform = nullptr;
+    decltype(&::curl_multi_poll) curl_multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) curl_multi_info_read = nullptr;
+    decltype(&::curl_multi_wakeup) curl_multi_wakeup = nullptr;
+    decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;
+    decltype(&::curl_slist_append) curl_slist_append = nullptr;
+    decltype(&::curl_slist_free_all) curl_slist_free_all = nullptr;
+    decltype(&::curl_url) curl_url = nullptr;
+    decltype(&::curl_url_set) curl_url_set = nullptr;
+    decltype(&::curl_url_get) curl_url_get = nullptr;
+    decltype(&::curl_url_cleanup) curl_url_cleanup = nullptr;
+    decltype(&::curl_free) curl_free = nullptr;
 };
 
 template <typename Function> bool Resolve(void* library, const char* name, Function& function)
@@ -55,25 +51,19 @@ Functions Open()
     void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return f;
-    const bool complete =
-        Resolve(library, "curl_global_init", f.global_init) &&
-        Resolve(library, "curl_easy_init", f.easy_init) &&
-        Resolve(library, "curl_easy_setopt", f.easy_setopt) &&
-        Resolve(library, "curl_easy_getinfo", f.easy_getinfo) &&
-        Resolve(library, "curl_easy_cleanup", f.easy_cleanup) &&
-        Resolve(library, "curl_easy_strerror", f.easy_strerror) &&
-        Resolve(library, "curl_multi_init", f.multi_init) &&
-        Resolve(library, "curl_multi_add_handle", f.multi_add_handle) &&
-        Resolve(library, "curl_multi_remove_handle", f.multi_remove_handle) &&
-        Resolve(library, "curl_multi_perform", f.multi_perform) &&
-        Resolve(library, "curl_multi_poll", f.multi_poll) &&
-        Resolve(library, "curl_multi_info_read", f.multi_info_read) &&
-        Resolve(library, "curl_multi_wakeup", f.multi_wakeup) &&
-        Resolve(library, "curl_multi_cleanup", f.multi_cleanup) &&
-        Resolve(library, "curl_slist_append", f.slist_append) &&
-        Resolve(library, "curl_slist_free_all", f.slist_free_all) && Resolve(library, "curl_url", f.url) &&
-        Resolve(library, "curl_url_set", f.url_set) && Resolve(library, "curl_url_get", f.url_get) &&
-        Resolve(library, "curl_url_cleanup", f.url_cleanup) && Resolve(library, "curl_free", f.free);
+#define VELUNAR_RESOLVE(name) Resolve(library, #name, f.name)
+    const bool complete = VELUNAR_RESOLVE(curl_global_init) && VELUNAR_RESOLVE(curl_easy_init) &&
+                          VELUNAR_RESOLVE(curl_easy_setopt) && VELUNAR_RESOLVE(curl_easy_getinfo) &&
+                          VELUNAR_RESOLVE(curl_easy_cleanup) && VELUNAR_RESOLVE(curl_easy_strerror) &&
+                          VELUNAR_RESOLVE(curl_multi_init) && VELUNAR_RESOLVE(curl_multi_add_handle) &&
+                          VELUNAR_RESOLVE(curl_multi_remove_handle) && VELUNAR_RESOLVE(curl_multi_perform) &&
+                          VELUNAR_RESOLVE(curl_multi_poll) && VELUNAR_RESOLVE(curl_multi_info_read) &&
+                          VELUNAR_RESOLVE(curl_multi_wakeup) && VELUNAR_RESOLVE(curl_multi_cleanup) &&
+                          VELUNAR_RESOLVE(curl_slist_append) && VELUNAR_RESOLVE(curl_slist_free_all) &&
+                          VELUNAR_RESOLVE(curl_url) && VELUNAR_RESOLVE(curl_url_set) &&
+                          VELUNAR_RESOLVE(curl_url_get) && VELUNAR_RESOLVE(curl_url_cleanup) &&
+                          VELUNAR_RESOLVE(curl_free);
+#undef VELUNAR_RESOLVE
     return complete ? f : Functions();
 }
 
@@ -82,6 +72,17 @@ const Functions& Library()
 {
     static const Functions functions = Open();
     return functions;
+}
+
+// The stand-ins without the library. They never read their value, so they need no va_start.
+CURLcode FailedSetOption(CURL*, CURLoption, ...)
+{
+    return CURLE_FAILED_INIT;
+}
+
+CURLcode FailedGetInfo(CURL*, CURLINFO, ...)
+{
+    return CURLE_FAILED_INIT;
 }
 
 std::mutex g_preloadMutex;
@@ -114,165 +115,145 @@ void FinishPreload()
 
 bool IsAvailable()
 {
-    return Library().global_init != nullptr;
+    return Library().curl_global_init != nullptr;
+}
+
+decltype(&curl_easy_setopt) EasySetOption()
+{
+    const Functions& f = Library();
+    return f.curl_easy_setopt ? f.curl_easy_setopt : &FailedSetOption;
+}
+
+decltype(&curl_easy_getinfo) EasyGetInfo()
+{
+    const Functions& f = Library();
+    return f.curl_easy_getinfo ? f.curl_easy_getinfo : &FailedGetInfo;
 }
 
 } // namespace curl_library
 
-// The forwarding functions, with the signatures of <curl/curl.h>. Without the library each fails the way
-// libcurl itself reports that failure: a null handle or an error code.
+// The program's definitions of the libcurl functions it calls. They exist for start-up time: the program is
+// not linked to libcurl, which is opened on the first call (see CurlLibrary.h). Each forwards to the function
+// of its name in the opened library; the compiler holds each to its declaration in <curl/curl.h>. Without the
+// library each fails the way libcurl itself reports that failure: a null handle or an error code.
 extern "C"
 {
 
     CURLcode curl_global_init(long flags)
     {
         const Functions& f = Library();
-        return f.global_init ? f.global_init(flags) : CURLE_FAILED_INIT;
+        return f.curl_global_init ? f.curl_global_init(flags) : CURLE_FAILED_INIT;
     }
 
     CURL* curl_easy_init()
     {
         const Functions& f = Library();
-        return f.easy_init ? f.easy_init() : nullptr;
-    }
-
-    // The value's type follows from the option's number, as libcurl itself reads it.
-    CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...)
-    {
-        const Functions& f = Library();
-        if (!f.easy_setopt)
-            return CURLE_FAILED_INIT;
-        va_list arguments;
-        va_start(arguments, option);
-        CURLcode result = CURLE_OK;
-        if (option < CURLOPTTYPE_OBJECTPOINT)
-            result = f.easy_setopt(easy, option, va_arg(arguments, long));
-        else if (option < CURLOPTTYPE_FUNCTIONPOINT)
-            result = f.easy_setopt(easy, option, va_arg(arguments, void*));
-        else if (option < CURLOPTTYPE_OFF_T)
-            result = f.easy_setopt(easy, option, va_arg(arguments, void (*)()));
-        else if (option < CURLOPTTYPE_BLOB)
-            result = f.easy_setopt(easy, option, va_arg(arguments, curl_off_t));
-        else
-            result = f.easy_setopt(easy, option, va_arg(arguments, void*));
-        va_end(arguments);
-        return result;
-    }
-
-    // Every kind of information is written through a pointer.
-    CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...)
-    {
-        const Functions& f = Library();
-        if (!f.easy_getinfo)
-            return CURLE_FAILED_INIT;
-        va_list arguments;
-        va_start(arguments, info);
-        void* target = va_arg(arguments, void*);
-        va_end(arguments);
-        return f.easy_getinfo(easy, info, target);
+        return f.curl_easy_init ? f.curl_easy_init() : nullptr;
     }
 
     void curl_easy_cleanup(CURL* easy)
     {
-        if (const Functions& f = Library(); f.easy_cleanup)
-            f.easy_cleanup(easy);
+        if (const Functions& f = Library(); f.curl_easy_cleanup)
+            f.curl_easy_cleanup(easy);
     }
 
     const char* curl_easy_strerror(CURLcode code)
     {
         const Functions& f = Library();
-        return f.easy_strerror ? f.easy_strerror(code) : "The network library libcurl could not be loaded.";
+        return f.curl_easy_strerror ? f.curl_easy_strerror(code)
+                                    : "The network library libcurl could not be loaded.";
     }
 
     CURLM* curl_multi_init()
     {
         const Functions& f = Library();
-        return f.multi_init ? f.multi_init() : nullptr;
+        return f.curl_multi_init ? f.curl_multi_init() : nullptr;
     }
 
     CURLMcode curl_multi_add_handle(CURLM* multi, CURL* easy)
     {
         const Functions& f = Library();
-        return f.multi_add_handle ? f.multi_add_handle(multi, easy) : CURLM_INTERNAL_ERROR;
+        return f.curl_multi_add_handle ? f.curl_multi_add_handle(multi, easy) : CURLM_INTERNAL_ERROR;
     }
 
     CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* easy)
     {
         const Functions& f = Library();
-        return f.multi_remove_handle ? f.multi_remove_handle(multi, easy) : CURLM_INTERNAL_ERROR;
+        return f.curl_multi_remove_handle ? f.curl_multi_remove_handle(multi, easy) : CURLM_INTERNAL_ERROR;
     }
 
     CURLMcode curl_multi_perform(CURLM* multi, int* running)
     {
         const Functions& f = Library();
-        return f.multi_perform ? f.multi_perform(multi, running) : CURLM_INTERNAL_ERROR;
+        return f.curl_multi_perform ? f.curl_multi_perform(multi, running) : CURLM_INTERNAL_ERROR;
     }
 
     CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs,
                               int* ready)
     {
         const Functions& f = Library();
-        return f.multi_poll ? f.multi_poll(multi, extra, count, timeoutMs, ready) : CURLM_INTERNAL_ERROR;
+        return f.curl_multi_poll ? f.curl_multi_poll(multi, extra, count, timeoutMs, ready)
+                                 : CURLM_INTERNAL_ERROR;
     }
 
     CURLMsg* curl_multi_info_read(CURLM* multi, int* queued)
     {
         const Functions& f = Library();
-        return f.multi_info_read ? f.multi_info_read(multi, queued) : nullptr;
+        return f.curl_multi_info_read ? f.curl_multi_info_read(multi, queued) : nullptr;
     }
 
     CURLMcode curl_multi_wakeup(CURLM* multi)
     {
         const Functions& f = Library();
-        return f.multi_wakeup ? f.multi_wakeup(multi) : CURLM_INTERNAL_ERROR;
+        return f.curl_multi_wakeup ? f.curl_multi_wakeup(multi) : CURLM_INTERNAL_ERROR;
     }
 
     CURLMcode curl_multi_cleanup(CURLM* multi)
     {
         const Functions& f = Library();
-        return f.multi_cleanup ? f.multi_cleanup(multi) : CURLM_INTERNAL_ERROR;
+        return f.curl_multi_cleanup ? f.curl_multi_cleanup(multi) : CURLM_INTERNAL_ERROR;
     }
 
     curl_slist* curl_slist_append(curl_slist* list, const char* text)
     {
         const Functions& f = Library();
-        return f.slist_append ? f.slist_append(list, text) : nullptr;
+        return f.curl_slist_append ? f.curl_slist_append(list, text) : nullptr;
     }
 
     void curl_slist_free_all(curl_slist* list)
     {
-        if (const Functions& f = Library(); f.slist_free_all)
-            f.slist_free_all(list);
+        if (const Functions& f = Library(); f.curl_slist_free_all)
+            f.curl_slist_free_all(list);
     }
 
     CURLU* curl_url()
     {
         const Functions& f = Library();
-        return f.url ? f.url() : nullptr;
+        return f.curl_url ? f.curl_url() : nullptr;
     }
 
     CURLUcode curl_url_set(CURLU* url, CURLUPart part, const char* content, unsigned int flags)
     {
         const Functions& f = Library();
-        return f.url_set ? f.url_set(url, part, content, flags) : CURLUE_OUT_OF_MEMORY;
+        return f.curl_url_set ? f.curl_url_set(url, part, content, flags) : CURLUE_OUT_OF_MEMORY;
     }
 
     CURLUcode curl_url_get(CURLU* url, CURLUPart part, char** content, unsigned int flags)
     {
         const Functions& f = Library();
-        return f.url_get ? f.url_get(url, part, content, flags) : CURLUE_OUT_OF_MEMORY;
+        return f.curl_url_get ? f.curl_url_get(url, part, content, flags) : CURLUE_OUT_OF_MEMORY;
     }
 
     void curl_url_cleanup(CURLU* url)
     {
-        if (const Functions& f = Library(); f.url_cleanup)
-            f.url_cleanup(url);
+        if (const Functions& f = Library(); f.curl_url_cleanup)
+            f.curl_url_cleanup(url);
     }
 
     void curl_free(void* pointer)
     {
-        if (const Functions& f = Library(); f.free)
-            f.free(pointer);
+        if (const Functions& f = Library(); f.curl_free)
+            f.curl_free(pointer);
     }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 #include "net/HttpTransfer.h"
 
+#include "net/CurlLibrary.h"
 #include "net/HttpRequestEvent.h"
 
 #include <curl/curl.h>
@@ -91,35 +92,35 @@ void HttpTransfer::Cancel()
 void HttpTransfer::Configure(void* easyHandle, const void* headerList, char* errorBuffer)
 {
     CURL* easy = static_cast<CURL*>(easyHandle);
-    curl_easy_setopt(easy, CURLOPT_URL, m_url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, m_options.protocols.c_str());
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, m_options.protocols.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, m_options.maxRedirects);
+    curl_library::SetOption(easy, CURLOPT_URL, m_url.c_str());
+    curl_library::SetOption(easy, CURLOPT_PROTOCOLS_STR, m_options.protocols.c_str());
+    curl_library::SetOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, m_options.protocols.c_str());
+    curl_library::SetOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_library::SetOption(easy, CURLOPT_MAXREDIRS, m_options.maxRedirects);
     // Certificate and host checks stay on whatever else is set.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_library::SetOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_library::SetOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_options.caFile.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, m_options.caFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_library::SetOption(easy, CURLOPT_CAINFO, m_options.caFile.c_str());
+    curl_library::SetOption(easy, CURLOPT_NOSIGNAL, 1L);
     // Never wait for a name lookup still running when the transfer is dropped: quitting must not hang.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.bodyLimit));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, m_options.userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    curl_library::SetOption(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_library::SetOption(easy, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
+    curl_library::SetOption(easy, CURLOPT_TIMEOUT_MS, m_options.totalTimeoutMs);
+    curl_library::SetOption(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.bodyLimit));
+    curl_library::SetOption(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_library::SetOption(easy, CURLOPT_USERAGENT, m_options.userAgent.c_str());
+    curl_library::SetOption(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_library::SetOption(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
+    curl_library::SetOption(easy, CURLOPT_WRITEDATA, this);
+    curl_library::SetOption(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_library::SetOption(easy, CURLOPT_XFERINFODATA, this);
+    curl_library::SetOption(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_library::SetOption(easy, CURLOPT_HTTPHEADER, headerList);
     if (m_method == "GET")
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_library::SetOption(easy, CURLOPT_HTTPGET, 1L);
     else
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_method.c_str());
+        curl_library::SetOption(easy, CURLOPT_CUSTOMREQUEST, m_method.c_str());
 }
 
 bool HttpTransfer::Drive(void* multiHandle, int* result)
@@ -193,7 +194,7 @@ void HttpTransfer::Run()
         else if (result == CURLE_OK)
         {
             long status = 0;
-            curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+            curl_library::GetInfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
             state = HttpRequestState::Completed;
             response = std::make_shared<HttpResponse>(int(status), std::move(m_body));
         }
