@@ -3,8 +3,12 @@
 #include "canvas/VelunarCanvas.h"
 #include "shapes/IntMath.h"
 
+#include <wx/dcprint.h>
+#include <wx/graphics.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 MyPrintout::MyPrintout(const wxString& title, VelunarCanvas* canvas) : wxPrintout(title), m_canvas(canvas) {}
 
@@ -53,6 +57,29 @@ double MyPrintout::FitScale(const wxSize& part, const wxSize& paper)
     return std::min(double(paper.y) / double(part.y), double(paper.x) / double(part.x));
 }
 
+wxRect MyPrintout::PaperArea() const
+{
+    const wxRect paper = GetLogicalPaperRect();
+    auto* printer = dynamic_cast<wxPrinterDC*>(GetDC());
+    if (!printer)
+        return paper;
+    // The print context's clip box is the paper as its drawing really reaches it (or less, where it clips).
+    const std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(*printer));
+    if (!context)
+        return paper;
+    double x = 0, y = 0, width = 0, height = 0;
+    context->GetClipBox(&x, &y, &width, &height);
+    // A box larger than the paper (a context without bounds) says nothing about where the paper is; the
+    // context's own page may round the paper up by a point.
+    const double slack = 1.01;
+    if (!(width >= 1 && height >= 1 && width <= paper.width * slack + 2 &&
+          height <= paper.height * slack + 2))
+        return paper;
+    const int left = int(std::ceil(x));
+    const int top = int(std::ceil(y));
+    return wxRect(left, top, int(std::floor(x + width)) - left, int(std::floor(y + height)) - top);
+}
+
 bool MyPrintout::OnPrintPage(int page)
 {
     wxDC* dc = GetDC();
@@ -62,11 +89,12 @@ bool MyPrintout::OnPrintPage(int page)
     if (!VisiblePart(*m_canvas, part))
         return false;
     // Read before any scale is set: the paper in the context's own units.
-    const wxRect paper = GetLogicalPaperRect();
+    const wxRect paper = PaperArea();
     if (paper.width < 1 || paper.height < 1)
         return false;
     const double scale = FitScale(part.GetSize(), paper.GetSize());
     dc->SetUserScale(scale, scale);
+    dc->SetDeviceOrigin(paper.x, paper.y);
     OffsetLogicalOrigin(-part.x, -part.y);
     m_canvas->DrawModel(dc, part);
     return true;

@@ -28,6 +28,12 @@ public:
     // The scale that fits a part of the model into the paper: the smaller of the two ratios.
     static double FitScale(const wxSize& part, const wxSize& paper);
 
+    // Where the page's drawing lands on the paper, in the device context's units, before any scale is set.
+    // The paper rectangle the toolkit reports starts at the context's origin, but GTK's print context puts
+    // that origin in from the paper's left edge on landscape pages: there the paper begins left of the origin
+    // and ends short of the reported width.
+    wxRect PaperArea() const;
+
 private:
     VelunarCanvas* m_canvas;
 };

@@ -100,6 +100,8 @@ bool TextOutline::SplitWide(const wchar_t* text, std::size_t length, wxArrayStri
     bool needsCleaning = false;
     const auto endLine = [&](const wchar_t* lineEnd)
     {
+        if (result.size() == kMaxImportLines)
+            return false;
         wxString line(lineStart, lineEnd - lineStart);
         if (needsCleaning)
             for (auto it = line.begin(); it != line.end(); ++it)
@@ -107,13 +109,15 @@ bool TextOutline::SplitWide(const wchar_t* text, std::size_t length, wxArrayStri
                     *it = ' ';
         result.push_back(line);
         needsCleaning = false;
+        return true;
     };
     for (const wchar_t* p = text; p != end; ++p)
     {
         const wchar_t c = *p;
         if (c == L'\n' || c == L'\r')
         {
-            endLine(p);
+            if (!endLine(p))
+                return false;
             if (c == L'\r' && p + 1 != end && p[1] == L'\n')
                 ++p;
             lineStart = p + 1;
@@ -128,8 +132,8 @@ bool TextOutline::SplitWide(const wchar_t* text, std::size_t length, wxArrayStri
         }
     }
     // The last line counts even without a line end; a text ending in one has no empty line after it.
-    if (lineStart != end)
-        endLine(end);
+    if (lineStart != end && !endLine(end))
+        return false;
     lines.swap(result);
     return true;
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -47,6 +48,52 @@ template <typename T> bool Holds(const std::vector<T*>& list, const Shape* shape
 {
     return std::find(list.begin(), list.end(), shape) != list.end();
 }
+
+// Spots for the elements of a list that found no free room: rows below every element of the model, in a
+// block about as wide as it is high and never narrower than the canvas's area. Left where they were made,
+// thousands of them would pile up on one spot, hiding each other and each drawn by every paint there.
+class OverflowRows
+{
+public:
+    // size: the size every element of the list has; count: how many are still to be placed.
+    OverflowRows(const VelunarCanvas& canvas, const wxSize& size, std::size_t count, const Shape* leaveOut)
+        : m_width(std::max(1, size.x)), m_height(std::max(1, size.y))
+    {
+        static const wxString line("LINE");
+        const auto lower = [&](const Shape* shape)
+        {
+            if (shape && shape != leaveOut && shape->m_rect.width > 0 && shape->m_rect.height > 0)
+                m_top = std::max(m_top, shape->m_rect.GetBottom() + 1);
+        };
+        for (const Shape* shape : canvas.m_shapes)
+            if (shape && shape->m_objName != line) // a line's rectangle is not where the line is
+                lower(shape);
+        for (const Cluster* cluster : canvas.m_clusters)
+            lower(cluster);
+        const int areaColumns = canvas.GetVirtualSize().x / m_width;
+        const double square = std::ceil(std::sqrt(double(count) * m_height / m_width));
+        m_columns = std::max({1, areaColumns, int(std::min(square, double(INT_MAX / m_width)))});
+    }
+
+    // The top-left corner of the next free spot.
+    wxPoint Next()
+    {
+        const wxPoint spot(m_column * m_width, m_top);
+        if (++m_column == m_columns)
+        {
+            m_column = 0;
+            m_top += m_height;
+        }
+        return spot;
+    }
+
+private:
+    int m_width;
+    int m_height;
+    int m_top = 0;
+    int m_columns = 1;
+    int m_column = 0;
+};
 
 // Numbers a new element and gives it to the canvas.
 Shape* AddElement(VelunarCanvas& canvas, Shape* shape)
@@ -205,7 +252,9 @@ void VelunarCanvas::AddShapesFromList(const wxArrayString& texts, int kind, bool
     SaveUndoState();
     // Every element made here has one size and the obstacles only grow, so once a search has found no place
     // for one, none is left for the rest: thousands of texts would otherwise each scan the whole model.
-    bool placeLeft = true;
+    std::unique_ptr<OverflowRows> overflow;
+    std::size_t left =
+        std::count_if(texts.begin(), texts.end(), [](const wxString& text) { return !text.empty(); });
     for (const wxString& text : texts)
     {
         if (text.empty())
@@ -229,10 +278,15 @@ void VelunarCanvas::AddShapesFromList(const wxArrayString& texts, int kind, bool
             shape = AddCircle(50, 100);
             break;
         }
-        const wxPoint spot = placeLeft ? FindFreePlace(shape->m_rect, shape) : wxPoint(-1, -1);
-        placeLeft = spot != wxPoint(-1, -1);
-        if (placeLeft)
-            shape->MoveBy(wxPoint(spot.x + shape->m_rect.width / 2, spot.y));
+        wxPoint spot = overflow ? wxPoint(-1, -1) : FindFreePlace(shape->m_rect, shape);
+        if (spot == wxPoint(-1, -1))
+        {
+            if (!overflow)
+                overflow = std::make_unique<OverflowRows>(*this, shape->m_rect.GetSize(), left, shape);
+            spot = overflow->Next();
+        }
+        --left;
+        shape->MoveBy(wxPoint(spot.x + shape->m_rect.width / 2, spot.y));
         shape->m_text = text;
         shape->m_canvas = this;
         if (select)

@@ -20,10 +20,12 @@ wxColourPickerCtrl* MakeColourPicker(wxWindow* parent)
                                   wxDefaultValidator, "colourpicker");
 }
 
+// Font sizes run from 1 to 100, as the settings file keeps them: a size of 0 would be replaced by the
+// default at the next start.
 wxSpinCtrl* MakeFontSizeSpin(wxWindow* parent)
 {
     return new wxSpinCtrl(parent, ID_SPINCTRL, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                          wxSP_ARROW_KEYS, 0, 100, 0);
+                          wxSP_ARROW_KEYS, 1, 100, 1);
 }
 
 wxRadioButton* MakeRadio(wxWindow* parent, const wxString& label)

@@ -15,13 +15,17 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/testing.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -275,6 +279,44 @@ private:
 
 namespace
 {
+
+// Lets the preferences dialog show for real and runs driver inside its modal loop; a dialog left open is
+// ended after a while so that a broken test fails instead of hanging. Any other dialog fails the test.
+class ShowForReal : public wxModalDialogHook
+{
+public:
+    explicit ShowForReal(std::function<void(ParamDlg&)> driver) : m_driver(std::move(driver)) { Register(); }
+    ~ShowForReal() override { Unregister(); }
+
+    int Shown() const { return m_shown; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* preferences = dynamic_cast<ParamDlg*>(dialog);
+        if (!preferences)
+        {
+            ADD_FAILURE() << "unexpected dialog " << dialog->GetTitle().utf8_str().data();
+            return wxID_CANCEL;
+        }
+        ++m_shown;
+        m_watchdog.Bind(wxEVT_TIMER,
+                        [preferences](wxTimerEvent&)
+                        {
+                            if (preferences->IsModal())
+                                preferences->EndModal(wxID_ABORT);
+                        });
+        m_watchdog.StartOnce(20000);
+        preferences->CallAfter([this, preferences] { m_driver(*preferences); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { m_watchdog.Stop(); }
+
+private:
+    std::function<void(ParamDlg&)> m_driver;
+    wxTimer m_watchdog;
+    int m_shown = 0;
+};
 
 class PreferencesTest : public ::testing::Test
 {
@@ -665,13 +707,14 @@ TEST_F(PreferencesTest, TypedFontSizesAreParsedAndBroughtIntoRange)
         {"  7", 7, 7},
         {"+9", 9, 9},
         {"15abc", 15, 15},
-        // No digit gives 0, which the dialog accepts and the next start replaces with the default.
-        {"abc", 0, 18},
-        {"", 0, 18},
-        {"-", 0, 18},
-        // Beyond the control's range, typed but not committed.
+        // Sizes run from 1 to 100 in the dialog as in the file: no digit or a size below 1 gives 1, which the
+        // next start keeps.
+        {"abc", 1, 1},
+        {"", 1, 1},
+        {"-", 1, 1},
+        {"0", 1, 1},
+        {"-3", 1, 1},
         {"999", 100, 100},
-        {"-3", 0, 18},
         {"99999999999999999999", 100, 100},
     };
     for (const TypedSize& c : cases)
@@ -688,6 +731,51 @@ TEST_F(PreferencesTest, TypedFontSizesAreParsedAndBroughtIntoRange)
         CloseFrame();
         OpenFrame();
         EXPECT_EQ(m_frame->m_titleFontSize, c.nextStart);
+        CloseFrame();
+        ASSERT_TRUE(wxRemoveFile(SettingsPath()));
+    }
+}
+
+TEST_F(PreferencesTest, ASizeLeftTypedInItsFieldIsBroughtIntoRangeByOk)
+{
+    // Typed with the keyboard and confirmed without leaving the field: the toolkit has not taken the text as
+    // the field's value yet (it would clamp it on leaving), so only the dialog's own reading keeps it within
+    // 1 to 100.
+    struct Case
+    {
+        const char* typed;
+        int confirmed;
+    };
+    for (const Case& c : {Case{"999", 100}, Case{"0", 1}})
+    {
+        SCOPED_TRACE(c.typed);
+        OpenFrame();
+        m_frame->Move(0, 0);
+        m_frame->Show();
+        ASSERT_TRUE(testing_support::WaitFor([this] { return m_frame->IsShownOnScreen(); }, 3000));
+        wxUIActionSimulator simulator;
+        wxString leftInField;
+        ShowForReal hook(
+            [&](ParamDlg& dialog)
+            {
+                if (!testing_support::WaitFor([&] { return dialog.IsShownOnScreen(); }, 3000))
+                    return;
+                testing_support::Pump(100);
+                wxSpinCtrl* field = dialog.m_titleFontSizeCtrl;
+                field->SetFocus();
+                testing_support::Pump(100);
+                simulator.Char('a', wxMOD_CONTROL);
+                simulator.Text(c.typed);
+                testing_support::Pump(100);
+                leftInField = field->GetTextValue();
+                // OK's own event: the field keeps the focus, and with it the text as typed.
+                Click(dialog, wxID_OK);
+            });
+        m_frame->EditPreferences();
+        EXPECT_EQ(hook.Shown(), 1);
+        EXPECT_EQ(leftInField, c.typed);
+        EXPECT_EQ(m_frame->m_titleFontSize, c.confirmed);
+        EXPECT_EQ(Entries(ReadBytes(SettingsPath()))["titlefontsize"], std::to_string(c.confirmed));
         CloseFrame();
         ASSERT_TRUE(wxRemoveFile(SettingsPath()));
     }

@@ -1,9 +1,13 @@
 // Printing on a real display: the printed page rendered into a bitmap (the visible part of the model mapped
-// onto the paper), the commands' guards, a real print to a PDF file through GTK's file printer, the preview
-// window and the page set-up.
+// onto the paper), the commands' guards, real prints to PDF files through GTK's file printer (where the model
+// lands on each paper and orientation, a model of one cluster, the printouts' titles), the preview window
+// and the page set-up.
 #include "app/CommandIds.h"
 #include "app/MyPrintout.h"
+#include "dialogs/BrainstormingDlg.h"
+#include "shapes/Cluster.h"
 #include "support/DialogAnswers.h"
+#include "support/FileDialogAnswers.h"
 #include "support/PixelProbe.h"
 #include "support/PrintToFile.h"
 #include "support/TestSupport.h"
@@ -21,10 +25,14 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/textdlg.h>
 #include <wx/print.h>
 #include <wx/testing.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -57,6 +65,107 @@ wxImage PrintToImage(MyPrintout& printout, const wxSize& page, bool* ok)
         printout.SetDC(nullptr);
     }
     return bitmap.ConvertToImage();
+}
+
+// GTK's printing as the toolkit sets it up, but with printers that note the title of every printout they
+// print: GTK never receives a printout's title, so no printed file shows it.
+class TitleRecordingPrintFactory : public wxPrintFactory
+{
+public:
+    static std::vector<wxString>& Printed()
+    {
+        static std::vector<wxString> titles;
+        return titles;
+    }
+
+    wxPrinterBase* CreatePrinter(wxPrintDialogData* data) override { return new Printer(data); }
+    wxPrintPreviewBase* CreatePrintPreview(wxPrintout* preview, wxPrintout* printout,
+                                           wxPrintDialogData* data) override
+    {
+        return new wxGtkPrintPreview(preview, printout, data);
+    }
+    wxPrintPreviewBase* CreatePrintPreview(wxPrintout* preview, wxPrintout* printout,
+                                           wxPrintData* data) override
+    {
+        return new wxGtkPrintPreview(preview, printout, data);
+    }
+    wxPrintDialogBase* CreatePrintDialog(wxWindow* parent, wxPrintDialogData* data) override
+    {
+        return new wxGtkPrintDialog(parent, data);
+    }
+    wxPrintDialogBase* CreatePrintDialog(wxWindow* parent, wxPrintData* data) override
+    {
+        return new wxGtkPrintDialog(parent, data);
+    }
+    wxPageSetupDialogBase* CreatePageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data) override
+    {
+        return new wxGtkPageSetupDialog(parent, data);
+    }
+    wxDCImpl* CreatePrinterDCImpl(wxPrinterDC* owner, const wxPrintData& data) override
+    {
+        return new wxGtkPrinterDCImpl(owner, data);
+    }
+    bool HasPrintSetupDialog() override { return false; }
+    wxDialog* CreatePrintSetupDialog(wxWindow*, wxPrintData*) override { return nullptr; }
+    bool HasOwnPrintToFile() override { return true; }
+    bool HasPrinterLine() override { return true; }
+    wxString CreatePrinterLine() override { return wxString(); }
+    bool HasStatusLine() override { return true; }
+    wxString CreateStatusLine() override { return wxString(); }
+    wxPrintNativeDataBase* CreatePrintNativeData() override { return new wxGtkPrintNativeData; }
+
+private:
+    class Printer : public wxGtkPrinter
+    {
+    public:
+        explicit Printer(wxPrintDialogData* data) : wxGtkPrinter(data) {}
+        bool Print(wxWindow* parent, wxPrintout* printout, bool prompt) override
+        {
+            Printed().push_back(printout ? printout->GetTitle() : wxString("(none)"));
+            return wxGtkPrinter::Print(parent, printout, prompt);
+        }
+    };
+};
+
+// The brainstorming dialog as a user fills it: two ideas, "Create a cluster now", then OK with no topic.
+class BrainstormACluster : public wxExpectModalBase<BrainstormingDlg, BrainstormACluster>
+{
+protected:
+    int OnInvoked(BrainstormingDlg* dialog) const override
+    {
+        dialog->m_ideaList->Append("Alpha idea");
+        dialog->m_ideaList->Append("Beta idea");
+        testing_support::Click(*dialog, ID_CREATECLUSTER);
+        testing_support::Click(*dialog, wxID_OK);
+        return dialog->GetReturnCode();
+    }
+};
+
+// Answers the canvas's cluster title prompt.
+class ClusterTitle : public wxExpectModalBase<wxTextEntryDialog, ClusterTitle>
+{
+public:
+    explicit ClusterTitle(const wxString& title) : m_title(title) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetTitle(), "Cluster Title");
+        dialog->SetValue(m_title);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_title;
+};
+
+// The words pdftotext finds in a file.
+wxString PrintedText(const wxString& pdf)
+{
+    wxArrayString output, errors;
+    if (wxExecute(wxString::Format("pdftotext %s -", pdf), output, errors, wxEXEC_SYNC) != 0)
+        return wxString();
+    return wxJoin(output, ' ');
 }
 
 class PrintTest : public ::testing::Test
@@ -271,6 +380,189 @@ TEST_F(PrintTest, PrintingWritesTheVisiblePartToAPdfFile)
     EXPECT_EQ(output.size(), 2u) << wxJoin(output, '\n'); // the list's two heading lines only
     // The canvas, kept from repainting while the page was drawn, repaints again.
     EXPECT_FALSE(Canvas()->IsFrozen());
+}
+
+// A number attribute of one of pdftotext's word lines, such as xMin="56.25"; -1 when it has none.
+double WordAttribute(const wxString& line, const wxString& name)
+{
+    const wxString key = " " + name + "=\"";
+    const size_t at = line.find(key);
+    double value = -1;
+    if (at == wxString::npos || !line.substr(at + key.length()).BeforeFirst('"').ToCDouble(&value))
+        return -1;
+    return value;
+}
+
+TEST_F(PrintTest, TheVisiblePartFillsThePaperFromItsLeftEdgeInEveryOrientation)
+{
+    // GTK's print context starts landscape pages in from the paper's left edge; the page must still show
+    // the visible part from the paper's edge to its width, nothing shifted and nothing cut off.
+    ASSERT_TRUE(testing_support::UseOnlyTheFilePrinter());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxString dir = testing_support::MakeTempDir("pdf");
+    View(wxSize(600, 400), wxPoint(0, 0), 1.0);
+    const wxRect west(20, 100, 100, 100);
+    const wxRect east(480, 250, 118, 100); // ends two model pixels short of the visible part's right edge
+    Box(west, *wxRED)->m_text = "Westmost";
+    Box(east, *wxBLUE)->m_text = "Eastmost";
+
+    struct Case
+    {
+        const char* name;
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        double width;  // the paper's width in points
+        wxSize pixels; // the paper rendered at one pixel a point, rounded up
+    };
+    const Case cases[] = {{"A4 portrait", wxPAPER_A4, wxPORTRAIT, 595.276, {596, 842}},
+                          {"A4 landscape", wxPAPER_A4, wxLANDSCAPE, 841.89, {842, 596}},
+                          {"Letter landscape", wxPAPER_LETTER, wxLANDSCAPE, 792.0, {792, 612}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_printData->SetPaperId(c.paper);
+        g_printData->SetOrientation(c.orientation);
+        const wxString pdf = wxString::Format("%s/%d-%d.pdf", dir, int(c.paper), int(c.orientation));
+        ASSERT_TRUE(testing_support::PrintToFile(*g_printData, pdf));
+        testing_support::PrintDialogAnswer answer;
+        m_frame->PrintModel();
+        ASSERT_TRUE(answer.Answered());
+        ASSERT_TRUE(testing_support::WaitFor([&] { return wxFileName::GetSize(pdf) > 0; }, 10000));
+
+        // The page at 72 pixels per inch, one pixel a point, and its words with their boxes in points.
+        wxImage picture;
+        wxArrayString words;
+        const wxString png = pdf.BeforeLast('.');
+        wxArrayString output, errors;
+        ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -r 72 -png -singlefile %s %s", pdf, png), output,
+                            errors, wxEXEC_SYNC),
+                  0);
+        ASSERT_TRUE(picture.LoadFile(png + ".png", wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(picture.GetSize(), c.pixels);
+        ASSERT_EQ(wxExecute(wxString::Format("pdftotext -bbox %s -", pdf), output, errors, wxEXEC_SYNC), 0);
+        for (const wxString& line : output)
+            if (line.Contains("<word "))
+                words.push_back(line.Strip(wxString::both));
+
+        // The part is relatively wider than each paper: it fills the paper's width from its left edge.
+        const double scale = c.width / 600.0;
+        // The first and last columns of a box's row that are not white, and its first row that is not.
+        const auto inked = [&](int row)
+        {
+            std::pair<int, int> span(-1, -1);
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                if (!Near(Pixel(picture, x, row), *wxWHITE))
+                {
+                    if (span.first < 0)
+                        span.first = x;
+                    span.second = x;
+                }
+            return span;
+        };
+        const auto top = [&](int column)
+        {
+            for (int y = 0; y < picture.GetHeight(); ++y)
+                if (!Near(Pixel(picture, column, y), *wxWHITE))
+                    return y;
+            return -1;
+        };
+        const std::pair<int, int> westRow = inked(int((west.y + west.height / 2) * scale));
+        EXPECT_NEAR(westRow.first, west.x * scale, 2.0);
+        EXPECT_NEAR(westRow.second, west.GetRight() * scale, 2.0);
+        EXPECT_NEAR(top(int((west.x + west.width / 2) * scale)), west.y * scale, 2.0);
+        const std::pair<int, int> eastRow = inked(int((east.y + east.height / 2) * scale));
+        EXPECT_NEAR(eastRow.first, east.x * scale, 2.0);
+        EXPECT_NEAR(eastRow.second, east.GetRight() * scale, 2.0);
+        EXPECT_LT(eastRow.second, c.width - 1); // the box's right outline is on the paper
+
+        // Each box's word sits within its box.
+        for (const auto& [word, box] : {std::make_pair("Westmost", west), std::make_pair("Eastmost", east)})
+        {
+            const auto found = std::find_if(words.begin(), words.end(),
+                                            [&](const wxString& line) { return line.Contains(word); });
+            ASSERT_NE(found, words.end()) << word;
+            EXPECT_GT(WordAttribute(*found, "xMin"), box.x * scale) << *found;
+            EXPECT_LT(WordAttribute(*found, "xMax"), box.GetRight() * scale) << *found;
+        }
+    }
+}
+
+TEST_F(PrintTest, AModelThatIsOneClusterPrintsPreviewsAndIsWrittenAsText)
+{
+    // Brainstorming with "Create a cluster now" and no other idea leaves a cluster as the model's only
+    // element: its members belong to it, so the page's shape list is empty.
+    // The toolkit's factory gives way to an equal one that also notes the titles; it stays for the rest of
+    // the run.
+    if (!dynamic_cast<TitleRecordingPrintFactory*>(wxPrintFactory::GetFactory()))
+        wxPrintFactory::SetPrintFactory(new TitleRecordingPrintFactory);
+    std::vector<wxString>& titles = TitleRecordingPrintFactory::Printed();
+    titles.clear();
+
+    wxTEST_DIALOG(m_frame->StartBrainstorming(), BrainstormACluster(), ClusterTitle("Plan"));
+    VelunarCanvas* canvas = Canvas();
+    ASSERT_EQ(canvas->m_clusters.size(), 1u);
+    ASSERT_TRUE(canvas->m_shapes.empty());
+    ASSERT_EQ(canvas->m_clusters.front()->m_shapes.size(), 2u);
+
+    ASSERT_TRUE(testing_support::UseOnlyTheFilePrinter());
+    const wxString dir = testing_support::MakeTempDir("pdf");
+    const wxString printed = dir + "/printed.pdf";
+    ASSERT_TRUE(testing_support::PrintToFile(*g_printData, printed));
+    {
+        testing_support::PrintDialogAnswer answer;
+        m_frame->PrintModel();
+        ASSERT_TRUE(answer.Answered());
+    }
+    EXPECT_EQ(wxPrinter::GetLastError(), wxPRINTER_NO_ERROR);
+    ASSERT_TRUE(testing_support::WaitFor([&] { return wxFileName::GetSize(printed) > 0; }, 10000));
+    for (const char* word : {"Plan", "Alpha", "Beta"})
+        EXPECT_TRUE(PrintedText(printed).Contains(word)) << word;
+    EXPECT_EQ(titles, std::vector<wxString>{"Velunar Model Print"});
+
+    // The preview shows the page with one printout and prints it from its own button with the other.
+    {
+        testing_support::UnexpectedDialogGuard noDialog;
+        m_frame->PreviewModel();
+    }
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(window);
+            frame && frame->GetTitle() == "Print Preview")
+            for (wxWindow* child : frame->GetChildren())
+                if (auto* found = dynamic_cast<wxPreviewControlBar*>(child))
+                    bar = found;
+    ASSERT_NE(bar, nullptr);
+    wxPrintPreviewBase* preview = bar->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->IsOk());
+    EXPECT_EQ(preview->GetPrintout()->GetTitle(), "print preview");
+    EXPECT_EQ(preview->GetPrintoutForPrinting()->GetTitle(), "Printing Velunar model");
+    EXPECT_EQ(preview->GetMaxPage(), 1);
+    const wxString fromPreview = dir + "/from-preview.pdf";
+    ASSERT_TRUE(testing_support::PrintToFile(preview->GetPrintDialogData().GetPrintData(), fromPreview));
+    {
+        testing_support::PrintDialogAnswer answer;
+        EXPECT_TRUE(preview->Print(true));
+        EXPECT_TRUE(answer.Answered());
+    }
+    ASSERT_TRUE(testing_support::WaitFor([&] { return wxFileName::GetSize(fromPreview) > 0; }, 10000));
+    for (const char* word : {"Plan", "Alpha", "Beta"})
+        EXPECT_TRUE(PrintedText(fromPreview).Contains(word)) << word;
+    EXPECT_EQ(titles, (std::vector<wxString>{"Velunar Model Print", "Printing Velunar model"}));
+    bar->GetParent()->Close(true);
+    testing_support::Pump(50);
+
+    // Written as text: the cluster's title, then its members one tab further in.
+    const wxString text = dir + "/outline.txt";
+    wxTEST_DIALOG(
+        m_frame->SaveModelAsText(),
+        testing_support::ExpectFileDialog({"Save the current model as a text file", "",
+                                           "Text files (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT},
+                                          text));
+    wxString written;
+    ASSERT_TRUE(wxFFile(text, "rb").ReadAll(&written, wxConvUTF8));
+    EXPECT_EQ(written, "\tPlan\n\t\tAlpha idea\n\t\tBeta idea\n");
 }
 
 TEST_F(PrintTest, PrintedLabelsSitWhereTheToolkitsLabelDrawingPutsThem)

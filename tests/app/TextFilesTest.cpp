@@ -21,8 +21,11 @@
 #include <wx/radiobut.h>
 #include <wx/testing.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -419,15 +422,19 @@ TEST_F(TextFilesTest, FilesThatAreNotPlainTextAreRefusedAndLeaveAnEmptyPage)
         EXPECT_TRUE(Current()->m_undoHistory.empty());
     }
 
-    // Up to the limit a file is read: a file of exactly that size holding only line ends makes nothing.
+    // Up to the limit a file is read: a file of exactly that size in 4096 lines makes 4096 elements.
     const wxString full = m_dir + "/full.txt";
-    WriteBytes(full, std::string(limit, '\n'));
+    std::string lines;
+    while (lines.size() < limit)
+        lines += std::string(4095, 'x') + "\n";
+    ASSERT_EQ(lines.size(), limit);
+    WriteBytes(full, lines);
     wxTEST_DIALOG(m_frame->ImportTextFile(), ExpectFileDialog(kImportDialog, full),
                   ExpectKind(CHOICE_CIRCLE));
-    EXPECT_TRUE(Current()->m_shapes.empty());
+    EXPECT_EQ(Current()->m_shapes.size(), 4096u);
 }
 
-TEST_F(TextFilesTest, ManyLinesAreAllImportedAndThoseBeyondTheFreeAreaKeepTheirPlace)
+TEST_F(TextFilesTest, ManyLinesAreAllImportedAndThoseBeyondTheFreeAreaGoOnBelowIt)
 {
     std::string bytes;
     for (int i = 0; i < 2000; ++i)
@@ -439,17 +446,85 @@ TEST_F(TextFilesTest, ManyLinesAreAllImportedAndThoseBeyondTheFreeAreaKeepTheirP
     VelunarCanvas* canvas = Current();
     ASSERT_EQ(canvas->m_shapes.size(), 2000u);
     EXPECT_EQ(canvas->m_shapes[1999]->m_text, "idea 1999");
-    // No two placed elements overlap; the last ones found no place and stayed where they were made.
-    const wxRect made = canvas->m_shapes[1999]->m_rect;
-    size_t placed = 0;
-    for (const Shape* shape : canvas->m_shapes)
-        if (shape->m_rect != made)
-            ++placed;
-    EXPECT_GT(placed, 50u);
-    for (size_t i = 0; i < placed; ++i)
-        for (size_t j = i + 1; j < placed; ++j)
+    // The first fill the free area in rows; the others go on in rows below all of them. None overlaps
+    // another.
+    EXPECT_EQ(canvas->m_shapes[0]->m_rect, wxRect(50, 33, 180, 135));
+    EXPECT_EQ(canvas->m_shapes[1]->m_rect, wxRect(280, 33, 180, 135));
+    const wxSize area = canvas->GetVirtualSize();
+    size_t inside = 0;
+    while (inside < canvas->m_shapes.size() && wxRect(area).Contains(canvas->m_shapes[inside]->m_rect))
+        ++inside;
+    EXPECT_GT(inside, 50u);
+    int bottom = 0;
+    for (size_t i = 0; i < inside; ++i)
+        bottom = std::max(bottom, canvas->m_shapes[i]->m_rect.GetBottom());
+    for (size_t i = inside; i < canvas->m_shapes.size(); ++i)
+        ASSERT_GT(canvas->m_shapes[i]->m_rect.y, bottom) << i;
+    for (size_t i = 0; i < canvas->m_shapes.size(); ++i)
+        for (size_t j = i + 1; j < canvas->m_shapes.size(); ++j)
             ASSERT_FALSE(canvas->m_shapes[i]->m_rect.Intersects(canvas->m_shapes[j]->m_rect))
                 << i << " " << j;
+}
+
+TEST_F(TextFilesTest, ATextOfMoreThanAHundredThousandLinesIsRefused)
+{
+    const size_t most = TextOutline::kMaxImportLines;
+    ASSERT_EQ(most, 100000u);
+    std::string hundredThousand;
+    for (size_t i = 0; i < most; ++i)
+        hundredThousand += std::to_string(i) + "\n";
+    std::string crlf;
+    for (size_t i = 0; i <= most; ++i)
+        crlf += "\r\n";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    // Lines are counted as the import reads them, empty ones included; a last line needs no line end.
+    const Case refused[] = {{"one line more", hundredThousand + "last\n"},
+                            {"one line more without a line end", hundredThousand + "last"},
+                            {"empty lines", std::string(most + 1, '\n')},
+                            {"CR LF line ends", crlf}};
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = m_dir + "/refused.txt";
+        WriteBytes(path, c.bytes);
+        wxTEST_DIALOG(m_frame->ImportTextFile(), ExpectFileDialog(kImportDialog, path),
+                      ExpectKind(CHOICE_CIRCLE), ExpectMessageBox("Failed opening file", "Message"));
+        EXPECT_EQ(m_frame->m_notebook->GetPageText(m_frame->m_notebook->GetSelection()), "refused");
+        EXPECT_TRUE(Current()->m_shapes.empty());
+        EXPECT_TRUE(Current()->m_undoHistory.empty());
+    }
+
+    // Exactly that many are imported, each element in a place of its own.
+    const wxString path = m_dir + "/most.txt";
+    WriteBytes(path, hundredThousand.substr(0, hundredThousand.size() - 1));
+    wxTEST_DIALOG(m_frame->ImportTextFile(), ExpectFileDialog(kImportDialog, path),
+                  ExpectKind(CHOICE_HEXAGON));
+    const VelunarCanvas* canvas = Current();
+    ASSERT_EQ(canvas->m_shapes.size(), most);
+    EXPECT_EQ(canvas->m_shapes.back()->m_text, "99999");
+    // All have one size: two overlap only when they share one of the cells of that size that each meets.
+    const wxSize size = canvas->m_shapes.front()->m_rect.GetSize();
+    std::map<std::pair<int, int>, std::vector<const Shape*>> cells;
+    for (const Shape* shape : canvas->m_shapes)
+    {
+        ASSERT_EQ(shape->m_rect.GetSize(), size);
+        const int column = int(std::floor(double(shape->m_rect.x) / size.x));
+        const int row = int(std::floor(double(shape->m_rect.y) / size.y));
+        for (int dx = 0; dx < 2; ++dx)
+            for (int dy = 0; dy < 2; ++dy)
+                cells[{column + dx, row + dy}].push_back(shape);
+    }
+    size_t overlaps = 0;
+    for (const auto& [cell, shapes] : cells)
+        for (size_t i = 0; i < shapes.size(); ++i)
+            for (size_t j = i + 1; j < shapes.size(); ++j)
+                if (shapes[i]->m_rect.Intersects(shapes[j]->m_rect))
+                    ++overlaps;
+    EXPECT_EQ(overlaps, 0u);
 }
 
 } // namespace

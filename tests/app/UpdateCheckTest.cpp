@@ -84,6 +84,30 @@ void WriteFile(const wxString& path, const wxString& text)
     file.Write(text, wxConvUTF8);
 }
 
+// One GET of path sent straight to a plain-http port on 127.0.0.1; the answer's first line, empty on failure.
+std::string PlainGet(int port, const std::string& path)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+    {
+        const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        if (write(fd, request.data(), request.size()) == ssize_t(request.size()))
+        {
+            char buffer[256];
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got > 0)
+                answer.assign(buffer, size_t(got));
+        }
+    }
+    close(fd);
+    return answer.substr(0, answer.find('\r'));
+}
+
 int ClosedPort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -349,6 +373,19 @@ TEST_F(UpdateCheckTest, ManualCheckOverAFeedTable)
          FeedCase::Warning, badAddress, "https://previous.example/"},
         {"address too long", Feed("1.8.0", "https://downloads.example.org/" + std::string(3000, 'a')), 1,
          FeedCase::Warning, badAddress, "https://previous.example/"},
+        // Spaces beyond ASCII, which libcurl takes into an address as they are.
+        {"address with a no-break space", Feed("1.8.0", "https://downloads.example.org/a\u00a0b.deb"), 1,
+         FeedCase::Warning, badAddress, "https://previous.example/"},
+        {"address ending in a no-break space", Feed("1.8.0", url + "\u00a0"), 1, FeedCase::Warning,
+         badAddress, "https://previous.example/"},
+        {"address with a line separator", Feed("1.8.0", "https://downloads.example.org/a\u2028b.deb"), 1,
+         FeedCase::Warning, badAddress, "https://previous.example/"},
+        {"address ending in a line separator", Feed("1.8.0", url + "\u2028"), 1, FeedCase::Warning,
+         badAddress, "https://previous.example/"},
+        {"address with an ideographic space", Feed("1.8.0", "https://downloads.example.org/a\u3000b.deb"), 1,
+         FeedCase::Warning, badAddress, "https://previous.example/"},
+        {"host with an ideographic space", Feed("1.8.0", "https://downloads\u3000example.org/v.deb"), 1,
+         FeedCase::Warning, badAddress, "https://previous.example/"},
     };
     for (const FeedCase& c : cases)
     {
@@ -450,6 +487,38 @@ TEST_F(UpdateCheckTest, TransportFailuresOfAManualCheckAreWarnings)
         EXPECT_TRUE(record.text.Lower().Contains(c.detail)) << record.text;
         EXPECT_EQ(wxGetApp().m_latestVersion, "previous");
         HttpSession::Default().ResetTimeouts();
+    }
+}
+
+TEST_F(UpdateCheckTest, ARedirectToPlainHttpIsNotFollowed)
+{
+    // The plain-http listener would answer with a newer version: following the redirect would offer it.
+    FeedScenario scenario;
+    scenario.body = Feed("1.8.0", "https://downloads.example.org/velunar-1.8.0.deb");
+    scenario.location = s_server->PlainAddress() + "/moved.xml";
+    s_server->SetScenario(scenario);
+    // The listener answers and records what reaches it.
+    s_server->ClearRequests();
+    EXPECT_EQ(PlainGet(s_server->PlainPort(), "/probe"), "HTTP/1.1 200 OK");
+    ASSERT_EQ(s_server->PlainRequests().size(), 1u);
+    EXPECT_EQ(s_server->PlainRequests()[0].path, "/probe");
+
+    for (const bool manual : {true, false})
+    {
+        SCOPED_TRACE(manual);
+        s_server->ClearRequests();
+        testing_support::Log().Clear();
+        {
+            testing_support::UnexpectedDialogGuard guard;
+            RunCheck(manual);
+        }
+        ASSERT_EQ(s_server->Requests().size(), 1u);
+        EXPECT_TRUE(s_server->PlainRequests().empty());
+        if (manual)
+            EXPECT_TRUE(WarningLogged("Update request failed : "));
+        else
+            EXPECT_TRUE(testing_support::Log().Records().empty());
+        EXPECT_EQ(wxGetApp().m_latestVersion, "previous");
     }
 }
 

@@ -286,17 +286,20 @@ TEST_F(CanvasCommandsTest, EveryKindFromAListWithAndWithoutSelection)
     }
 }
 
-TEST_F(CanvasCommandsTest, ListWithoutRoomLeavesShapesWhereTheyWereMade)
+TEST_F(CanvasCommandsTest, ListWithoutRoomGoesOnInRowsBelowTheModel)
 {
-    // An element that covers the whole model area leaves no room at all.
+    // An element that covers the whole model area leaves no room at all: the new ones are not left piled up
+    // where they were made, but placed side by side below it, moved as a found spot would move them.
     Shape* cover = AddFree(wxPoint(0, 0));
     cover->m_rect = wxRect(wxPoint(0, 0), m_canvas->GetVirtualSize());
     wxArrayString texts;
     texts.Add("x");
+    texts.Add("y");
     m_canvas->AddShapesFromList(texts, CHOICE_RECTANGLE, false);
-    ASSERT_EQ(m_canvas->m_shapes.size(), 2u);
-    EXPECT_EQ(m_canvas->m_shapes[1]->m_rect, wxRect(-40, 33, 180, 135));
+    ASSERT_EQ(m_canvas->m_shapes.size(), 3u);
+    EXPECT_EQ(m_canvas->m_shapes[1]->m_rect, wxRect(50, 2033, 180, 135));
     EXPECT_EQ(m_canvas->m_shapes[1]->m_text, "x");
+    EXPECT_EQ(m_canvas->m_shapes[2]->m_rect, wxRect(230, 2033, 180, 135));
 }
 
 TEST_F(CanvasCommandsTest, ListOfAnUnknownKindIsRefusedAsAProgrammingError)

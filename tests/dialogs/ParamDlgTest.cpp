@@ -143,9 +143,9 @@ TEST_F(ParamDlgTest, BuildsItsControlsWithTheirTextsAndRanges)
     {
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->GetId(), ID_SPINCTRL);
-        EXPECT_EQ(spin->GetMin(), 0);
+        EXPECT_EQ(spin->GetMin(), 1);
         EXPECT_EQ(spin->GetMax(), 100);
-        EXPECT_EQ(spin->GetValue(), 0);
+        EXPECT_EQ(spin->GetValue(), 1);
     }
     for (wxColourPickerCtrl* picker : {dialog.m_shapeColourPicker, dialog.m_clusterColourPicker,
                                        dialog.m_textColourPicker, dialog.m_lineColourPicker})
@@ -308,8 +308,8 @@ TEST_F(ParamDlgTest, SpinTextsComeBackAsTypedAndReadWithinTheRange)
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(DialogLayout::ReadText(*dialog.m_shapeFontSizeCtrl), 24);
     EXPECT_EQ(DialogLayout::ReadText(*dialog.m_clusterFontSizeCtrl), 100);
-    EXPECT_EQ(DialogLayout::ReadText(*dialog.m_titleFontSizeCtrl), 0);
-    EXPECT_EQ(DialogLayout::ReadText(*dialog.m_numberFontSizeCtrl), 0);
+    EXPECT_EQ(DialogLayout::ReadText(*dialog.m_titleFontSizeCtrl), 1);
+    EXPECT_EQ(DialogLayout::ReadText(*dialog.m_numberFontSizeCtrl), 1);
 }
 
 } // namespace

@@ -239,14 +239,16 @@ TEST_F(HttpSessionTest, RedirectsAreFollowedOnlyToHttps)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].path, "/target.xml");
 
-    // The same server in plain http would be a downgrade: the redirect is refused, not followed.
+    // A plain-http listener that would answer would be a downgrade: the redirect is refused, and nothing
+    // reaches the listener.
     s_server->ClearRequests();
-    scenario.location = "http://127.0.0.1:" + std::to_string(s_server->Port()) + "/target.xml";
+    scenario.location = s_server->PlainAddress() + "/target.xml";
     s_server->SetScenario(scenario);
     event = Fetch(Address("/start.xml"), 7102);
     EXPECT_EQ(event.state, HttpRequestState::Failed);
     EXPECT_FALSE(event.error.empty());
     EXPECT_EQ(s_server->Requests().size(), 1u);
+    EXPECT_TRUE(s_server->PlainRequests().empty());
 }
 
 TEST_F(HttpSessionTest, BodiesOverTheCapFailWithOrWithoutALength)

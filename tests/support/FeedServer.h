@@ -1,8 +1,9 @@
 // A real HTTPS server on 127.0.0.1 for the update check: python3's http.server behind TLS with a certificate
 // made by openssl for this run only. It listens on a port of the system's choosing, answers every request
 // with the current scenario (status, body, redirect, or a stall that never answers), and records each
-// request's method, path and headers. Header-only so that the benchmarks can use it without the test
-// framework.
+// request's method, path and headers. Beside it a plain-http listener on a port of its own answers every
+// request with the scenario's body and records it apart, so that a test can tell whether anything was sent
+// there. Header-only so that the benchmarks can use it without the test framework.
 #pragma once
 
 #include <fcntl.h>
@@ -55,6 +56,18 @@ def scenario():
         settings[name] = value
     return settings, body
 
+def record(handler, name):
+    text = 'REQUEST %s %s\n' % (handler.command, handler.path)
+    for key, value in handler.headers.items():
+        text += 'H %s: %s\n' % (key, value)
+    length = int(handler.headers.get('Content-Length') or 0)
+    if length:
+        text += 'BODY %d\n' % length
+        handler.rfile.read(length)
+    with lock:
+        with open(os.path.join(folder, name), 'a') as f:
+            f.write(text + 'END\n')
+
 class Server(ThreadingHTTPServer):
     daemon_threads = True
     def handle_error(self, request, client_address):
@@ -68,16 +81,7 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
     def answer(self):
-        record = 'REQUEST %s %s\n' % (self.command, self.path)
-        for name, value in self.headers.items():
-            record += 'H %s: %s\n' % (name, value)
-        length = int(self.headers.get('Content-Length') or 0)
-        if length:
-            record += 'BODY %d\n' % length
-            self.rfile.read(length)
-        with lock:
-            with open(os.path.join(folder, 'requests'), 'a') as f:
-                f.write(record + 'END\n')
+        record(self, 'requests')
         settings, body = scenario()
         if settings.get('stall') == '1':
             time.sleep(3600)
@@ -103,12 +107,29 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(body)
     do_GET = do_POST = do_HEAD = do_PUT = answer
 
+class PlainHandler(BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+    def log_message(self, *args):
+        pass
+    def answer(self):
+        record(self, 'plain-requests')
+        settings, body = scenario()
+        self.send_response(200)
+        self.send_header('Content-Type', settings.get('type', 'application/xml'))
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        if self.command != 'HEAD':
+            self.wfile.write(body)
+    do_GET = do_POST = do_HEAD = do_PUT = answer
+
+plain = Server(('127.0.0.1', 0), PlainHandler)
+threading.Thread(target=plain.serve_forever, daemon=True).start()
 httpd = Server(('127.0.0.1', 0), Handler)
 guard = threading.Timer(900, lambda: os._exit(0))
 guard.daemon = True
 guard.start()
 with open(os.path.join(folder, 'port.tmp'), 'w') as f:
-    f.write(str(httpd.server_address[1]))
+    f.write('%d %d' % (httpd.server_address[1], plain.server_address[1]))
 os.rename(os.path.join(folder, 'port.tmp'), os.path.join(folder, 'port'))
 httpd.serve_forever()
 )PY";
@@ -207,8 +228,8 @@ public:
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end)
         {
-            std::ifstream port(m_folder + "/port");
-            if (port >> m_port)
+            std::ifstream ports(m_folder + "/port");
+            if (ports >> m_port >> m_plainPort)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -228,6 +249,9 @@ public:
 
     int Port() const { return m_port; }
     std::string BaseAddress() const { return "https://127.0.0.1:" + std::to_string(m_port); }
+    // The plain-http listener.
+    int PlainPort() const { return m_plainPort; }
+    std::string PlainAddress() const { return "http://127.0.0.1:" + std::to_string(m_plainPort); }
     const std::string& CertificateFile() const { return m_cert; }
     const std::string& Folder() const { return m_folder; }
 
@@ -246,10 +270,21 @@ public:
         std::rename(temporary.c_str(), (m_folder + "/scenario").c_str());
     }
 
-    std::vector<RecordedRequest> Requests() const
+    std::vector<RecordedRequest> Requests() const { return ReadRequests("requests"); }
+    // The requests the plain-http listener received.
+    std::vector<RecordedRequest> PlainRequests() const { return ReadRequests("plain-requests"); }
+
+    void ClearRequests() const
+    {
+        std::remove((m_folder + "/requests").c_str());
+        std::remove((m_folder + "/plain-requests").c_str());
+    }
+
+private:
+    std::vector<RecordedRequest> ReadRequests(const std::string& name) const
     {
         std::vector<RecordedRequest> requests;
-        std::ifstream in(m_folder + "/requests");
+        std::ifstream in(m_folder + "/" + name);
         std::string line;
         RecordedRequest current;
         bool open = false;
@@ -281,14 +316,12 @@ public:
         return requests;
     }
 
-    void ClearRequests() const { std::remove((m_folder + "/requests").c_str()); }
-
-private:
     std::string m_folder;
     std::string m_cert;
     std::string m_key;
     pid_t m_pid = -1;
     int m_port = 0;
+    int m_plainPort = 0;
 };
 
 } // namespace testing_support
