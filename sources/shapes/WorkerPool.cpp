@@ -1,5 +1,7 @@
 #include "shapes/WorkerPool.h"
 
+#include <wx/module.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,11 +11,30 @@ namespace
 
 constexpr unsigned kMaxCores = 8;
 
+std::atomic<bool> g_made{false};
+
+// Stops the pool, when one was made, as the toolkit shuts down.
+class WorkerPoolModule : public wxModule
+{
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override
+    {
+        if (g_made)
+            WorkerPool::Shared().Stop();
+    }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(WorkerPoolModule);
+};
+
+wxIMPLEMENT_DYNAMIC_CLASS(WorkerPoolModule, wxModule);
+
 } // namespace
 
 WorkerPool& WorkerPool::Shared()
 {
-    // Destroyed, and so joined, when the process ends normally; nothing runs on it then.
+    // Stopped when the toolkit shuts down, else when the process ends normally; nothing runs on it then.
     static WorkerPool pool;
     return pool;
 }
@@ -25,10 +46,18 @@ WorkerPool::WorkerPool() : m_owner(getpid())
     m_threads.reserve(threads);
     for (unsigned i = 0; i < threads; ++i)
         m_threads.emplace_back([this] { Work(); });
+    g_made = true;
 }
 
 WorkerPool::~WorkerPool()
 {
+    Stop();
+}
+
+void WorkerPool::Stop()
+{
+    if (m_stopped.exchange(true))
+        return;
     if (getpid() != m_owner)
     {
         // A child made by fork holds only the parent's records of the threads, not the threads.
@@ -47,7 +76,7 @@ WorkerPool::~WorkerPool()
 
 std::size_t WorkerPool::Size() const
 {
-    return getpid() == m_owner ? m_threads.size() : 0;
+    return getpid() == m_owner && !m_stopped ? m_threads.size() : 0;
 }
 
 std::size_t WorkerPool::TakePiece(Job& job)
@@ -121,7 +150,8 @@ void WorkerPool::Run(std::size_t count, const std::function<void(std::size_t)>& 
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!queued)
     {
-        // No thread will take them (one piece, or a child made by fork): they run here, in order.
+        // No thread will take them (one piece, a stopped pool, or a child made by fork): they run here, in
+        // order.
         job.next = count;
         for (std::size_t index = 1; index < count; ++index)
             RunPiece(job, index, lock);

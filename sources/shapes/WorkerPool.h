@@ -1,10 +1,10 @@
 // The few threads that the program's parallel work shares (reading a model file, comparing undo moments):
-// started on first use and joined when the process ends, instead of threads started and ended for each piece
-// of work.
+// started on first use and joined at exit, instead of threads started and ended for each piece of work.
 #pragma once
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -25,8 +25,14 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     // The number of threads of the pool: one fewer than the cores it uses (at most eight), at least one. None
-    // in a child process made by fork, which has none of its parent's threads.
+    // once the pool has stopped, and in a child process made by fork, which has none of its parent's threads.
     std::size_t Size() const;
+
+    // Ends the threads once they have run what is queued, and waits for them; from then on Run runs every
+    // piece on the calling thread. Called when the toolkit shuts down: pieces may use the toolkit (the model
+    // reader's do), and it frees what it keeps for a thread when that thread ends only while it is still up.
+    // Otherwise the pool stops when the process ends. Not while a call of Run is under way.
+    void Stop();
 
     // Runs piece(0), ..., piece(count - 1) and returns when every one has ended. Piece 0 runs on the calling
     // thread; the others are queued for the pool's threads, which take the pieces of all calls in the order
@@ -58,6 +64,7 @@ private:
     void RunPiece(Job& job, std::size_t index, std::unique_lock<std::mutex>& lock);
 
     const pid_t m_owner;
+    std::atomic<bool> m_stopped{false};
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::deque<Job*> m_queue;

@@ -1,7 +1,7 @@
 // The shared worker threads: every piece of a call runs once, the first on the calling thread; a first piece
 // that waits for another of its call is not left waiting; calls from inside a piece and from several threads
 // at once end; an exception comes back to the caller after every piece has ended; and a child made by fork,
-// which has none of the threads, still runs every piece.
+// which has none of the threads, and a stopped pool still run every piece.
 #include "shapes/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +140,25 @@ TEST(WorkerPoolTest, AChildMadeByForkRunsEveryPieceItself)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw threads, or a piece did not run once";
+}
+
+// Last: the pool stays stopped for the rest of the program, as it does after the toolkit has shut down.
+TEST(WorkerPoolTest, AStoppedPoolRunsEveryPieceOnTheCallingThread)
+{
+    WorkerPool& pool = WorkerPool::Shared();
+    pool.Stop();
+    pool.Stop();
+    EXPECT_EQ(pool.Size(), 0u);
+    std::set<std::thread::id> threads;
+    std::vector<int> runs(5, 0);
+    pool.Run(runs.size(),
+             [&](std::size_t piece)
+             {
+                 ++runs[piece];
+                 threads.insert(std::this_thread::get_id());
+             });
+    EXPECT_EQ(runs, std::vector<int>(5, 1));
+    EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 } // namespace
