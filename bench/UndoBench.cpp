@@ -70,9 +70,16 @@ void BM_SaveUndoState(benchmark::State& state)
             canvas->SaveUndoState();
             save.push_back(Seconds(start));
 
-            // A full history: each store also deletes the oldest moment.
+            // A full history: each store also deletes the oldest moment. A moment like the newest is not
+            // stored again, so one element moves before each.
+            Shape* moving = canvas->m_shapes.front();
+            int step = 0;
             while (canvas->m_undoHistory.size() < 10)
+            {
+                moving->MoveBy(wxPoint(++step % 2 ? 10 : -10, 0));
                 canvas->SaveUndoState();
+            }
+            moving->MoveBy(wxPoint(++step % 2 ? 10 : -10, 0));
             copies = CloneAll(*canvas);
             start = std::chrono::steady_clock::now();
             std::vector<Shape*> fresh = CloneAll(*canvas);

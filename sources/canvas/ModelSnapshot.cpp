@@ -17,7 +17,9 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -372,8 +374,11 @@ template <typename T, typename S> using Like = std::conditional_t<std::is_const_
 // window's mark is not kept; the canvas and the owning cluster are set by whoever rebuilds.
 template <typename A, typename S> void Fields(A& a, S& shape, StateKind kind)
 {
-    a(shape.m_rect);
+    // The selected mark and the pen width that goes with it first, at a fixed place: moments are compared
+    // without them.
     a(shape.m_isSelected);
+    a(shape.m_penWidth);
+    a(shape.m_rect);
     a(shape.m_isDeleted);
     a(shape.m_isClustered);
     a(shape.m_isVisible);
@@ -387,7 +392,6 @@ template <typename A, typename S> void Fields(A& a, S& shape, StateKind kind)
     a(shape.m_numberFontSize);
     a(shape.m_number);
     a(shape.m_anchor);
-    a(shape.m_penWidth);
     a(shape.m_text);
     a(shape.m_note);
     switch (kind)
@@ -424,6 +428,10 @@ template <typename A, typename S> void Fields(A& a, S& shape, StateKind kind)
         break;
     }
 }
+
+// The bytes of the selected mark and the pen width, which every state starts with.
+constexpr std::size_t kSelectionBytes = 1 + sizeof(int);
+static_assert(std::is_same_v<decltype(Shape::m_penWidth), int>, "the pen width is kept as an int");
 
 enum Verdict : std::uint8_t
 {
@@ -500,6 +508,41 @@ bool Holds(const ElementState& state, const Shape& shape, StateKind kind)
         if (member && !Holds(*(*state.members)[at++], *member, KindOf(*member)))
             return false;
     return true;
+}
+
+// Whether two states hold the same element, the selected mark and its pen width aside. States shared
+// between moments are the same object, so most comparisons end at the first line.
+bool SameElement(const ElementState& a, const ElementState& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.kind != b.kind || a.kind == kOther || a.size != b.size || a.size < kSelectionBytes)
+        return false;
+    if (!SameColour(a.fill, b.fill) || !SameColour(a.pen, b.pen) || !SameColour(a.text, b.text))
+        return false;
+    if (std::memcmp(a.Bytes() + kSelectionBytes, b.Bytes() + kSelectionBytes, a.size - kSelectionBytes) != 0)
+        return false;
+    if (!a.font.IsSameAs(b.font) && !(a.font == b.font))
+        return false;
+    if (a.kind != kCluster)
+        return true;
+    if (a.members->size() != b.members->size())
+        return false;
+    for (std::size_t i = 0; i < a.members->size(); ++i)
+        if (!SameElement(*(*a.members)[i], *(*b.members)[i]))
+            return false;
+    return true;
+}
+
+// A hash of what SameElement compares, but for the colours, the font and the members: equal elements hash
+// alike.
+std::size_t ElementHash(const ElementState& state)
+{
+    if (state.kind == kOther || state.size < kSelectionBytes)
+        return std::hash<const void*>()(&state);
+    const std::string_view bytes(reinterpret_cast<const char*>(state.Bytes()) + kSelectionBytes,
+                                 state.size - kSelectionBytes);
+    return std::hash<std::string_view>()(bytes) ^ state.kind;
 }
 
 // The state of shape, sharing with previous (the state the same element had before, if any) whatever is
@@ -682,6 +725,11 @@ public:
                 visit(entry);
     }
 
+    // The slices themselves: two lists that hold the same slice at the same place hold the same entries
+    // there.
+    std::size_t SliceCount() const { return m_slices.size(); }
+    const Slice* SliceAt(std::size_t i) const { return m_slices[i].get(); }
+
     // Appends entries, reusing the slice of `like` at the same place when it holds the same entries.
     class Builder
     {
@@ -837,6 +885,117 @@ private:
     std::unique_ptr<PointerIndex> m_table;
 };
 
+// Pairs the entries of two lists of element states that hold the same elements, the selected marks aside,
+// maybe in another order (a click brings an element to the front): at[i] is where entry i of `a` stands in
+// `b`, and an empty `at` means that every entry stands where it stood. Only the stretch between the first and
+// the last entry that differ from their place in `b` is paired by content.
+bool PairElements(const SliceList<StateRef>& a, const SliceList<StateRef>& b, std::vector<std::uint32_t>& at)
+{
+    at.clear();
+    if (a.size() != b.size())
+        return false;
+    constexpr std::size_t kNone = std::size_t(-1);
+    std::size_t first = kNone;
+    std::size_t last = 0;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < a.SliceCount(); ++k)
+    {
+        const auto* slice = a.SliceAt(k);
+        if (k >= b.SliceCount() || b.SliceAt(k) != slice)
+        {
+            for (std::size_t i = start; i < start + slice->size(); ++i)
+            {
+                if (SameElement(*a[i], *b[i]))
+                    continue;
+                first = std::min(first, i);
+                last = i;
+            }
+        }
+        start += slice->size();
+    }
+    if (first == kNone)
+        return true;
+
+    std::unordered_multimap<std::size_t, std::uint32_t> candidates;
+    candidates.reserve(last - first + 1);
+    for (std::size_t j = first; j <= last; ++j)
+        candidates.emplace(ElementHash(*b[j]), std::uint32_t(j));
+    std::vector<bool> taken(last - first + 1, false);
+    at.resize(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        at[i] = std::uint32_t(i);
+    for (std::size_t i = first; i <= last; ++i)
+    {
+        const auto range = candidates.equal_range(ElementHash(*a[i]));
+        auto match = range.first;
+        while (match != range.second &&
+               (taken[match->second - first] || !SameElement(*a[i], *b[match->second])))
+            ++match;
+        if (match == range.second)
+            return false;
+        taken[match->second - first] = true;
+        at[i] = match->second;
+    }
+    return true;
+}
+
+// Where each entry of one moment's element table (shapes, clusters, then the members of each cluster in
+// turn) stands in another's, given how their shapes and their clusters pair.
+class TablePairing
+{
+public:
+    TablePairing(const SliceList<StateRef>& shapes, const SliceList<StateRef>& clusters,
+                 const SliceList<StateRef>& otherClusters, const std::vector<std::uint32_t>& shapeAt,
+                 const std::vector<std::uint32_t>& clusterAt)
+        : m_shapeCount(shapes.size()), m_clusterCount(clusters.size()), m_shapeAt(shapeAt),
+          m_clusterAt(clusterAt), m_firstMember(MemberStarts(clusters)),
+          m_otherFirstMember(MemberStarts(otherClusters))
+    {
+    }
+
+    bool IsIdentity() const { return m_shapeAt.empty() && m_clusterAt.empty(); }
+
+    std::uint32_t operator()(std::uint32_t index) const
+    {
+        if (index < m_shapeCount)
+            return m_shapeAt.empty() ? index : m_shapeAt[index];
+        if (index < m_shapeCount + m_clusterCount)
+        {
+            const std::size_t c = index - m_shapeCount;
+            return std::uint32_t(m_shapeCount + (m_clusterAt.empty() ? c : m_clusterAt[c]));
+        }
+        // The cluster whose members hold the entry: the last one whose members start at or before it.
+        const auto after = std::upper_bound(m_firstMember.begin(), m_firstMember.end(), std::size_t(index));
+        if (after == m_firstMember.begin())
+            return PointerIndex::kNone;
+        const std::size_t c = std::size_t(after - m_firstMember.begin()) - 1;
+        const std::size_t pairedCluster = m_clusterAt.empty() ? c : m_clusterAt[c];
+        return std::uint32_t(m_otherFirstMember[pairedCluster] + (index - m_firstMember[c]));
+    }
+
+private:
+    std::vector<std::size_t> MemberStarts(const SliceList<StateRef>& clusters) const
+    {
+        std::vector<std::size_t> starts;
+        starts.reserve(clusters.size());
+        std::size_t at = m_shapeCount + clusters.size();
+        clusters.ForEach(
+            [&](const StateRef& cluster)
+            {
+                starts.push_back(at);
+                at += cluster->members ? cluster->members->size() : 0;
+            });
+        return starts;
+    }
+
+    std::size_t m_shapeCount;
+    std::size_t m_clusterCount;
+    const std::vector<std::uint32_t>& m_shapeAt;
+    const std::vector<std::uint32_t>& m_clusterAt;
+    std::vector<std::size_t> m_firstMember;
+    std::vector<std::size_t> m_otherFirstMember;
+};
+
 } // namespace
 
 struct ModelSnapshot::Moment
@@ -866,6 +1025,41 @@ std::size_t ModelSnapshot::ClusterCount() const
 std::size_t ModelSnapshot::ArrowCount() const
 {
     return m_moment ? m_moment->arrows.size() : 0;
+}
+
+bool ModelSnapshot::SameModel(const ModelSnapshot& other) const
+{
+    static const Moment kNothing;
+    const Moment& a = m_moment ? *m_moment : kNothing;
+    const Moment& b = other.m_moment ? *other.m_moment : kNothing;
+    if (&a == &b)
+        return true;
+    if (a.arrows.size() != b.arrows.size())
+        return false;
+    std::vector<std::uint32_t> shapeAt;
+    std::vector<std::uint32_t> clusterAt;
+    if (!PairElements(a.shapes, b.shapes, shapeAt) || !PairElements(a.clusters, b.clusters, clusterAt))
+        return false;
+    const TablePairing paired(a.shapes, a.clusters, b.clusters, shapeAt, clusterAt);
+    const bool samePlaces = paired.IsIdentity();
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < a.arrows.SliceCount(); ++k)
+    {
+        const auto* slice = a.arrows.SliceAt(k);
+        if (!samePlaces || k >= b.arrows.SliceCount() || b.arrows.SliceAt(k) != slice)
+        {
+            for (std::size_t i = start; i < start + slice->size(); ++i)
+            {
+                const ArrowLink& mine = a.arrows[i];
+                const ArrowLink& theirs = b.arrows[i];
+                if (!SameElement(*mine.state, *theirs.state) || paired(mine.from) != theirs.from ||
+                    paired(mine.to) != theirs.to)
+                    return false;
+            }
+        }
+        start += slice->size();
+    }
+    return true;
 }
 
 ModelSnapshot ModelSnapshot::Take(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,

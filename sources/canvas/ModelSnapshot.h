@@ -56,6 +56,10 @@ public:
     static void DeleteDetached(std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                                std::vector<Arrow*>& arrows);
 
+    // Whether the two moments hold the same model. Neither the selected marks nor the order in which free
+    // shapes and clusters are stacked count: a click changes both and is no step to undo.
+    bool SameModel(const ModelSnapshot& other) const;
+
     bool IsEmpty() const;
     std::size_t ShapeCount() const;
     std::size_t ClusterCount() const;

@@ -25,4 +25,6 @@ public:
     wxTimer m_timer;
     // The element whose note is shown, not owned; null once the window was dismissed.
     Shape* m_shape = nullptr;
+    // The note is longer than the window and scrolls: the window stays while the pointer rests in it.
+    bool m_scrolls = false;
 };

@@ -5,6 +5,7 @@
 #include "shapes/ElementClass.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
+#include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
 #include "shapes/TextKeyedCache.h"
 #include "shapes/Title.h"
@@ -513,6 +514,10 @@ PaintExtent::Box TextOf(const Shape& shape, Kind kind)
 {
     if (shape.m_text.empty())
         return PaintExtent::Box();
+    // A long text is laid out from its characters' advances, which the counted bounds hold; measuring it
+    // line by line would cost more than drawing it.
+    if (LineWidths::IsLong(shape.m_text))
+        return TextBox(shape, kind, Counted(shape.m_text, GlyphBound(shape, kind)), DrawnRect(shape, kind));
     const TextMetrics& m = Cache().Get(shape.m_text, TextFont(shape, TextPointSize(shape, kind)));
     return TextBox(shape, kind, m, DrawnRect(shape, kind));
 }

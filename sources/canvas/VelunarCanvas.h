@@ -157,6 +157,19 @@ public:
 
     // Undo and redo.
     void SaveUndoState();
+    // While one is held, SaveUndoState stores nothing: an operation that stored the moment before it keeps
+    // the operations it is made of from storing its halfway states as steps of their own.
+    class MomentHold
+    {
+    public:
+        explicit MomentHold(VelunarCanvas& canvas) : m_canvas(canvas) { ++m_canvas.m_momentsHeld; }
+        ~MomentHold() { --m_canvas.m_momentsHeld; }
+        MomentHold(const MomentHold&) = delete;
+        MomentHold& operator=(const MomentHold&) = delete;
+
+    private:
+        VelunarCanvas& m_canvas;
+    };
     void Undo();
     void Redo();
     ShapeList CloneShapes(const ShapeList& shapes);
@@ -323,7 +336,16 @@ public:
     wxTextCtrl* m_textCtrl = nullptr;
     wxString m_textHeldWhileCopying;
     Shape* m_editedShape = nullptr;
+    // The edited element's text as it was when its editor opened.
+    wxString m_textBeforeEditing;
     Shape* m_draggedShape = nullptr;
+    // A press of the selection tool on an element may start a move: the moment before it is stored at the
+    // first motion that moves something, so that a plain click stores none.
+    bool m_dragMomentDue = false;
+    // The arrow keys are moving the selection and the moment before their first step is stored: the steps of
+    // one run are undone together.
+    bool m_keyMovesStored = false;
+    int m_momentsHeld = 0;
     wxPoint m_dragOffset;
     wxPoint m_startPoint;
     wxPoint m_lastPoint;

@@ -471,9 +471,12 @@ void VelunarCanvas::CreateCluster(int style)
 void VelunarCanvas::UnclusterSelection()
 {
     SetTool(ID_UNCLUSTER);
-    for (Cluster* cluster : SelectedClusters(*this))
-    {
+    const ClusterList dissolving = SelectedClusters(*this);
+    // One moment for the whole command: one undo brings every cluster back.
+    if (!dissolving.empty())
         SaveUndoState();
+    for (Cluster* cluster : dissolving)
+    {
         // The members go back to the end of the shape list, keeping their visibility: a collapsed cluster's
         // members stay hidden.
         cluster->ReleaseShapes(nullptr);

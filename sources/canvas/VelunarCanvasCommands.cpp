@@ -124,6 +124,8 @@ void DeletePlainElement(VelunarCanvas& canvas, Shape* shape)
 void DeleteSelection(VelunarCanvas& canvas)
 {
     canvas.SaveUndoState();
+    // Refitting a cluster after one of its members went would store a moment of its own.
+    const VelunarCanvas::MomentHold oneStep(canvas);
 
     // Deleting one element can free others that are selected too (its arrows die with it). Every deletion
     // takes the dead out of canvas.m_selection, so an entry is alive exactly while it is still selected; the
@@ -313,6 +315,8 @@ void VelunarCanvas::DeleteShape(Shape* shape)
         if (!Holds(m_clusters, cluster))
             return;
         SaveUndoState();
+        // Deleting the cluster would store a moment of the model without it.
+        const MomentHold oneStep(*this);
         ForgetElement(cluster);
         m_clusters.erase(std::remove(m_clusters.begin(), m_clusters.end(), cluster), m_clusters.end());
         DeleteCluster(cluster);
@@ -333,6 +337,7 @@ void VelunarCanvas::DeleteShape(Shape* shape)
         if (!cluster || !Holds(m_clusters, cluster) || !Holds(cluster->m_shapes, shape))
             return;
         SaveUndoState();
+        const MomentHold oneStep(*this);
         cluster->DeleteShapes(shape);
         FitClusterToMembers(cluster);
         break;
@@ -420,6 +425,8 @@ void VelunarCanvas::EditProperties()
         return;
 
     SaveUndoState();
+    // Applying to all would store a moment of the element already changed.
+    const MomentHold oneStep(*this);
     shape->m_fillColor = dialog.m_fillColor;
     shape->m_textColor = dialog.m_textColor;
     shape->m_text = dialog.m_text;

@@ -4,6 +4,7 @@
 
 #include "app/CommandIds.h"
 #include "canvas/InputState.h"
+#include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
 #include "app/VelunarFrame.h"
 
@@ -25,6 +26,32 @@ namespace
 constexpr int kMinEditorSide = 4;
 
 const wxString kEditingHint = "Press \"Enter\" to stop editing and \"CTRL + Enter\" for a new line";
+const wxString kTooLongToEditHint = "This text is too long to be edited in place";
+
+// The longest paragraph and the longest run of characters without a space or a line break the editor takes.
+// The toolkit's text control lays a paragraph out on every key, and breaks it into lines at a cost that grows
+// with the square of the characters that share one line: 4,000 characters on one line (of zero-width
+// characters, say) take a third of a second to open, 9,000 more than one, and a run of 10,000 letters eight.
+constexpr std::size_t kMostEditableParagraph = 4000;
+constexpr std::size_t kMostEditableRun = 2000;
+
+// Whether the toolkit's text control opens on the text and answers each key at once. Beyond the above, it
+// lays out every line on opening, and a single-line control holds no more than 65,535 characters.
+bool EditableInPlace(const wxString& text)
+{
+    if (LineWidths::IsLong(text))
+        return false;
+    std::size_t paragraph = 0, run = 0;
+    for (const wxUniChar c : text)
+    {
+        const bool lineBreak = c == '\n' || c == '\r';
+        paragraph = lineBreak ? 0 : paragraph + 1;
+        run = lineBreak || c == ' ' || c == '\t' ? 0 : run + 1;
+        if (paragraph > kMostEditableParagraph || run > kMostEditableRun)
+            return false;
+    }
+    return true;
+}
 const wxString kTitleHint = "Press \"Enter\" to stop editing";
 
 int FloorToInt(double value)
@@ -50,6 +77,9 @@ void RetireEditor(VelunarCanvas& canvas, wxTextCtrl* editor)
     editor->Unbind(wxEVT_TEXT, &VelunarCanvas::OnEditorText, &canvas);
     editor->Unbind(wxEVT_KEY_DOWN, &VelunarCanvas::OnEditorKey, &canvas);
     editor->Hide();
+    // Emptied only once hidden: emptied while it still scrolls to its caret, the editor has the toolkit end
+    // that scroll twice when it is hidden, each time with a critical warning.
+    editor->ChangeValue(wxEmptyString);
     if (wxTheApp)
         wxTheApp->ScheduleForDestruction(editor);
     else
@@ -92,6 +122,11 @@ void VelunarCanvas::EditShapeText(Shape* shape)
 {
     if (!shape)
         return;
+    if (!EditableInPlace(shape->m_text))
+    {
+        ShowStatusText(kTooLongToEditHint);
+        return;
+    }
     // An editor still open holds another element's text: it goes back before that editor is replaced.
     PutBackEditedText(true);
 
@@ -146,6 +181,7 @@ void VelunarCanvas::EditShapeText(Shape* shape)
     m_textCtrl->SetSize(pos.x, pos.y, std::max(width, kMinEditorSide), std::max(height, minHeight));
 
     m_textCtrl->SetValue(shape->m_text);
+    m_textBeforeEditing = shape->m_text;
     shape->m_text.clear();
     shape->SetSelected(false);
 
@@ -198,30 +234,36 @@ void VelunarCanvas::EndTextEdit()
     if (!editor)
         return;
 
-    // The element gets its text back before the snapshot: a snapshot of the emptied element would bring back
-    // an empty text on undo.
     Shape* edited = m_isEditingText ? m_editedShape : nullptr;
-    if (edited)
-        edited->m_text = StoredText(*editor);
-    const wxString typed = editor->GetValue();
-
-    SaveUndoState();
+    const wxString text = StoredText(*editor);
+    // A free title without a text would be an invisible element that is saved and printed all the same.
+    const bool titleEmptied = m_isEditingText && text.empty() && (!edited || edited->m_objName == "TITLE");
+    // The moment before the edit was stored when the editor opened, so nothing more is stored here: undo goes
+    // back to the text as it was.
     if (m_isEditingText)
     {
-        if (edited)
+        m_editedShape = nullptr;
+        if (edited && titleEmptied)
         {
-            edited->CalcTextRect();
-            m_editedShape = nullptr;
+            // Deleted as it stood before the edit, so that undo brings it back with its text.
+            edited->m_text = m_textBeforeEditing;
+            DeleteShape(edited);
         }
-        else
+        else if (edited)
         {
-            AddTitle(typed);
+            edited->m_text = text;
+            edited->CalcTextRect();
+        }
+        else if (!titleEmptied)
+        {
+            // The moment before a new title is stored only now that it gets one.
+            SaveUndoState();
+            AddTitle(editor->GetValue());
         }
     }
 
     const wxWindow* focus = wxWindow::FindFocus();
     const bool hadFocus = focus == editor || focus == this;
-    editor->ChangeValue(wxEmptyString);
     m_isEditingText = false;
     m_textCtrl = nullptr;
     // This usually runs inside the editor's own key or text-enter event.
@@ -238,7 +280,9 @@ void VelunarCanvas::EndTextEdit()
     ShowStatusText(wxEmptyString);
     SetTool(ID_SELECTION);
     Refresh();
-    m_isModified = true;
+    // A new title that never got a text was never placed: nothing changed.
+    if (edited || !titleEmptied)
+        m_isModified = true;
 }
 
 void VelunarCanvas::OnEditorText(wxCommandEvent& event)

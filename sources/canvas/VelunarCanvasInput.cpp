@@ -112,6 +112,7 @@ void ForgetGesture(VelunarCanvas& canvas)
     canvas.m_draggedShape = nullptr;
     canvas.m_dragLineEnd = 0;
     canvas.m_dragOffset = wxPoint(0, 0);
+    canvas.m_dragMomentDue = false;
     canvas.Refresh();
 }
 
@@ -248,6 +249,9 @@ void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
     m_startPoint = p;
     // A line end picked by an earlier press must not steer this gesture.
     m_dragLineEnd = 0;
+    m_dragMomentDue = false;
+    // The press may pick another selection for the arrow keys to move.
+    m_keyMovesStored = false;
     const bool wasOnTop = m_shapesOnTop;
     if (Shape* shape = HitTest(p))
     {
@@ -275,7 +279,10 @@ void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
 void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
 {
     wxCHECK_RET(shape, "a click on nothing goes to CreateShapeAt");
-    if (InputState::GetMouseState().AltDown())
+    // Shift adds as Alt does: many window managers take Alt with a press for moving the window. The line tool
+    // keeps Shift for a horizontal or vertical line.
+    const wxMouseState keys = InputState::GetMouseState();
+    if (keys.AltDown() || (keys.ShiftDown() && m_tool != ID_LINE))
     {
         if (!InList(m_selection, shape))
             m_selection.push_back(shape);
@@ -311,6 +318,7 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
             }
         }
         m_isDragging = true;
+        m_dragMomentDue = true;
         m_lastPoint = pt;
         m_dragOffset = pt - shape->m_anchor;
         break;
@@ -404,7 +412,8 @@ void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
         AddShape(pt.x, pt.y, STYLE_ROUNDEDRECT);
         break;
     case ID_TITLE:
-        SaveUndoState();
+        // The moment before the title is stored when editing ends with a text: a title left without one is
+        // never placed.
         EditNewTitle(pt);
         break;
     case ID_SELECTION:
@@ -449,40 +458,48 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
             Line* line = m_draggedShape && m_draggedShape->m_objName == "LINE"
                              ? dynamic_cast<Line*>(m_draggedShape)
                              : nullptr;
-            const bool previewsLine = IsConnectorTool(m_tool) || m_tool == ID_LINE;
-            const ShapeList moving =
-                m_selection.size() == 1 && m_draggedShape ? ShapeList{m_draggedShape} : m_selection;
-            if (!previewsLine && !m_isPanning)
+            // A connector being drawn moves nothing, not even a source that Alt or Shift selected.
+            if (!IsConnectorTool(m_tool))
             {
-                RefreshElements(moving, true);
-                refreshed = true;
-            }
-            if (m_selection.size() == 1 && m_draggedShape)
-            {
-                if (line && m_dragLineEnd == 1)
-                    line->m_start = p;
-                else if (line && m_dragLineEnd == 2)
-                    line->m_end = p;
-                else
-                    m_draggedShape->MoveBy(m_dragOffset);
-                if (m_snap && m_dragLineEnd != 1 && m_dragLineEnd != 2)
+                if (m_dragMomentDue)
                 {
-                    if (m_draggedShape->m_objName == "HEX")
-                        SnapToHex(m_draggedShape, HexSide(m_dragOffset), kMagnetReach);
-                    else if (m_draggedShape->m_objName == "FLATHEX")
-                        SnapToFlatHex(m_draggedShape, FlatHexSide(m_dragOffset), kMagnetReach);
+                    // The model is still as the press found it: this is the moment the move is undone to.
+                    m_dragMomentDue = false;
+                    SaveUndoState();
                 }
+                const ShapeList moving =
+                    m_selection.size() == 1 && m_draggedShape ? ShapeList{m_draggedShape} : m_selection;
+                if (!m_isPanning)
+                {
+                    RefreshElements(moving, true);
+                    refreshed = true;
+                }
+                if (m_selection.size() == 1 && m_draggedShape)
+                {
+                    if (line && m_dragLineEnd == 1)
+                        line->m_start = p;
+                    else if (line && m_dragLineEnd == 2)
+                        line->m_end = p;
+                    else
+                        m_draggedShape->MoveBy(m_dragOffset);
+                    if (m_snap && m_dragLineEnd != 1 && m_dragLineEnd != 2)
+                    {
+                        if (m_draggedShape->m_objName == "HEX")
+                            SnapToHex(m_draggedShape, HexSide(m_dragOffset), kMagnetReach);
+                        else if (m_draggedShape->m_objName == "FLATHEX")
+                            SnapToFlatHex(m_draggedShape, FlatHexSide(m_dragOffset), kMagnetReach);
+                    }
+                }
+                else
+                {
+                    for (Shape* shape : m_selection)
+                        if (shape)
+                            shape->MoveBy(m_dragOffset);
+                }
+                m_isModified = true;
+                if (refreshed)
+                    RefreshElements(moving, true);
             }
-            else
-            {
-                // A line drawn from the empty canvas has no dragged element: the selection moves as a whole.
-                for (Shape* shape : m_selection)
-                    if (shape)
-                        shape->MoveBy(m_dragOffset);
-            }
-            m_isModified = true;
-            if (refreshed)
-                RefreshElements(moving, true);
         }
         if (m_isPanning && event.LeftIsDown())
             PanView(event.GetPosition());
@@ -546,7 +563,6 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
 
 void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
 {
-    SaveUndoState();
     const wxPoint p = ModelPoint(*this, event);
 
     if (m_isPanning)
@@ -565,6 +581,7 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
             ReleaseIfHeld(*this);
             m_isDragging = false;
             m_isRubberBanding = false;
+            SaveUndoState();
             m_shapes.push_back(new Line(m_startPoint, end, this));
             m_isModified = true;
             Refresh();
@@ -611,10 +628,24 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
             m_isRubberBanding = false;
             m_draggedShape = nullptr;
             m_dragOffset = wxPoint(0, 0);
+            m_dragMomentDue = false;
             return;
         }
+        // After a press without motion the moment of the move is still due: a release that changes the model
+        // stores it first.
+        const auto storeDueMoment = [this]
+        {
+            if (m_dragMomentDue)
+            {
+                m_dragMomentDue = false;
+                SaveUndoState();
+            }
+        };
         if (dragged->m_isClustered)
         {
+            if (dragged->m_parentCluster && !dragged->m_parentCluster->m_rect.Contains(dragged->m_rect))
+                storeDueMoment();
+            const MomentHold partOfTheMove(*this);
             RemoveShapeFromCluster(dragged);
             // Refitting the cluster lets go of the dragged element; the drop below must still pass over it.
             m_draggedShape = dragged;
@@ -631,6 +662,8 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
             // a member still inside its own cluster would end up with two owners.
             if (receiver && receiver != dragged && IsFreeShape(*this, dragged))
             {
+                storeDueMoment();
+                const MomentHold partOfTheMove(*this);
                 receiver->AddShape(dragged);
                 m_shapes.erase(std::remove(m_shapes.begin(), m_shapes.end(), dragged), m_shapes.end());
                 FitClusterToMembers(receiver);
@@ -640,6 +673,7 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
         m_isDragging = false;
         m_dragOffset = wxPoint(0, 0);
         m_draggedShape = nullptr;
+        m_dragMomentDue = false;
     }
     else if (m_isRubberBanding)
     {
@@ -691,28 +725,27 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
     default:
         break;
     }
-    bool moved = false;
-    if (step != wxPoint(0, 0))
+    if (step != wxPoint(0, 0) && std::any_of(m_selection.begin(), m_selection.end(),
+                                             [](const Shape* shape) { return shape != nullptr; }))
     {
+        // One run of arrow keys is one step to undo.
+        if (!m_keyMovesStored)
+        {
+            SaveUndoState();
+            m_keyMovesStored = true;
+        }
         RefreshElements(m_selection, true);
         for (Shape* shape : m_selection)
-        {
             if (shape)
-            {
                 shape->MoveBy(step);
-                moved = true;
-            }
-        }
-        if (!m_selection.empty())
-            m_isModified = true;
-    }
-    if (moved)
-    {
+        m_isModified = true;
         // The key moved the selection; passed on, it would also scroll the view.
         RefreshElements(m_selection, true);
         return;
     }
 
+    // A key acted on here is not passed on: the menu's accelerator for the same key would run its command a
+    // second time.
     if (event.ControlDown())
     {
         const int letter = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
@@ -720,12 +753,18 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
         {
             // Selecting everything and pasting refresh what they change; copying changes nothing shown.
             if (letter == 'A')
+            {
                 Select(nullptr);
+                m_keyMovesStored = false;
+            }
             else if (letter == 'C')
+            {
                 Copy();
+            }
             else
+            {
                 Paste();
-            event.Skip();
+            }
             return;
         }
     }
@@ -736,15 +775,15 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
         DeleteShape(nullptr);
         m_isModified = true;
         Refresh();
-        break;
+        return;
     case WXK_ADD:
     case WXK_NUMPAD_ADD:
         ZoomInAtMouse();
-        break;
+        return;
     case WXK_SUBTRACT:
     case WXK_NUMPAD_SUBTRACT:
         ZoomOutAtMouse();
-        break;
+        return;
     default:
         break;
     }
@@ -754,6 +793,7 @@ void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
 void VelunarCanvas::OnRightDown(wxMouseEvent& event)
 {
     SetFocus();
+    m_keyMovesStored = false;
     if (m_isEditingText || m_editedShape)
         EndTextEdit();
     const wxPoint p = ModelPoint(*this, event);

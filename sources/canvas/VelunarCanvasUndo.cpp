@@ -49,18 +49,28 @@ void ForgetAll(VelunarCanvas& canvas, const ShapeList& shapes, const ClusterList
         forget(arrow);
 }
 
-// Replaces the model shown with the newest moment of `from`, which the model shown joins `to` in place of.
-void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
+// Replaces the model shown with the newest moment of `from` that differs from it, which the model shown
+// joins `to` in place of. False when no moment differs: a moment that holds the model as shown would spend a
+// press on nothing, and is dropped.
+bool StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
 {
     if (from.empty())
     {
         canvas.Refresh();
-        return;
+        return false;
+    }
+    ModelSnapshot current =
+        ModelSnapshot::Take(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, &canvas.m_historyBase);
+    while (!from.empty() && from.back().SameModel(current))
+        from.pop_back();
+    if (from.empty())
+    {
+        canvas.m_historyBase = std::move(current);
+        canvas.Refresh();
+        return false;
     }
     // Every element goes, so the selection empties at once instead of element by element.
     canvas.m_selection.clear();
-    ModelSnapshot current =
-        ModelSnapshot::Take(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, &canvas.m_historyBase);
     ShapeList shapes;
     ClusterList clusters;
     ArrowList arrows;
@@ -73,7 +83,8 @@ void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
     ModelSnapshot next = std::move(from.back());
     from.pop_back();
     // A moment only ever moves between the two histories, so together they stay within the limit.
-    to.push_back(current.Share());
+    if (to.empty() || !to.back().SameModel(current))
+        to.push_back(current.Share());
     // What the two moments share is taken over as it stands; the rest is rebuilt.
     next.RestoreOver(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, current, shapes, clusters,
                      arrows);
@@ -82,13 +93,16 @@ void StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
     // The model shown is now this moment: the next one is compared with it.
     canvas.m_historyBase = std::move(next);
     canvas.Refresh();
+    return true;
 }
 
 } // namespace
 
 void VelunarCanvas::SaveUndoState()
 {
-    if (m_shapes.empty() && m_clusters.empty() && m_arrows.empty())
+    // Whatever the arrow keys move next is a step of its own.
+    m_keyMovesStored = false;
+    if (m_momentsHeld > 0 || (m_shapes.empty() && m_clusters.empty() && m_arrows.empty()))
         return;
     // An element being edited holds no text while its editor is open; the moment must keep what is typed.
     PutBackEditedText(true);
@@ -96,26 +110,31 @@ void VelunarCanvas::SaveUndoState()
     PutBackEditedText(false);
     if (moment.IsEmpty())
         return;
-    // The oldest moment gives way before the new one joins: every click stores one, and the latest steps are
-    // the ones worth undoing.
-    while (m_undoHistory.size() >= kHistoryLimit)
-        m_undoHistory.pop_front();
-    m_undoHistory.push_back(moment.Share());
+    // A moment that holds what the newest one holds would take an undo press that changes nothing.
+    if (m_undoHistory.empty() || !moment.SameModel(m_undoHistory.back()))
+    {
+        // The oldest moment gives way before the new one joins: the latest steps are the ones worth undoing.
+        while (m_undoHistory.size() >= kHistoryLimit)
+            m_undoHistory.pop_front();
+        m_undoHistory.push_back(moment.Share());
+        ClearHistory(m_redoHistory);
+    }
     m_historyBase = std::move(moment);
-    ClearHistory(m_redoHistory);
 }
 
 void VelunarCanvas::Undo()
 {
+    m_keyMovesStored = false;
     // The model shown is no longer the one saved, whichever way the history went.
-    m_isModified = m_isModified || !m_undoHistory.empty();
-    StepHistory(*this, m_undoHistory, m_redoHistory);
+    if (StepHistory(*this, m_undoHistory, m_redoHistory))
+        m_isModified = true;
 }
 
 void VelunarCanvas::Redo()
 {
-    m_isModified = m_isModified || !m_redoHistory.empty();
-    StepHistory(*this, m_redoHistory, m_undoHistory);
+    m_keyMovesStored = false;
+    if (StepHistory(*this, m_redoHistory, m_undoHistory))
+        m_isModified = true;
 }
 
 ShapeList VelunarCanvas::CloneShapes(const ShapeList& shapes)

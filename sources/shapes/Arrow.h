@@ -61,6 +61,7 @@ public:
     void DrawStairsLabel(wxGraphicsContext* gc);
     void DrawStairsLabel(wxDC& dc);
     void DrawCurvedLabel(wxGraphicsContext* gc);
+    void DrawLongCurvedLabel(wxGraphicsContext& gc);
     void DrawCurvedLabel(wxDC& dc);
 
     // The point at parameter t of the curve from the tail to the head that styles 3 and 4 follow.

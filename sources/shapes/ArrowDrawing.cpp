@@ -1,6 +1,9 @@
 // Drawing of arrows: shafts, heads, tail markers and labels, on screen and for printing.
 #include "shapes/Arrow.h"
 
+#include "shapes/LineWidths.h"
+#include "shapes/TextLabel.h"
+
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
@@ -251,12 +254,12 @@ void DrawSegmentLabel(wxGraphicsContext* gc, const wxString& text, const wxFont&
 {
     gc->SetFont(font, *wxBLACK);
     double w = 0, h = 0;
-    gc->GetTextExtent(text, &w, &h);
+    TextLabel::LineExtent(*gc, font, text, &w, &h);
     const double theta = UprightAngle(b.x - a.x, b.y - a.y);
     gc->PushState();
     gc->Translate((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
     gc->Rotate(theta);
-    gc->DrawText(text, -w / 2, -h / 2 - gap);
+    TextLabel::DrawLineOn(*gc, font, *wxBLACK, text, -w / 2, -h / 2 - gap);
     gc->PopState();
 }
 
@@ -276,11 +279,11 @@ void Arrow::DrawStraightLabel(wxDC& dc)
     const wxPoint m((m_tailPt.x + m_headPt.x) / 2, (m_tailPt.y + m_headPt.y) / 2);
     const double theta = UprightAngle(m_headPt.x - m_tailPt.x, m_headPt.y - m_tailPt.y);
     dc.SetFont(m_font);
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(m_text, &w, &h);
+    const wxSize extent = TextLabel::Extent(dc, m_text);
+    const wxCoord w = extent.x, h = extent.y;
     const int x = int(m.x - (w / 2) * std::cos(theta) + (h / 2) * std::sin(theta));
     const int y = int(m.y + (w / 2) * std::sin(theta) + (h / 2) * std::cos(theta)) - kPrintLabelGap;
-    dc.DrawRotatedText(m_text, x, y, -theta * 180.0 / kPi);
+    TextLabel::DrawRotated(dc, m_text, x, y, -theta * 180.0 / kPi);
 }
 
 void Arrow::DrawStairsLabel(wxGraphicsContext* gc)
@@ -299,9 +302,9 @@ void Arrow::DrawStairsLabel(wxDC& dc)
     const wxPoint m((p1.x + p2.x) / 2, (p1.y + p2.y) / 2);
     const double theta = UprightAngle(p2.x - p1.x, p2.y - p1.y);
     dc.SetFont(m_font);
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(m_text, &w, &h);
-    dc.DrawRotatedText(m_text, m.x - w / 2, m.y - h / 2 - kPrintLabelGap, theta * 180.0 / kPi);
+    const wxSize extent = TextLabel::Extent(dc, m_text);
+    TextLabel::DrawRotated(dc, m_text, m.x - extent.x / 2, m.y - extent.y / 2 - kPrintLabelGap,
+                           theta * 180.0 / kPi);
 }
 
 void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
@@ -310,6 +313,11 @@ void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
         return;
 
     gc->SetFont(m_font, *wxBLACK);
+    if (LineWidths::IsLong(m_text))
+    {
+        DrawLongCurvedLabel(*gc);
+        return;
+    }
     std::vector<wxString> glyphs;
     std::vector<double> widths;
     double total = 0;
@@ -317,7 +325,7 @@ void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
     {
         glyphs.emplace_back(ch);
         double w = 0, h = 0;
-        gc->GetTextExtent(glyphs.back(), &w, &h);
+        TextLabel::LineExtent(*gc, m_font, glyphs.back(), &w, &h);
         widths.push_back(w);
         total += w;
     }
@@ -353,9 +361,60 @@ void Arrow::DrawCurvedLabel(wxGraphicsContext* gc)
         gc->PushState();
         gc->Translate(a.x + r * (b.x - a.x), a.y + r * (b.y - a.y));
         gc->Rotate(alpha);
-        gc->DrawText(glyphs[j], -widths[j] / 2, -kLabelGap);
+        TextLabel::DrawLineOn(*gc, m_font, *wxBLACK, glyphs[j], -widths[j] / 2, -kLabelGap);
         gc->PopState();
         start += widths[j];
+    }
+}
+
+void Arrow::DrawLongCurvedLabel(wxGraphicsContext& gc)
+{
+    // As DrawCurvedLabel lays the glyphs out, each measured by its advance, and only the glyphs that reach
+    // the clip drawn: a long label runs far along the curve's tangents on both sides.
+    LineWidths widths(gc, m_font);
+    const wxStringCharType* const text = m_text.wx_str();
+    const std::size_t count = m_text.length();
+    const double total = widths.Width(m_text);
+    wxDouble clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+    gc.GetClipBox(&clipX, &clipY, &clipWidth, &clipHeight);
+    const bool clipped = clipWidth > 0 && clipHeight > 0;
+    const double reach = 3.0 * widths.LineHeight() + kLabelGap;
+
+    std::vector<PointD> points;
+    std::vector<double> lengths;
+    SampleCurve(*this, kScreenCurveSamples, points, lengths);
+
+    const double chordAngle = std::atan2(double(m_headPt.y - m_tailPt.y), double(m_headPt.x - m_tailPt.x));
+    const bool flipped = chordAngle > kPi / 2 || chordAngle < -kPi / 2;
+    double start = (lengths[kScreenCurveSamples] - total) / 2;
+    int k = 1;
+    for (std::size_t n = 0; n < count; ++n)
+    {
+        const std::size_t j = flipped ? count - 1 - n : n;
+        const double width = widths.Width(text + j, text + j + 1);
+        const double centre = start + width / 2;
+        // The centres only grow, so the search goes on from the sample it last stopped at.
+        while (k < kScreenCurveSamples && lengths[k] < centre)
+            ++k;
+        if (k >= kScreenCurveSamples)
+            return;
+        const double span = lengths[k] - lengths[k - 1];
+        const double r = span > 0.0 ? (centre - lengths[k - 1]) / span : 0.0;
+        const PointD& a = points[k - 1];
+        const PointD& b = points[k];
+        const double px = a.x + r * (b.x - a.x), py = a.y + r * (b.y - a.y);
+        start += width;
+        if (clipped && (px < clipX - reach || px > clipX + clipWidth + reach || py < clipY - reach ||
+                        py > clipY + clipHeight + reach))
+            continue;
+        double alpha = std::atan2(b.y - a.y, b.x - a.x);
+        if (flipped)
+            alpha += kPi;
+        gc.PushState();
+        gc.Translate(px, py);
+        gc.Rotate(alpha);
+        TextLabel::DrawLineOn(gc, m_font, *wxBLACK, wxString(text + j, 1), -width / 2, -kLabelGap);
+        gc.PopState();
     }
 }
 
@@ -371,8 +430,7 @@ void Arrow::DrawCurvedLabel(wxDC& dc)
     for (const wxUniChar ch : m_text)
     {
         glyphs.emplace_back(ch);
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(glyphs.back(), &w, &h);
+        const int w = TextLabel::Extent(dc, glyphs.back()).x;
         widths.push_back(w);
         total += w;
     }
@@ -407,11 +465,11 @@ void Arrow::DrawCurvedLabel(wxDC& dc)
             beta += 2 * kPi;
         previousAngle = beta;
 
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(glyphs[j], &w, &h);
+        const wxSize extent = TextLabel::Extent(dc, glyphs[j]);
+        const wxCoord w = extent.x, h = extent.y;
         const int x = int(q.x - (w / 2) * std::cos(beta) + (h / 2) * std::sin(beta));
         const int y = int(q.y - (w / 2) * std::sin(beta) - (h / 2) * std::cos(beta));
-        dc.DrawRotatedText(glyphs[j], x, y, beta * 180.0 / kPi);
+        TextLabel::DrawRotated(dc, glyphs[j], x, y, beta * 180.0 / kPi);
         start += widths[j];
     }
 }

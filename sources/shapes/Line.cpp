@@ -173,7 +173,14 @@ void Line::DrawLineText(wxGraphicsContext* gc)
         return;
     double w = 0;
     double h = 0;
-    if (ElementPaint::CachesEnabled() && m_font.IsOk())
+    const bool inContext = TextLabel::RouteOf(*gc, m_font) == TextLabel::Route::Context &&
+                           !TextLabel::TakesPieces(m_font, m_text);
+    if (!inContext)
+    {
+        gc->SetFont(m_font, ValidOrBlack(m_fillColor));
+        TextLabel::LineExtent(*gc, m_font, m_text, &w, &h);
+    }
+    else if (ElementPaint::CachesEnabled() && m_font.IsOk())
     {
         // The graphics font and the extent are kept: making the one and measuring the other cost more than
         // drawing the text.
@@ -222,11 +229,11 @@ void Line::DrawLineText(wxGraphicsContext* gc)
     gc->Translate((static_cast<double>(m_start.x) + m_end.x) * 0.5,
                   (static_cast<double>(m_start.y) + m_end.y) * 0.5);
     gc->Rotate(theta);
-    const bool kept = ElementPaint::CachesEnabled() && m_font.IsOk() &&
+    const bool kept = inContext && ElementPaint::CachesEnabled() && m_font.IsOk() &&
                       TextLabel::DrawOwnLine(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2,
                                              -h / 2 - 20, m_textCache.lineShaped);
     if (!kept)
-        gc->DrawText(m_text, -w / 2, -h / 2 - 20);
+        TextLabel::DrawLineOn(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2, -h / 2 - 20);
     gc->PopState();
 }
 
@@ -249,10 +256,10 @@ void Line::DrawLineText(wxDC& dc)
     // screen.
     const double theta = FoldAngle(
         std::atan2(static_cast<double>(m_start.y) - m_end.y, static_cast<double>(m_start.x) - m_end.x));
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc.GetTextExtent(m_text, &w, &h);
+    const wxSize extent = TextLabel::Extent(dc, m_text);
+    const wxCoord w = extent.x;
+    const wxCoord h = extent.y;
     const int x = static_cast<int>(mx - (w / 2) * std::cos(theta) + (h / 2) * std::sin(theta));
     const int y = static_cast<int>(my + (w / 2) * std::sin(theta) + (h / 2) * std::cos(theta)) - 20;
-    dc.DrawRotatedText(m_text, x, y, -theta * 180.0 / M_PI);
+    TextLabel::DrawRotated(dc, m_text, x, y, -theta * 180.0 / M_PI);
 }

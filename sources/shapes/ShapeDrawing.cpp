@@ -2,6 +2,7 @@
 #include "shapes/Shape.h"
 
 #include "shapes/ElementPaint.h"
+#include "shapes/LineWidths.h"
 #include "shapes/ShapeIcons.h"
 #include "shapes/TextKeyedCache.h"
 #include "shapes/TextLabel.h"
@@ -11,12 +12,13 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/module.h>
-#include <wx/tokenzr.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -36,6 +38,10 @@ wxMemoryDC& MeasuringDc()
     }
     return *g_measuringDc;
 }
+
+// Texts longer than this are measured again when met again rather than kept: a long text is met rarely and
+// would hold much memory.
+constexpr std::size_t kMostKeptChars = 256;
 
 // Extents measured on the measuring DC, kept for the life of the process: that DC and the fonts it is given
 // are made the same way every time, so an extent once measured stays right. Keyed by the font (0: the DC's
@@ -81,10 +87,13 @@ public:
             Select();
             return m_dc.GetTextExtent(what);
         };
-        if (!ElementPaint::CachesEnabled())
+        if (!ElementPaint::CachesEnabled() || text.length() > kMostKeptChars)
             return measure(text);
         return g_measuredExtents.Get(m_size > 0 ? m_size * 2 + (m_bold ? 1 : 0) : 0, text, measure);
     }
+
+    // The point size measured in; the measuring DC's starting font is the toolkit's normal one.
+    int PointSize() const { return m_size > 0 ? m_size : 12; }
 
     void Select()
     {
@@ -103,11 +112,33 @@ private:
     bool m_selected = false;
 };
 
+// Measured sizes stay below this, so that rectangles built from them keep their arithmetic within int.
+constexpr long long kMostExtent = 100000000;
+
+int ClampedExtent(long long value)
+{
+    return int(std::clamp(value, 0LL, kMostExtent));
+}
+
+// The width of one line as measure gives it, taken in pieces of at most `most` characters where it is longer:
+// the text engine sums a line's advances in an int of 1/1024 pixels.
+template <typename Measure> long long PiecewiseWidth(Measure& measure, const wxString& line, std::size_t most)
+{
+    if (line.length() <= most)
+        return measure(line).x;
+    long long width = 0;
+    for (std::size_t at = 0; at < line.length(); at += most)
+        width += measure(line.substr(at, most)).x;
+    return width;
+}
+
 // dc.GetMultiLineTextExtent(text) with each line measured by measure: the lines' widest width and summed
 // heights, an empty line as high as the line before it, or as "W" when none came before.
 wxSize MultiLineExtent(MeasuringFont& measure, const wxString& text)
 {
-    int widest = 0, total = 0, lineHeight = 0, emptyLineHeight = 0;
+    long long widest = 0, total = 0;
+    int lineHeight = 0, emptyLineHeight = 0;
+    const std::size_t most = TextLabel::MostShapedChars(measure.PointSize());
     wxString line;
     for (wxString::const_iterator pc = text.begin();; ++pc)
     {
@@ -123,9 +154,8 @@ wxSize MultiLineExtent(MeasuringFont& measure, const wxString& text)
             }
             else
             {
-                const wxSize size = measure(line);
-                widest = std::max(widest, size.x);
-                lineHeight = size.y;
+                widest = std::max(widest, PiecewiseWidth(measure, line, most));
+                lineHeight = measure(line.substr(0, most)).y;
                 total += lineHeight;
             }
             if (pc == text.end())
@@ -137,7 +167,29 @@ wxSize MultiLineExtent(MeasuringFont& measure, const wxString& text)
             line += *pc;
         }
     }
-    return wxSize(widest, total);
+    return wxSize(ClampedExtent(widest), ClampedExtent(total));
+}
+
+// The same for a long text, from its characters' advances: every line as high as the font's.
+wxSize QuickMultiLineExtent(LineWidths& widths, const wxString& text)
+{
+    double widest = 0.0;
+    long long lines = 1;
+    const wxStringCharType* begin = text.wx_str();
+    const wxStringCharType* const end = begin + text.length();
+    for (const wxStringCharType* c = begin;; ++c)
+    {
+        if (c == end || *c == '\n')
+        {
+            widest = std::max(widest, widths.Width(begin, c));
+            if (c == end)
+                break;
+            ++lines;
+            begin = c + 1;
+        }
+    }
+    return wxSize(ClampedExtent((long long)std::ceil(std::min(widest, double(kMostExtent)))),
+                  ClampedExtent(lines * widths.LineHeight()));
 }
 
 // The text is measured at the truncated product of size and zoom; anything past the font limit measures as
@@ -200,45 +252,203 @@ void SelectNumberFont(Shape& shape, wxDC& dc)
     TextLabel::SelectFont(dc, c.numberFont, c.numberSelected);
 }
 
-// Breaks text into lines no wider than width, as extentOf measures them, where it can: only spaces separate
-// words, and runs of them give no empty words; a word is never split. With fitsFrom and overflowsAt, tells
-// the widths that give the same lines: those from *fitsFrom up to, not including, *overflowsAt.
-template <typename Extent>
-wxString BreakIntoLines(Extent&& extentOf, const wxString& text, int width, int* fitsFrom, int* overflowsAt)
+// Candidate lines up to this long are measured whole, as the toolkit would measure them; a longer one as its
+// last piece's width plus the next word's (its pieces' shaping across a space is left out), so that a line
+// of many narrow words costs no more than its length. Past a budget of characters measured whole in one
+// text, every candidate is summed so.
+constexpr std::size_t kMostWholeCandidate = 512;
+constexpr std::size_t kWholeCandidateBudget = 400000;
+
+// Measures pieces of text (no line feeds) for BreakIntoLines as the toolkit measures them on a DC.
+template <typename Extent> class ExactPieces
 {
-    const wxArrayString words = wxStringTokenize(text, " ");
+public:
+    ExactPieces(Extent extent, int pointSize)
+        : m_extent(extent), m_most(TextLabel::MostShapedChars(pointSize))
+    {
+    }
+    double operator()(const wxString& piece) { return double(PiecewiseWidth(m_extent, piece, m_most)); }
+    double operator()(const wxStringCharType* begin, const wxStringCharType* end)
+    {
+        return begin == end ? 0.0 : (*this)(wxString(begin, end));
+    }
+    // The piece with a space before it.
+    double Spaced(const wxStringCharType* begin, const wxStringCharType* end)
+    {
+        wxString spaced(wxUniChar(' '));
+        spaced.append(begin, end);
+        return (*this)(spaced);
+    }
+    static constexpr bool kAdditive = false;
+
+private:
+    Extent m_extent;
+    std::size_t m_most;
+};
+
+// Measures pieces of a long text by their characters' advances, which add up.
+class QuickPieces
+{
+public:
+    explicit QuickPieces(wxDC& dc) : m_widths(dc) {}
+    double operator()(const wxString& piece) { return m_widths.Width(piece); }
+    double operator()(const wxStringCharType* begin, const wxStringCharType* end)
+    {
+        return m_widths.Width(begin, end);
+    }
+    double Spaced(const wxStringCharType* begin, const wxStringCharType* end)
+    {
+        const wxStringCharType space = ' ';
+        return m_widths.Width(&space, &space + 1) + m_widths.Width(begin, end);
+    }
+    static constexpr bool kAdditive = true;
+
+private:
+    LineWidths m_widths;
+};
+
+// Breaks text into lines no wider than width, as measure measures them, where it can: only spaces separate
+// words, and runs of them give no empty words; a word is never split. A candidate line is as wide as the
+// widest of its pieces between line feeds, as the toolkit measures a text with line feeds; every piece is
+// measured once, with the last piece of the line before it, so the work grows with the text's length and not
+// with the square of a line's. With fitsFrom and overflowsAt, tells the widths that give the same lines:
+// those from *fitsFrom up to, not including, *overflowsAt.
+template <typename Measure>
+wxString BreakIntoLines(Measure& measure, const wxString& text, int width, int* fitsFrom, int* overflowsAt)
+{
     wxString result;
     wxString line;
-    int widestFit = std::numeric_limits<int>::min();
-    int narrowestOverflow = std::numeric_limits<int>::max();
+    // The current line's pieces before its last line feed are whole: the widest of them is headWidth. Its
+    // last piece starts at lastStart in line and is lastWidth wide.
+    bool hasHead = false;
+    double headWidth = 0.0;
+    std::size_t lastStart = 0;
+    double lastWidth = 0.0;
+    long long widestFit = std::numeric_limits<int>::min();
+    long long narrowestOverflow = std::numeric_limits<int>::max();
+    std::size_t budget = kWholeCandidateBudget;
+    std::vector<double> pieceWidths; // of the word's pieces after its first
     const auto appendLine = [&result, &line]()
     {
         if (!result.empty())
-            result += "\n";
+            result += wxUniChar('\n');
         result += line;
     };
-    for (const wxString& word : words)
+    const auto widthOf = [&measure](const wxStringCharType* begin, const wxStringCharType* end)
+    { return measure(begin, end); };
+
+    const wxStringCharType* c = text.wx_str();
+    const wxStringCharType* const end = c + text.length();
+    while (c != end)
     {
-        const wxString candidate = line.empty() ? word : line + " " + word;
-        const int extent = extentOf(candidate).x;
+        if (*c == ' ')
+        {
+            ++c;
+            continue;
+        }
+        const wxStringCharType* const wordBegin = c;
+        while (c != end && *c != ' ')
+            ++c;
+        const wxStringCharType* const wordEnd = c;
+        const wxStringCharType* const firstEnd = std::find(wordBegin, wordEnd, wxStringCharType('\n'));
+        const wxStringCharType* lastBegin = wordBegin;
+        pieceWidths.clear();
+        double restWidest = 0.0;
+        for (const wxStringCharType* piece = firstEnd; piece != wordEnd;)
+        {
+            const wxStringCharType* const pieceBegin = piece + 1;
+            piece = std::find(pieceBegin, wordEnd, wxStringCharType('\n'));
+            pieceWidths.push_back(widthOf(pieceBegin, piece));
+            restWidest = std::max(restWidest, pieceWidths.back());
+            lastBegin = pieceBegin;
+        }
+        const bool severalPieces = !pieceWidths.empty();
+        double firstWidth = -1.0;
+        const auto first = [&]()
+        {
+            if (firstWidth < 0.0)
+                firstWidth = widthOf(wordBegin, firstEnd);
+            return firstWidth;
+        };
+
+        // The candidate's piece that joins the line's last piece and the word's first.
+        double joinedWidth = 0.0;
+        if (line.empty())
+        {
+            joinedWidth = first();
+        }
+        else
+        {
+            const std::size_t joinedLength =
+                line.length() - lastStart + 1 + std::size_t(firstEnd - wordBegin);
+            if (!Measure::kAdditive && joinedLength <= kMostWholeCandidate && joinedLength <= budget)
+            {
+                budget -= joinedLength;
+                wxString joined(line, lastStart, wxString::npos);
+                joined += wxUniChar(' ');
+                joined.append(wordBegin, firstEnd);
+                joinedWidth = measure(joined);
+            }
+            else
+            {
+                joinedWidth = lastWidth + measure.Spaced(wordBegin, firstEnd);
+            }
+        }
+        double candidate = std::max(joinedWidth, restWidest);
+        if (hasHead && !line.empty())
+            candidate = std::max(candidate, headWidth);
+        const long long extent = (long long)std::ceil(std::min(candidate, double(kMostExtent)));
+
+        std::size_t wordStart = 0;
         if (extent > width)
         {
             narrowestOverflow = std::min(narrowestOverflow, extent);
             appendLine();
-            line = word;
+            line.assign(wordBegin, wordEnd);
+            hasHead = severalPieces;
+            headWidth = severalPieces ? first() : 0.0;
+            lastStart = 0;
+            lastWidth = severalPieces ? 0.0 : first();
         }
         else
         {
             widestFit = std::max(widestFit, extent);
-            line = candidate;
+            const bool wasEmpty = line.empty();
+            if (!wasEmpty)
+            {
+                line += wxUniChar(' ');
+                wordStart = line.length();
+            }
+            line.append(wordBegin, wordEnd);
+            if (severalPieces)
+            {
+                headWidth = hasHead && !wasEmpty ? std::max(headWidth, joinedWidth) : joinedWidth;
+                hasHead = true;
+            }
+            else
+            {
+                if (wasEmpty)
+                {
+                    hasHead = false;
+                    lastStart = 0;
+                }
+                lastWidth = joinedWidth;
+            }
+        }
+        if (severalPieces)
+        {
+            for (std::size_t k = 0; k + 1 < pieceWidths.size(); ++k)
+                headWidth = std::max(headWidth, pieceWidths[k]);
+            lastStart = wordStart + std::size_t(lastBegin - wordBegin);
+            lastWidth = pieceWidths.back();
         }
     }
     if (!line.empty())
         appendLine();
     if (fitsFrom)
-        *fitsFrom = widestFit;
+        *fitsFrom = int(widestFit);
     if (overflowsAt)
-        *overflowsAt = narrowestOverflow;
+        *overflowsAt = int(narrowestOverflow);
     return result;
 }
 
@@ -354,7 +564,8 @@ void Shape::DrawNumber(wxDC& dc)
     const int y = m_rect.y + (HasLink(*this) && m_showIcons ? 40 : 20);
     if (!TextLabel::DrawsDirectly(dc))
     {
-        dc.DrawText(wxString::Format("%d", m_number), x, y);
+        const wxString text = wxString::Format("%d", m_number);
+        TextLabel::DrawLine(dc, text, x, y, TextLabel::Extent(dc, text));
         return;
     }
     ShapeTextCache& c = m_textCache;
@@ -381,8 +592,15 @@ void Shape::SelectTextFont(wxDC& dc, int size)
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
 {
-    return BreakIntoLines([&dc](const wxString& candidate) { return dc.GetTextExtent(candidate); }, text,
-                          width, nullptr, nullptr);
+    if (LineWidths::IsLong(text))
+    {
+        QuickPieces quick(dc);
+        return BreakIntoLines(quick, text, width, nullptr, nullptr);
+    }
+    const auto extent = [&dc](const wxString& piece) { return TextLabel::Extent(dc, piece); };
+    ExactPieces<decltype(extent)> exact(
+        extent, dc.GetFont().IsOk() ? int(std::ceil(dc.GetFont().GetFractionalPointSize())) : 12);
+    return BreakIntoLines(exact, text, width, nullptr, nullptr);
 }
 
 wxString Shape::WrapTextCached(wxDC& dc, const wxString& text, int width)
@@ -417,11 +635,21 @@ wxSize Shape::MeasureText(const wxString& text, int pointSize)
     const bool keep = ElementPaint::CachesEnabled();
     // Works although the DC has no bitmap (IsOk() is false): text extents come from its measuring context.
     wxMemoryDC& dc = MeasuringDc();
+    const bool quick = LineWidths::IsLong(text);
     if (!keep || !c.measureWrapValid || width < c.measureFitsFrom || width >= c.measureOverflowsAt ||
         c.measureText != text)
     {
         MeasuringFont startFont(dc, 0, false);
-        c.measureWrapped = BreakIntoLines(startFont, text, width, &c.measureFitsFrom, &c.measureOverflowsAt);
+        if (quick)
+        {
+            QuickPieces pieces(dc);
+            c.measureWrapped = BreakIntoLines(pieces, text, width, &c.measureFitsFrom, &c.measureOverflowsAt);
+        }
+        else
+        {
+            ExactPieces<MeasuringFont&> pieces(startFont, startFont.PointSize());
+            c.measureWrapped = BreakIntoLines(pieces, text, width, &c.measureFitsFrom, &c.measureOverflowsAt);
+        }
         c.measureText = text;
         c.measureWrapValid = true;
         c.measureValid = false;
@@ -430,7 +658,13 @@ wxSize Shape::MeasureText(const wxString& text, int pointSize)
         return c.measured;
 
     MeasuringFont sized(dc, size, bold);
-    if (keep)
+    if (quick)
+    {
+        sized.Select();
+        LineWidths widths(dc);
+        c.measured = QuickMultiLineExtent(widths, c.measureWrapped);
+    }
+    else if (keep)
     {
         c.measured = MultiLineExtent(sized, c.measureWrapped);
     }

@@ -8,8 +8,10 @@
 #include <wx/graphics.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // Everything a text measured on a DC depends on besides the text: the DC's font, its scales and its kind
@@ -68,6 +70,12 @@ struct LabelLayout
     // False when a line is empty: such a label is left to the toolkit, which measures empty lines its own
     // way.
     bool simple = false;
+    // Laid out without the toolkit's label drawing, which cannot take the text at the DC's scale.
+    bool byHand = false;
+    // A long text, laid out by its characters' advances: its lines are kept as spans of the text (first
+    // character and length), not as strings.
+    bool quick = false;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::vector<wxString> lines;
     std::vector<wxSize> sizes;
     int widest = 0;

@@ -1,6 +1,7 @@
 #include "shapes/TextLabel.h"
 
 #include "shapes/ElementPaint.h"
+#include "shapes/LineWidths.h"
 #include "shapes/TextKeyedCache.h"
 
 #include <wx/brush.h>
@@ -12,7 +13,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,17 @@ struct ShapingCalls
     int (*hasShowTextGlyphs)(void* surface) = nullptr;
     bool glyphsOk = false;
     void (*pixelSize)(void* layout, int* width, int* height) = nullptr;
+
+    // For laying a text out in the device's own units.
+    void (*setMatrix)(void* cairo, const double* matrix) = nullptr;
+    void (*userToDevice)(void* cairo, double* x, double* y) = nullptr;
+    void* (*copyDescription)(const void* description) = nullptr;
+    void (*freeDescription)(void* description) = nullptr;
+    int (*descriptionSize)(const void* description) = nullptr;
+    int (*descriptionSizeIsAbsolute)(const void* description) = nullptr;
+    void (*setDescriptionSize)(void* description, int size) = nullptr;
+    void (*setDescriptionAbsoluteSize)(void* description, double size) = nullptr;
+    bool deviceOk = false;
 };
 
 template <typename Call> void LookUp(Call& call, const char* name)
@@ -107,6 +121,14 @@ const ShapingCalls& Shaping()
         LookUp(c.showGlyphs, "cairo_show_glyphs");
         LookUp(c.getCurrentPoint, "cairo_get_current_point");
         LookUp(c.hasShowTextGlyphs, "cairo_surface_has_show_text_glyphs");
+        LookUp(c.setMatrix, "cairo_set_matrix");
+        LookUp(c.userToDevice, "cairo_user_to_device");
+        LookUp(c.copyDescription, "pango_font_description_copy");
+        LookUp(c.freeDescription, "pango_font_description_free");
+        LookUp(c.descriptionSize, "pango_font_description_get_size");
+        LookUp(c.descriptionSizeIsAbsolute, "pango_font_description_get_size_is_absolute");
+        LookUp(c.setDescriptionSize, "pango_font_description_set_size");
+        LookUp(c.setDescriptionAbsoluteSize, "pango_font_description_set_absolute_size");
         // The glyph runs are read through the text engine's public structures as they have been since its
         // version 1.50, which added the runs' offsets.
         c.glyphsOk = c.version && c.version() >= 15000 && c.getIter && c.iterLine && c.iterLineExtents &&
@@ -116,6 +138,9 @@ const ShapingCalls& Shaping()
         c.ok = c.createContext && c.updateContext && c.newLayout && c.setFontDescription && c.setText &&
                c.showLayout && c.moveTo && c.setSource && c.unref && c.getMatrix && c.getTarget &&
                c.createOptions && c.getSurfaceOptions && c.getOptions && c.hashOptions;
+        c.deviceOk = c.ok && c.pixelSize && c.save && c.restore && c.setMatrix && c.userToDevice &&
+                     c.copyDescription && c.freeDescription && c.descriptionSize &&
+                     c.descriptionSizeIsAbsolute && c.setDescriptionSize && c.setDescriptionAbsoluteSize;
         return c;
     }();
     return calls;
@@ -266,7 +291,8 @@ bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
             usable = false;
             break;
         }
-        int advance = 0;
+        // Summed in 64 bits: a run of millions of glyphs passes what an int holds.
+        long long advance = 0;
         for (const pango::List* each = layoutLine->runs; each && usable; each = each->next)
         {
             const auto* run = static_cast<const pango::GlyphItem*>(each->data);
@@ -288,7 +314,7 @@ bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
             kept.scaledFont = calls.referenceScaledFont(scaledFont);
             kept.baseX = double(logical.x + advance) / pango::kScale;
             kept.baseY = double(baseline) / pango::kScale;
-            int position = 0;
+            long long position = 0;
             for (int k = 0; k < run->glyphs->numGlyphs; ++k)
             {
                 const pango::GlyphInfo& glyph = run->glyphs->glyphs[k];
@@ -303,8 +329,8 @@ bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
                 position += glyph.width;
             }
             // The structures read above must be the ones the library means: their widths add up as its own
-            // sum says.
-            if (position != calls.glyphsWidth(run->glyphs))
+            // sum says, which it keeps in an int.
+            if (position != calls.glyphsWidth(run->glyphs) || position > std::numeric_limits<int>::max())
                 usable = false;
             advance += position;
             line.runs.push_back(std::move(kept));
@@ -446,6 +472,126 @@ bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, in
     return true;
 }
 
+// The text engine makes the font of a text at the text's point size times the square of the drawing
+// context's scale (12 pt on a context scaled 66.25 times is asked of it as 52,668.75 pt), and FreeType makes
+// no font of more than 65,535 pixels per em. A font asked past that fails, and its face then stays failed for
+// every later text set in it at any size, the menus' and the status bar's included, until the program ends.
+// What the engine is asked for stays well below the limit, with room for screens of up to 384 dots per inch.
+constexpr double kEngineEmLimitPx = 16000.0;
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// The scale of a drawing context's matrix as the text engine takes it; 1 where it cannot be read.
+double ContextScale(const ShapingCalls& calls, void* cairo)
+{
+    if (!calls.getMatrix || !cairo)
+        return 1.0;
+    double m[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    calls.getMatrix(cairo, m);
+    const double scale = std::sqrt(std::fabs(m[0] * m[3] - m[2] * m[1]));
+    return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+}
+
+TextLabel::Route RouteFor(double points, double scale)
+{
+    if (!(points > 0.0) || !std::isfinite(points))
+        return TextLabel::Route::Context;
+    const double deviceEm = points * kPixelsPerPoint * scale;
+    if (deviceEm * scale <= kEngineEmLimitPx)
+        return TextLabel::Route::Context;
+    return deviceEm <= kEngineEmLimitPx ? TextLabel::Route::Device : TextLabel::Route::None;
+}
+
+// Runs use(calls, layout) on a layout of text in font grown `grow` times, made for cairo with the scale of
+// its matrix taken out and its origin moved to the point (x, y) of its user space, so that the engine makes
+// the font at the size the device shows; cairo's state is put back afterwards. False when it cannot.
+template <typename Use>
+bool WithDeviceLayout(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double x, double y,
+                      double grow, Use&& use)
+{
+    const ShapingCalls& calls = Shaping();
+    void* cairo = gc.GetNativeContext();
+    const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    if (!calls.deviceOk || !cairo || !info || !info->description || !(grow > 0.0))
+        return false;
+    const wxScopedCharBuffer data = text.utf8_str();
+    if (!data)
+        return false;
+    const double scale = ContextScale(calls, cairo);
+    double m[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    calls.getMatrix(cairo, m);
+    double deviceX = x, deviceY = y;
+    calls.userToDevice(cairo, &deviceX, &deviceY);
+    const double unscaled[6] = {m[0] / scale, m[1] / scale, m[2] / scale, m[3] / scale, deviceX, deviceY};
+    calls.save(cairo);
+    calls.setMatrix(cairo, unscaled);
+    void* context = calls.createContext(cairo);
+    void* description = calls.copyDescription(info->description);
+    const int size = calls.descriptionSize(description);
+    if (calls.descriptionSizeIsAbsolute(description))
+        calls.setDescriptionAbsoluteSize(description, size * grow);
+    else
+        calls.setDescriptionSize(description, int(std::lround(size * grow)));
+    void* layout = calls.newLayout(context);
+    calls.setFontDescription(layout, description);
+    calls.setText(layout, data, int(data.length()));
+    use(calls, cairo, layout);
+    calls.unref(layout);
+    calls.freeDescription(description);
+    calls.unref(context);
+    calls.restore(cairo);
+    return true;
+}
+
+// How much a text in font is grown to be laid out in device units on gc: by the context's scale, and never
+// past the engine's limit.
+double DeviceGrowth(wxGraphicsContext& gc, const wxFont& font)
+{
+    const double scale = ContextScale(Shaping(), gc.GetNativeContext());
+    const double points = font.IsOk() ? font.GetFractionalPointSize() : 0.0;
+    if (!(points > 0.0))
+        return scale;
+    return std::min(scale, kEngineEmLimitPx / (points * kPixelsPerPoint));
+}
+
+// The extent of a text too large for gc's own measuring, in gc's user units: laid out in device units (at
+// the engine's limit where the device size lies past it, and scaled up from there).
+void DeviceExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double* width,
+                  double* height)
+{
+    const double grow = DeviceGrowth(gc, font);
+    int w = 0, h = 0;
+    if (!WithDeviceLayout(gc, font, text, 0.0, 0.0, grow,
+                          [&w, &h](const ShapingCalls& calls, void*, void* layout)
+                          { calls.pixelSize(layout, &w, &h); }))
+    {
+        // Without the engine's calls: as wide as an em per character and an em and a fifth high.
+        const double em = (font.IsOk() ? font.GetFractionalPointSize() : 12.0) * kPixelsPerPoint;
+        w = int(std::min(double(text.length()) * em * grow, 1e9));
+        h = int(em * 1.2 * grow);
+    }
+    if (width)
+        *width = w / grow;
+    if (height)
+        *height = h / grow;
+}
+
+// Draws a text too large for gc's own drawing in device units, where its size is one the engine can make.
+void DrawInDeviceUnits(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                       const wxString& text, double x, double y)
+{
+    if (text.empty() || !colour.IsOk() || TextLabel::RouteOf(gc, font) != TextLabel::Route::Device)
+        return;
+    const double grow = ContextScale(Shaping(), gc.GetNativeContext());
+    WithDeviceLayout(gc, font, text, x, y, grow,
+                     [&colour](const ShapingCalls& calls, void* cairo, void* layout)
+                     {
+                         calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0,
+                                         colour.Blue() / 255.0, colour.Alpha() / 255.0);
+                         calls.moveTo(cairo, 0.0, 0.0);
+                         calls.showLayout(cairo, layout);
+                     });
+}
+
 // One font object for each font description met, for TextLabel::SelectFont.
 class SharedFonts
 {
@@ -501,15 +647,91 @@ bool SameFont(const TextDcKey& key, const wxFont& font)
            key.strikethrough == other.strikethrough && key.faceName == other.faceName;
 }
 
-void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
+// Sizes beyond this are held there, so that the arithmetic placing lines stays within int.
+constexpr long long kMostLayoutExtent = 100000000;
+
+// Lays a long label out by its characters' advances, every line as high as the font's.
+void MeasureQuickly(LabelLayout& layout, wxDC& dc)
+{
+    LineWidths widths(dc);
+    const int lineHeight = widths.LineHeight();
+    const wxStringCharType* const text = layout.text.wx_str();
+    const std::size_t length = layout.text.length();
+    double widest = 0.0;
+    for (std::size_t begin = 0, at = 0;; ++at)
+    {
+        if (at == length || text[at] == '\n')
+        {
+            const double width = std::min(widths.Width(text + begin, text + at), double(kMostLayoutExtent));
+            layout.spans.emplace_back(begin, at - begin);
+            layout.sizes.emplace_back(int(std::ceil(width)), lineHeight);
+            widest = std::max(widest, width);
+            if (at == length)
+                break;
+            begin = at + 1;
+        }
+    }
+    layout.widest = int(std::ceil(widest));
+    layout.totalHeight = int(std::min((long long)layout.spans.size() * lineHeight, kMostLayoutExtent));
+    layout.lineStep = lineHeight;
+    layout.simple = true;
+    layout.valid = true;
+}
+
+// The part of dc's surface drawing can reach, in its logical units; empty where it cannot be told.
+wxRect VisibleArea(wxDC& dc)
+{
+    const wxSize size = dc.GetSize();
+    wxRect area(wxPoint(dc.DeviceToLogicalX(0), dc.DeviceToLogicalY(0)),
+                wxPoint(dc.DeviceToLogicalX(size.x), dc.DeviceToLogicalY(size.y)));
+    wxCoord x = 0, y = 0, width = 0, height = 0;
+    dc.GetClippingBox(&x, &y, &width, &height);
+    if (width > 0 && height > 0)
+        area.Intersect(wxRect(x, y, width, height));
+    return area;
+}
+
+// Draws a line too long to be shaped at once, piece by piece, each piece where the ones before it end; with
+// a visible area, only the pieces that reach it.
+void DrawInPieces(wxDC& dc, const wxString& line, int x, int y, int height, const wxRect* visible)
+{
+    const std::size_t most = TextLabel::MostShapedChars(dc.GetFont().GetFractionalPointSize());
+    LineWidths widths(dc);
+    double left = x;
+    for (std::size_t at = 0; at < line.length(); at += most)
+    {
+        const wxString piece = line.substr(at, most);
+        const double width = visible ? widths.Width(piece) : double(TextLabel::Extent(dc, piece).x);
+        if (visible && left > visible->GetRight())
+            break;
+        if (!visible || left + width >= visible->GetLeft())
+        {
+            const int pieceX = int(std::clamp(left, -double(kMostLayoutExtent), double(kMostLayoutExtent)));
+            TextLabel::DrawLine(dc, piece, pieceX, y, wxSize(int(std::ceil(width)), height));
+        }
+        left += width;
+    }
+}
+
+// Lays a label out as the toolkit's label drawing does. Where the toolkit's own measuring serves (`byHand`
+// false), a label with an empty line is left to the toolkit, which measures empty lines its own way; by hand,
+// every line is measured with TextLabel::Extent and an empty line takes the toolkit's height for it: that of
+// the line before the first empty line, else of "W".
+void Measure(LabelLayout& layout, wxDC& dc, const wxString& text, bool byHand)
 {
     layout.text = text;
     TextLabel::Take(layout.key, dc);
     layout.lines.clear();
+    layout.spans.clear();
     layout.sizes.clear();
     layout.shaped.clear();
     layout.simple = !text.empty();
     layout.widest = layout.totalHeight = layout.lineStep = 0;
+    if (layout.quick)
+    {
+        MeasureQuickly(layout, dc);
+        return;
+    }
     wxString line;
     for (wxString::const_iterator pc = text.begin();; ++pc)
     {
@@ -526,6 +748,32 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text)
         {
             line += *pc;
         }
+    }
+    if (byHand)
+    {
+        int lineHeight = 0, emptyLineHeight = 0;
+        for (const wxString& each : layout.lines)
+        {
+            if (each.empty())
+            {
+                if (!emptyLineHeight)
+                    emptyLineHeight = lineHeight;
+                if (!emptyLineHeight)
+                    emptyLineHeight = TextLabel::Extent(dc, "W").y;
+                layout.sizes.emplace_back(0, 0);
+                layout.totalHeight += emptyLineHeight;
+                continue;
+            }
+            const wxSize size = TextLabel::Extent(dc, each);
+            layout.sizes.push_back(size);
+            layout.widest = std::max(layout.widest, size.x);
+            lineHeight = size.y;
+            layout.totalHeight += lineHeight;
+        }
+        layout.lineStep = lineHeight;
+        layout.simple = true;
+        layout.valid = true;
+        return;
     }
     if (!layout.simple)
     {
@@ -636,7 +884,9 @@ void TextLabel::SelectBrush(wxDC& dc, const wxBrush& brush)
 
 void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, LabelLayout& kept)
 {
-    if (!LaysOutItself(dc))
+    const bool quick = LineWidths::IsLong(text);
+    const bool byHand = quick || RouteOf(dc) != Route::Context;
+    if (!byHand && !LaysOutItself(dc))
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
         return;
@@ -644,8 +894,13 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     // A printed page is drawn once: its layout is not kept, so the one kept for the screen stays valid.
     LabelLayout once;
     LabelLayout& layout = dc.GetGraphicsContext() ? kept : once;
-    if (!layout.valid || !Matches(layout.key, dc) || layout.text != text)
-        Measure(layout, dc, text);
+    if (!layout.valid || !Matches(layout.key, dc) || layout.byHand != byHand || layout.quick != quick ||
+        layout.text != text)
+    {
+        layout.byHand = byHand;
+        layout.quick = quick;
+        Measure(layout, dc, text, byHand);
+    }
     if (!layout.simple)
     {
         dc.DrawLabel(text, wxNullBitmap, rect, wxALIGN_CENTRE, -1);
@@ -653,22 +908,107 @@ void TextLabel::DrawCentred(wxDC& dc, const wxString& text, const wxRect& rect, 
     }
     // The toolkit's placement: the block centred in the rectangle, each line centred in the block.
     const int x = (rect.GetLeft() + rect.GetRight() + 1 - layout.widest) / 2;
-    int y = (rect.GetTop() + rect.GetBottom() + 1 - layout.totalHeight) / 2;
-    const int top = y;
-    for (size_t k = 0; k < layout.lines.size(); ++k)
+    const int top = (rect.GetTop() + rect.GetBottom() + 1 - layout.totalHeight) / 2;
+    const std::size_t most =
+        MostShapedChars(dc.GetFont().IsOk() ? dc.GetFont().GetFractionalPointSize() : 12.0);
+    if (layout.quick)
     {
-        if (layout.shaped.size() != layout.lines.size())
-            layout.shaped.assign(layout.lines.size(), nullptr);
-        DrawLine(dc, layout.lines[k], x + (layout.widest - layout.sizes[k].x) / 2, y, layout.sizes[k],
-                 &layout.shaped[k]);
-        y += layout.lineStep;
+        // Only the lines that reach the visible area, and a line's pieces that reach it: a long text's lines
+        // run far past any view. Glyphs reach a line's height past their line at most.
+        const wxRect visible = VisibleArea(dc).Inflate(0, 2 * layout.lineStep);
+        const std::size_t count = layout.spans.size();
+        std::size_t k = 0;
+        if (layout.lineStep > 0 && visible.GetTop() > top)
+            k = std::min(count, std::size_t((visible.GetTop() - top) / layout.lineStep));
+        for (; k < count; ++k)
+        {
+            const long long y = top + (long long)k * layout.lineStep;
+            if (y > visible.GetBottom())
+                break;
+            const wxSize& size = layout.sizes[k];
+            const int lineX = x + (layout.widest - size.x) / 2;
+            if (size.x == 0 || lineX > visible.GetRight() || lineX + size.x < visible.GetLeft())
+                continue;
+            const wxString line = text.substr(layout.spans[k].first, layout.spans[k].second);
+            if (line.length() > most)
+                DrawInPieces(dc, line, lineX, int(y), size.y, &visible);
+            else
+                DrawLine(dc, line, lineX, int(y), size);
+        }
+    }
+    else
+    {
+        int y = top;
+        for (size_t k = 0; k < layout.lines.size(); ++k)
+        {
+            const wxString& line = layout.lines[k];
+            const int lineX = x + (layout.widest - layout.sizes[k].x) / 2;
+            if (line.length() > most)
+            {
+                DrawInPieces(dc, line, lineX, y, layout.sizes[k].y, nullptr);
+            }
+            else if (layout.byHand)
+            {
+                if (!line.empty())
+                    DrawLine(dc, line, lineX, y, layout.sizes[k]);
+            }
+            else
+            {
+                if (layout.shaped.size() != layout.lines.size())
+                    layout.shaped.assign(layout.lines.size(), nullptr);
+                DrawLine(dc, line, lineX, y, layout.sizes[k], &layout.shaped[k]);
+            }
+            y += layout.lineStep;
+        }
     }
     dc.CalcBoundingBox(x, top);
     dc.CalcBoundingBox(x + layout.widest, top + layout.totalHeight);
 }
 
+wxSize TextLabel::LabelExtent(wxDC& dc, const wxString& text, LabelLayout& kept)
+{
+    const bool quick = LineWidths::IsLong(text);
+    const bool byHand = quick || RouteOf(dc) != Route::Context;
+    if (byHand || LaysOutItself(dc))
+    {
+        if (!kept.valid || !Matches(kept.key, dc) || kept.byHand != byHand || kept.quick != quick ||
+            kept.text != text)
+        {
+            kept.byHand = byHand;
+            kept.quick = quick;
+            Measure(kept, dc, text, byHand);
+        }
+        if (kept.simple)
+            return wxSize(kept.widest, kept.totalHeight);
+    }
+    return dc.GetMultiLineTextExtent(text);
+}
+
+std::size_t TextLabel::MostShapedChars(double pointSize)
+{
+    // A glyph advances three ems at most; the engine's int holds about two million pixels.
+    const double em = std::max(pointSize, 1.0) * kPixelsPerPoint;
+    return std::size_t(std::clamp(1000000.0 / (3.0 * em), 64.0, 1e9));
+}
+
 wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<void>& shaped)
 {
+    const std::size_t most =
+        MostShapedChars(dc.GetFont().IsOk() ? dc.GetFont().GetFractionalPointSize() : 12.0);
+    if (text.length() > most && text.find('\n') == wxString::npos)
+    {
+        long long width = 0;
+        int height = 0;
+        for (std::size_t at = 0; at < text.length(); at += most)
+        {
+            const wxSize piece = Extent(dc, text.substr(at, most));
+            width += piece.x;
+            height = std::max(height, piece.y);
+        }
+        return wxSize(int(std::min(width, kMostLayoutExtent)), height);
+    }
+    if (RouteOf(dc) != Route::Context)
+        return Extent(dc, text);
     // The graphics context's own measuring lays the text out in a fresh layout of the same state and takes
     // its pixel size; the kept layout gives the same size and serves the drawing afterwards.
     wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
@@ -740,6 +1080,16 @@ bool TextLabel::DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxC
 void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxSize& extent,
                          std::shared_ptr<void>* shaped)
 {
+    const Route route = RouteOf(dc);
+    if (route != Route::Context)
+    {
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        if (gc && route == Route::Device)
+            DrawInDeviceUnits(*gc, dc.GetFont(), dc.GetTextForeground(), text, x, y);
+        dc.CalcBoundingBox(x, y);
+        dc.CalcBoundingBox(x + extent.x, y + extent.y);
+        return;
+    }
     wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
     if (!gc || text.empty() || text.find('\n') != wxString::npos)
     {
@@ -751,6 +1101,140 @@ void TextLabel::DrawLine(wxDC& dc, const wxString& text, int x, int y, const wxS
         gc->DrawText(text, x, y);
     dc.CalcBoundingBox(x, y);
     dc.CalcBoundingBox(x + extent.x, y + extent.y);
+}
+
+TextLabel::Route TextLabel::RouteOf(wxGraphicsContext& gc, const wxFont& font)
+{
+    if (!font.IsOk())
+        return Route::Context;
+    return RouteFor(font.GetFractionalPointSize(), ContextScale(Shaping(), gc.GetNativeContext()));
+}
+
+TextLabel::Route TextLabel::RouteOf(wxDC& dc)
+{
+    const wxFont& font = dc.GetFont();
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    // A DC without a graphics context (a printer's) scales its fonts itself, on a context of its own scale.
+    if (!font.IsOk() || !gc)
+        return Route::Context;
+    return RouteOf(*gc, font);
+}
+
+wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
+{
+    if (TakesPieces(dc.GetFont(), text) && text.find('\n') == wxString::npos)
+    {
+        LineWidths widths(dc);
+        return wxSize(int(std::ceil(std::min(widths.Width(text), double(kMostLayoutExtent)))),
+                      widths.LineHeight());
+    }
+    if (RouteOf(dc) == Route::Context)
+        return dc.GetTextExtent(text);
+    double width = 0.0, height = 0.0;
+    DeviceExtent(*dc.GetGraphicsContext(), dc.GetFont(), text, &width, &height);
+    const auto toCoord = [](double v) { return wxCoord(std::clamp(std::ceil(v), 0.0, 1e9)); };
+    return wxSize(toCoord(width), toCoord(height));
+}
+
+void TextLabel::DrawRotated(wxDC& dc, const wxString& text, int x, int y, double degrees)
+{
+    const wxFont& font = dc.GetFont();
+    if (TakesPieces(font, text) && text.find('\n') == wxString::npos)
+    {
+        // Piece by piece along the baseline, only the pieces that reach the visible area.
+        LineWidths widths(dc);
+        const double radians = degrees * M_PI / 180.0;
+        const double along = std::cos(radians), up = std::sin(radians);
+        const int reach = 2 * widths.LineHeight();
+        const wxRect visible = VisibleArea(dc).Inflate(reach, reach);
+        const std::size_t most = std::min<std::size_t>(MostShapedChars(font.GetFractionalPointSize()), 1000);
+        double offset = 0.0;
+        for (std::size_t at = 0; at < text.length(); at += most)
+        {
+            const wxString piece = text.substr(at, most);
+            const double width = widths.Width(piece);
+            const double startX = x + along * offset, startY = y - up * offset;
+            const double endX = startX + along * width, endY = startY - up * width;
+            offset += width;
+            if (std::max(startX, endX) < visible.GetLeft() || std::min(startX, endX) > visible.GetRight() ||
+                std::max(startY, endY) < visible.GetTop() || std::min(startY, endY) > visible.GetBottom())
+                continue;
+            DrawRotated(dc, piece, int(std::lround(startX)), int(std::lround(startY)), degrees);
+        }
+        return;
+    }
+    const Route route = RouteOf(dc);
+    if (route == Route::Context)
+    {
+        dc.DrawRotatedText(text, x, y, degrees);
+        return;
+    }
+    // As the DC's own rotated text: turned about its top left corner.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (route != Route::Device || !gc || text.empty())
+        return;
+    gc->PushState();
+    gc->Translate(x, y);
+    gc->Rotate(-degrees * M_PI / 180.0);
+    DrawInDeviceUnits(*gc, font, dc.GetTextForeground(), text, 0.0, 0.0);
+    gc->PopState();
+}
+
+bool TextLabel::TakesPieces(const wxFont& font, const wxString& text)
+{
+    return text.length() > MostShapedChars(font.IsOk() ? font.GetFractionalPointSize() : 12.0) ||
+           LineWidths::IsLong(text);
+}
+
+void TextLabel::LineExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double* width,
+                           double* height)
+{
+    if (TakesPieces(font, text) && text.find('\n') == wxString::npos)
+    {
+        LineWidths widths(gc, font);
+        if (width)
+            *width = std::min(widths.Width(text), double(kMostLayoutExtent));
+        if (height)
+            *height = widths.LineHeight();
+        return;
+    }
+    if (RouteOf(gc, font) == Route::Context)
+        gc.GetTextExtent(text, width, height);
+    else
+        DeviceExtent(gc, font, text, width, height);
+}
+
+void TextLabel::DrawLineOn(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
+                           const wxString& text, double x, double y)
+{
+    if (TakesPieces(font, text) && text.find('\n') == wxString::npos)
+    {
+        // Piece by piece, each where the ones before it end, and only the pieces that reach the clip.
+        wxDouble clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+        gc.GetClipBox(&clipX, &clipY, &clipWidth, &clipHeight);
+        const bool clipped = clipWidth > 0 && clipHeight > 0;
+        LineWidths widths(gc, font);
+        const double height = widths.LineHeight();
+        const std::size_t most = MostShapedChars(font.IsOk() ? font.GetFractionalPointSize() : 12.0);
+        const std::size_t step = std::min<std::size_t>(most, 1000);
+        double left = x;
+        const bool reaches = !clipped || (y + height >= clipY && y <= clipY + clipHeight);
+        for (std::size_t at = 0; reaches && at < text.length(); at += step)
+        {
+            const wxString piece = text.substr(at, step);
+            const double width = widths.Width(piece);
+            if (clipped && left > clipX + clipWidth)
+                break;
+            if (!clipped || left + width >= clipX)
+                DrawLineOn(gc, font, colour, piece, left, y);
+            left += width;
+        }
+        return;
+    }
+    if (RouteOf(gc, font) == Route::Context)
+        gc.DrawText(text, x, y);
+    else
+        DrawInDeviceUnits(gc, font, colour, text, x, y);
 }
 
 // Frees the shared fonts at toolkit shutdown, while the toolkit that made them still exists.

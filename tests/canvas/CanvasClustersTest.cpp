@@ -737,6 +737,12 @@ TEST_F(CanvasClustersTest, UngroupingTwoClustersGivesTheMembersBackAndKeepsHidde
     EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
     EXPECT_EQ(m_canvas->m_tool, ID_UNCLUSTER);
     EXPECT_TRUE(m_canvas->m_isModified);
+
+    // One command, one step: one undo brings both clusters back, with the arrow to the first.
+    m_canvas->Undo();
+    EXPECT_EQ(m_canvas->m_clusters.size(), 2u);
+    EXPECT_EQ(m_canvas->m_arrows.size(), 2u);
+    EXPECT_EQ(m_canvas->m_shapes.size(), 2u);
 }
 
 TEST_F(CanvasClustersTest, DeletingAClusterDeletesItsMembersAndEveryArrowOfThem)
@@ -818,12 +824,12 @@ TEST_F(CanvasClustersTest, SnapshotsComeBeforeGroupingDissolvingAndDeletingButNo
     SelectOnly({a, b});
     const std::size_t before = m_canvas->m_undoHistory.size();
     wxTEST_DIALOG(m_canvas->CreateCluster(CLUSTER_RECTANGLE), ExpectTitlePrompt("Grouped"));
-    // One at the start and one inside the grouping, before packing.
-    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 2);
+    // One at the start; the grouping's own, before packing, holds the same model and is not stored again.
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 1);
 
     m_canvas->CollapseAllClusters();
     m_canvas->ExpandAllClusters();
-    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 2);
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 1);
 
     // Undoing the creation gives back the two free rectangles where they stood, and no cluster.
     m_canvas->Undo();

@@ -463,12 +463,12 @@ TEST_F(CanvasCommandsTest, UndoingTheDeletionOfOneOfTwoClusters)
     Cluster* stays = AddCluster({wxPoint(300, 900)});
     stays->m_text = "stays";
 
+    const std::size_t moments = m_canvas->m_undoHistory.size();
     m_canvas->DeleteShape(gone);
     ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
-    // The cluster deletion took a second snapshot of a model that no longer held the cluster.
-    m_canvas->Undo();
-    ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
-    EXPECT_EQ(m_canvas->m_clusters[0]->m_text, "stays");
+    // One moment, before the deletion: deleting the cluster stores none of the model without it, and one
+    // undo brings it back.
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), moments + 1);
     m_canvas->Undo();
     ASSERT_EQ(m_canvas->m_clusters.size(), 2u);
     for (Cluster* cluster : m_canvas->m_clusters)
@@ -586,10 +586,8 @@ TEST_F(CanvasCommandsTest, DeletingAnEmptySelectionTakesASnapshotAndMarksTheMode
     m_canvas->DeleteShape(nullptr);
     EXPECT_TRUE(m_canvas->m_isModified);
     ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
-    // The snapshot holds "new": the first undo goes back to it, the second to "old".
-    m_canvas->Undo();
-    ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
-    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "new");
+    // The snapshot holds "new", the model as shown, which undo passes over on its way to "old".
+    ASSERT_EQ(m_canvas->m_undoHistory.size(), 2u);
     m_canvas->Undo();
     ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "old");
@@ -877,9 +875,11 @@ TEST_F(CanvasCommandsTest, PropertiesConfirmedUnchangedStillTakeASnapshot)
     wxTEST_DIALOG(m_canvas->EditProperties(), PropertyAnswer(nullptr));
     EXPECT_EQ(shape->m_text, "later");
     EXPECT_TRUE(m_canvas->m_isModified);
+    // The snapshot holds "later", the model as shown, which undo passes over on its way to "idea".
+    ASSERT_EQ(m_canvas->m_undoHistory.size(), 2u);
     m_canvas->Undo();
     ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
-    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "later");
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "idea");
 }
 
 TEST_F(CanvasCommandsTest, PropertiesDialogIsGoneOnceTheCommandEnds)

@@ -6,16 +6,27 @@
 #include "canvas/InputState.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
+#include "shapes/Title.h"
+#include "support/LinkNoteDialogs.h"
+#include "support/ModelFixtures.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
 #include "app/VelunarFrame.h"
+#include "dialogs/PropertyDlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/radiobut.h>
 #include <wx/statusbr.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -388,4 +399,484 @@ TEST_F(CanvasInputE2ETest, FirstKeyAfterTheEditedElementIsDeleted)
     m_sim.Char('a', wxMOD_CONTROL);
     EXPECT_TRUE(WaitFor([&] { return other->m_isSelected; }, 2000));
     EXPECT_EQ(keysSeen, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Keys and undo as the user meets them: keys typed into the main window, where the menu's accelerators see
+// them too.
+
+namespace
+{
+
+using dialog_answers::LinkAnswer;
+using dialog_answers::NoteAnswer;
+
+class PropertyAnswer : public dialog_answers::Answer<PropertyDlg, PropertyAnswer>
+{
+public:
+    using Answer::Answer;
+};
+
+// Answers the prompt for a new cluster's title.
+class ClusterTitleAnswer : public wxExpectModalBase<wxTextEntryDialog, ClusterTitleAnswer>
+{
+public:
+    explicit ClusterTitleAnswer(const wxString& title) : m_title(title) {}
+
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        dialog->SetValue(m_title);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_title;
+};
+
+// The model as the user sees it: every element, members with their cluster, arrows by what they join.
+// Neither the selected marks (with their pen width) nor the order in which elements are stacked count.
+std::vector<std::string> Seen(const VelunarCanvas& canvas)
+{
+    static const std::regex penWidth(" pen[0-9]+ ");
+    const auto describe = [&canvas](const Shape* s)
+    { return s ? std::regex_replace(model_fixtures::DescribeElement(s, &canvas), penWidth, " ") : "none"; };
+    std::vector<std::string> seen;
+    for (const Cluster* cluster : canvas.m_clusters)
+    {
+        seen.push_back(describe(cluster));
+        for (const Shape* member : cluster->m_shapes)
+            seen.push_back(describe(cluster) + " holds " + describe(member));
+    }
+    for (const Shape* shape : canvas.m_shapes)
+        seen.push_back(describe(shape));
+    for (const Arrow* arrow : canvas.m_arrows)
+        seen.push_back(
+            wxString::Format("arrow style%d [%s] ", arrow->m_arrowStyle, arrow->m_text).utf8_string() +
+            describe(arrow->m_from) + " -> " + describe(arrow->m_to));
+    std::sort(seen.begin(), seen.end());
+    return seen;
+}
+
+class KeysAndUndoE2ETest : public CanvasInputE2ETest
+{
+public:
+    void Press(int key, int modifiers = wxMOD_NONE)
+    {
+        m_sim.Char(key, modifiers);
+        Pump(60);
+    }
+    void Undo() { Press('z', wxMOD_CONTROL); }
+    void Redo() { Press('z', wxMOD_CONTROL | wxMOD_SHIFT); }
+    void ShiftClick(const wxPoint& at)
+    {
+        m_sim.KeyDown(WXK_SHIFT);
+        Pump(40);
+        Click(at);
+        m_sim.KeyUp(WXK_SHIFT);
+        Pump(40);
+    }
+    void DoubleClick(const wxPoint& at)
+    {
+        // Apart from any earlier click by more than the toolkit's triple-click time.
+        Pump(900);
+        MoveTo(at);
+        m_sim.MouseDblClick();
+        Pump(100);
+    }
+
+    struct Action
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+
+    // A model of three rectangles and a line, and the actions the user takes on it in turn: placing each kind
+    // of element, dragging, editing, deleting, pasting, the dialogs, the colour tool, a cluster and an arrow.
+    std::vector<Action> BuildModelAndActions()
+    {
+        AddText(new Shape(wxPoint(200, 150), STYLE_RECTANGLE, m_canvas), "A");
+        AddText(new Shape(wxPoint(500, 150), STYLE_RECTANGLE, m_canvas), "B");
+        AddText(new Shape(wxPoint(800, 150), STYLE_RECTANGLE, m_canvas), "C");
+        AddText(new Line(wxPoint(1000, 100), wxPoint(1100, 260), m_canvas), "line");
+        Pump(50);
+
+        const auto place = [this](int tool, const wxPoint& at)
+        {
+            return [this, tool, at]
+            {
+                m_canvas->SetTool(tool);
+                Click(at);
+            };
+        };
+        return {
+            {"hexagon", place(ID_HEXAGON, wxPoint(200, 420))},
+            {"flat hexagon", place(ID_FLATHEXAGON, wxPoint(450, 420))},
+            {"circle", place(ID_CIRCLE, wxPoint(700, 420))},
+            {"rectangle", place(ID_RECTANGLE, wxPoint(950, 420))},
+            {"rounded rectangle", place(ID_ROUNDEDRECT, wxPoint(200, 650))},
+            {"title",
+             [this]
+             {
+                 m_canvas->SetTool(ID_TITLE);
+                 Click(wxPoint(450, 620));
+                 ASSERT_TRUE(
+                     WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+                 m_sim.Text("new title");
+                 Press(WXK_RETURN);
+             }},
+            {"drag", [this] { Drag(At("A"), At("A") + wxPoint(60, 40)); }},
+            {"line end",
+             [this]
+             {
+                 const Line* line = dynamic_cast<const Line*>(Find("line"));
+                 ASSERT_NE(line, nullptr);
+                 Drag(line->m_start, line->m_start + wxPoint(-40, 30));
+             }},
+            {"in-place edit",
+             [this]
+             {
+                 DoubleClick(At("B"));
+                 ASSERT_TRUE(
+                     WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+                 m_sim.Text("x");
+                 Press(WXK_RETURN);
+             }},
+            {"delete by key",
+             [this]
+             {
+                 Click(At("C"));
+                 Press(WXK_DELETE);
+             }},
+            {"paste",
+             [this]
+             {
+                 Click(At("Bx"));
+                 Press('c', wxMOD_CONTROL);
+                 Press('v', wxMOD_CONTROL);
+             }},
+            {"properties",
+             [this]
+             {
+                 Click(At("A"));
+                 wxTEST_DIALOG(
+                     {
+                         Press('e', wxMOD_CONTROL);
+                         WaitFor([&] { return Find("A props") != nullptr; }, 3000);
+                     },
+                     PropertyAnswer([](PropertyDlg& dialog) { dialog.m_textCtrl->SetValue("A props"); }));
+             }},
+            {"link",
+             [this]
+             {
+                 Click(At("A props"));
+                 wxTEST_DIALOG(
+                     {
+                         Press('l', wxMOD_CONTROL);
+                         WaitFor([&] { return !Find("A props")->m_url.empty(); }, 3000);
+                     },
+                     LinkAnswer(
+                         [](LinkDlg& dialog)
+                         {
+                             dialog.m_webRadio->SetValue(true);
+                             dialog.m_urlCtrl->SetValue("https://example.org/");
+                         }));
+             }},
+            {"note",
+             [this]
+             {
+                 m_canvas->SetTool(ID_ADDNOTE);
+                 wxTEST_DIALOG(
+                     {
+                         Click(At("Bx"));
+                         WaitFor([&] { return !Find("Bx")->m_note.empty(); }, 3000);
+                     },
+                     NoteAnswer([](NoteDlg& dialog) { dialog.m_noteCtrl->SetValue("a note"); }));
+             }},
+            {"colour tool",
+             [this]
+             {
+                 m_canvas->m_shapeFillColor = wxColour(10, 200, 30);
+                 m_canvas->SetTool(ID_SHAPECOLOUR);
+                 Click(At("A props"));
+             }},
+            {"cluster",
+             [this]
+             {
+                 m_canvas->SetTool(ID_SELECTION);
+                 Click(At("A props"));
+                 ShiftClick(At("Bx"));
+                 wxTEST_DIALOG(
+                     {
+                         Press('k', wxMOD_CONTROL);
+                         WaitFor([&] { return !m_canvas->m_clusters.empty(); }, 3000);
+                     },
+                     ClusterTitleAnswer("group"));
+             }},
+            {"arrow",
+             [this]
+             {
+                 m_canvas->SetTool(ID_STRAIGHTARROW);
+                 Drag(wxPoint(200, 420), wxPoint(700, 420));
+             }},
+            // Last, an action whose release comes after its change: a moment stored there would take a place
+            // in the history of ten.
+            {"another hexagon", place(ID_HEXAGON, wxPoint(950, 650))},
+        };
+    }
+
+    // The element with this text, free or a member; found afresh for every action, as undo replaces them.
+    Shape* Find(const wxString& text) const
+    {
+        for (Shape* shape : m_canvas->m_shapes)
+            if (shape->m_text == text)
+                return shape;
+        for (Cluster* cluster : m_canvas->m_clusters)
+            for (Shape* member : cluster->m_shapes)
+                if (member->m_text == text)
+                    return member;
+        return nullptr;
+    }
+    wxPoint At(const wxString& text) const
+    {
+        const Shape* shape = Find(text);
+        EXPECT_NE(shape, nullptr) << text;
+        return shape ? shape->GetCenter() : wxPoint(5, 5);
+    }
+    Shape* AddText(Shape* shape, const wxString& text)
+    {
+        shape->m_text = text;
+        m_canvas->m_shapes.push_back(shape);
+        m_canvas->Refresh();
+        return shape;
+    }
+};
+
+} // namespace
+
+// A key the canvas acts on runs its command once: the menu's accelerator for the same key does not run it a
+// second time.
+TEST_F(KeysAndUndoE2ETest, EachKeyRunsItsCommandOnce)
+{
+    AddText(new Shape(wxPoint(200, 200), STYLE_RECTANGLE, m_canvas), "copied");
+    AddText(new Shape(wxPoint(600, 200), STYLE_RECTANGLE, m_canvas), "deleted");
+    AddText(new Shape(wxPoint(600, 500), STYLE_RECTANGLE, m_canvas), "stays");
+    Pump(50);
+
+    Click(At("copied"));
+    Press('c', wxMOD_CONTROL);
+    Press('v', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return m_canvas->m_shapes.size() == 4u; }, 2000));
+    Pump(300);
+    EXPECT_EQ(m_canvas->m_shapes.size(), 4u) << "one Ctrl+V, one copy";
+    // One step to undo, which takes the copy away.
+    const std::size_t moments = m_canvas->m_undoHistory.size();
+    Undo();
+    EXPECT_TRUE(WaitFor([&] { return m_canvas->m_shapes.size() == 3u; }, 2000));
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), moments - 1);
+
+    Click(At("deleted"));
+    Press(WXK_DELETE);
+    EXPECT_TRUE(WaitFor([&] { return Find("deleted") == nullptr; }, 2000));
+    Pump(200);
+    EXPECT_EQ(m_canvas->m_tool, ID_SELECTION);
+    EXPECT_EQ(m_frame->m_tool, ID_SELECTION);
+    // The next click selects; it deletes nothing.
+    Click(At("stays"));
+    ASSERT_NE(Find("stays"), nullptr);
+    EXPECT_EQ(m_canvas->m_selection, std::vector<Shape*>{Find("stays")});
+    Undo();
+    EXPECT_TRUE(WaitFor([&] { return Find("deleted") != nullptr; }, 2000));
+    EXPECT_EQ(m_canvas->m_shapes.size(), 3u);
+
+    // Ctrl+A selects every shape; a key the canvas does not act on still reaches the menu (Ctrl+Z above).
+    Press('a', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return m_canvas->m_selection.size() == 3u; }, 2000));
+}
+
+// Shift with a click adds to the selection as Alt does; the line tool keeps Shift for its straight lines,
+// and a connector drawn with Shift held moves nothing.
+TEST_F(KeysAndUndoE2ETest, ShiftClickAddsToTheSelection)
+{
+    Shape* a = AddText(new Shape(wxPoint(200, 200), STYLE_RECTANGLE, m_canvas), "a");
+    Shape* b = AddText(new Shape(wxPoint(600, 200), STYLE_RECTANGLE, m_canvas), "b");
+    Shape* c = AddText(new Shape(wxPoint(600, 550), STYLE_RECTANGLE, m_canvas), "c");
+    Pump(50);
+    Click(At("a"));
+    ShiftClick(At("b"));
+    EXPECT_EQ(m_canvas->m_selection, (std::vector<Shape*>{a, b}));
+    // Both move together, with Shift held from the press on. The press comes after the toolkit's
+    // double-click time: sooner, it would open the editor.
+    Pump(900);
+    m_sim.KeyDown(WXK_SHIFT);
+    Pump(40);
+    Drag(At("b"), At("b") + wxPoint(30, 20));
+    m_sim.KeyUp(WXK_SHIFT);
+    Pump(40);
+    EXPECT_EQ(a->GetCenter(), wxPoint(230, 220));
+    EXPECT_EQ(b->GetCenter(), wxPoint(630, 220));
+
+    m_canvas->SetTool(ID_STRAIGHTARROW);
+    m_sim.KeyDown(WXK_SHIFT);
+    Pump(40);
+    Drag(At("c"), At("b"));
+    m_sim.KeyUp(WXK_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return m_canvas->m_arrows.size() == 1u; }, 2000));
+    EXPECT_EQ(m_canvas->m_arrows[0]->m_from, c);
+    EXPECT_EQ(m_canvas->m_arrows[0]->m_to, b);
+    EXPECT_EQ(c->GetCenter(), wxPoint(600, 550));
+
+    // The line tool from an element, Shift held: a horizontal line, and the element is not selected.
+    m_canvas->SetTool(ID_LINE);
+    m_canvas->Deselect(nullptr);
+    Pump(900); // past the double-click time since the press on c
+    m_sim.KeyDown(WXK_SHIFT);
+    Pump(40);
+    Drag(At("c"), At("c") + wxPoint(300, 40));
+    m_sim.KeyUp(WXK_SHIFT);
+    const Line* line = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            line = dynamic_cast<const Line*>(m_canvas->m_shapes.back());
+            return line != nullptr;
+        },
+        2000));
+    EXPECT_EQ(line->m_start, wxPoint(600, 550));
+    EXPECT_EQ(line->m_end, wxPoint(900, 550));
+    EXPECT_FALSE(c->m_isSelected);
+    EXPECT_EQ(c->GetCenter(), wxPoint(600, 550));
+}
+
+// A free title left without a text is not kept: a new one is not placed at all, an existing one goes as one
+// step to undo.
+TEST_F(KeysAndUndoE2ETest, AnEmptiedTitleGoes)
+{
+    AddText(new Shape(wxPoint(900, 500), STYLE_RECTANGLE, m_canvas), "keeps the model from being empty");
+    AddText(new Title("heading", wxPoint(200, 200), m_canvas), "heading");
+    Pump(50);
+    m_canvas->m_isModified = false;
+    const std::vector<std::string> before = Seen(*m_canvas);
+    const std::size_t moments = m_canvas->m_undoHistory.size();
+
+    m_canvas->SetTool(ID_TITLE);
+    Click(wxPoint(500, 400));
+    ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+    Press(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !m_canvas->m_textCtrl; }, 3000));
+    EXPECT_EQ(Seen(*m_canvas), before);
+    EXPECT_FALSE(m_canvas->m_isModified);
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), moments);
+
+    m_canvas->SetTool(ID_SELECTION);
+    DoubleClick(At("heading"));
+    ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+    for (int i = 0; i < 7; ++i)
+        Press(WXK_BACK);
+    Press(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !m_canvas->m_textCtrl; }, 3000));
+    EXPECT_EQ(m_canvas->m_shapes.size(), 1u);
+    EXPECT_TRUE(m_canvas->m_isModified);
+    Undo();
+    EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == before; }, 2000));
+    Redo();
+    EXPECT_TRUE(WaitFor([&] { return m_canvas->m_shapes.size() == 1u; }, 2000));
+}
+
+// Every action is one step: after it, one Ctrl+Z shows the model as before it and one Ctrl+Shift+Z as after
+// it.
+TEST_F(KeysAndUndoE2ETest, EveryActionIsOneStepToUndo)
+{
+    const std::vector<Action> actions = BuildModelAndActions();
+    for (const Action& action : actions)
+    {
+        SCOPED_TRACE(action.name);
+        // Past the toolkit's double-click time since the last press, which may have been on the same spot.
+        Pump(500);
+        m_canvas->SetTool(ID_SELECTION);
+        const std::vector<std::string> before = Seen(*m_canvas);
+        action.act();
+        ASSERT_TRUE(WaitFor([&] { return Seen(*m_canvas) != before; }, 3000)) << "the action changed nothing";
+        Pump(150);
+        const std::vector<std::string> after = Seen(*m_canvas);
+
+        Undo();
+        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == before; }, 3000)) << "one Ctrl+Z";
+        Redo();
+        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == after; }, 3000)) << "one Ctrl+Shift+Z";
+        Pump(100);
+        ASSERT_EQ(Seen(*m_canvas), after);
+    }
+}
+
+// The same actions one after the other: the last ten are undone by ten presses, and redone by ten.
+TEST_F(KeysAndUndoE2ETest, TenActionsAreUndoneByTenPresses)
+{
+    const std::vector<Action> actions = BuildModelAndActions();
+    std::vector<std::vector<std::string>> befores;
+    for (const Action& action : actions)
+    {
+        SCOPED_TRACE(action.name);
+        // Past the toolkit's double-click time since the last press, which may have been on the same spot.
+        Pump(500);
+        m_canvas->SetTool(ID_SELECTION);
+        befores.push_back(Seen(*m_canvas));
+        action.act();
+        ASSERT_TRUE(WaitFor([&] { return Seen(*m_canvas) != befores.back(); }, 3000));
+        Pump(150);
+    }
+
+    const std::vector<std::string> last = Seen(*m_canvas);
+    ASSERT_GE(befores.size(), 10u);
+    for (std::size_t k = 1; k <= 10; ++k)
+    {
+        Undo();
+        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == befores[befores.size() - k]; }, 3000))
+            << "undo " << k << " of ten: " << actions[befores.size() - k].name;
+    }
+    // Nothing older is kept.
+    const std::vector<std::string> oldest = Seen(*m_canvas);
+    Undo();
+    Pump(200);
+    EXPECT_EQ(Seen(*m_canvas), oldest);
+    for (std::size_t k = 9; k >= 1; --k)
+    {
+        Redo();
+        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == befores[befores.size() - k]; }, 3000))
+            << "redo to before " << actions[befores.size() - k].name;
+    }
+    Redo();
+    EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == last; }, 3000));
+}
+
+// Placing, editing and ending in-place editors by real input raises no critical warning of the toolkit. A
+// long text in a small editor makes the editor scroll to its caret while it is ended.
+TEST_F(KeysAndUndoE2ETest, InPlaceEditingRaisesNoToolkitCritical)
+{
+    const int criticals = testing_support::ToolkitCriticals();
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        const wxPoint at(200 + 300 * round, 250);
+        m_canvas->SetTool(ID_HEXAGON);
+        Click(at);
+        DoubleClick(at);
+        ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+        m_sim.Text("the quick brown fox jumps over the lazy dog again and again and again");
+        if (round == 1)
+            Click(wxPoint(1000, 650));
+        else
+            m_sim.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return !m_canvas->m_textCtrl; }, 3000));
+        Pump(400);
+    }
+    // And a new title, ended at once.
+    m_canvas->SetTool(ID_TITLE);
+    Click(wxPoint(500, 600));
+    ASSERT_TRUE(WaitFor([&] { return m_canvas->m_textCtrl && m_canvas->m_textCtrl->HasFocus(); }, 3000));
+    m_sim.Text("a title long enough to scroll its editor sideways");
+    m_sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !m_canvas->m_textCtrl; }, 3000));
+    Pump(400);
+    EXPECT_EQ(testing_support::ToolkitCriticals(), criticals);
 }

@@ -216,8 +216,8 @@ TEST_F(CanvasInputTest, EachCreationToolMakesItsElementWhereClicked)
         EXPECT_TRUE(made->HitTest(at)) << c.kind;
         EXPECT_TRUE(made->m_rect.Contains(at)) << c.kind;
         EXPECT_TRUE(m_canvas->m_isModified) << c.kind;
-        // One snapshot at the press, one at the release.
-        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 2, 10)) << c.kind;
+        // One moment, stored at the press: the model before the element.
+        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 1, 10)) << c.kind;
         // The same tool on the new element only selects it.
         Click(at);
         EXPECT_EQ(m_canvas->m_shapes.size(), shapes + 1) << c.kind;
@@ -254,12 +254,15 @@ TEST_F(CanvasInputTest, TitleToolOpensTheEditor)
     EXPECT_TRUE(m_canvas->m_isEditingText);
     ASSERT_NE(m_canvas->m_textCtrl, nullptr);
     EXPECT_EQ(m_canvas->m_editedShape, nullptr);
-    EXPECT_EQ(Snapshots(), before + 1);
+    // The moment before the title is stored when editing ends with a text.
+    EXPECT_EQ(Snapshots(), before);
     Release(wxPoint(300, 200));
+    m_canvas->m_textCtrl->ChangeValue("title");
+    m_canvas->EndTextEdit();
+    EXPECT_EQ(Snapshots(), before + 1);
 
     // A press ends the open editor, which also goes back to the selection tool; on an element, the title tool
     // edits its text.
-    m_canvas->EndTextEdit();
     Shape* shape = AddRect(wxPoint(700, 500), "idea");
     m_canvas->SetTool(ID_TITLE);
     Press(wxPoint(700, 500));
@@ -463,6 +466,40 @@ TEST_F(CanvasInputTest, MemberDraggedOutLeavesItsClusterAndCanJoinAnother)
     EXPECT_EQ(a->m_shapes, std::vector<Shape*>{m3});
 }
 
+// A drop into a cluster and a drag out of one are one step each, although the cluster's refit would store a
+// moment of its own halfway.
+TEST_F(CanvasInputTest, DropsAndDragsOutAreOneStepEach)
+{
+    Cluster* cluster = AddCluster(wxRect(500, 100, 700, 450));
+    Shape* m1 = AddRect(wxPoint(650, 250));
+    Shape* m2 = AddRect(wxPoint(900, 250));
+    cluster->AddShape(m1);
+    cluster->AddShape(m2);
+    AddRect(wxPoint(200, 300), "free");
+    const auto freeShapes = [this] { return m_canvas->m_shapes.size(); };
+    const auto members = [this] { return m_canvas->m_clusters.at(0)->m_shapes.size(); };
+
+    std::size_t before = Snapshots();
+    DragFromTo(wxPoint(200, 300), wxPoint(860, 450));
+    ASSERT_EQ(members(), 3u);
+    EXPECT_EQ(Snapshots(), before + 1);
+    m_canvas->Undo();
+    ASSERT_EQ(members(), 2u);
+    ASSERT_EQ(freeShapes(), 1u);
+    EXPECT_EQ(m_canvas->m_shapes[0]->GetCenter(), wxPoint(200, 300));
+    m_canvas->Redo();
+    ASSERT_EQ(members(), 3u);
+
+    const Shape* out = m_canvas->m_clusters[0]->m_shapes[0];
+    before = Snapshots();
+    DragFromTo(out->GetCenter(), wxPoint(200, 800));
+    ASSERT_EQ(members(), 2u);
+    EXPECT_EQ(Snapshots(), before + 1);
+    m_canvas->Undo();
+    EXPECT_EQ(members(), 3u);
+    EXPECT_TRUE(m_canvas->m_shapes.empty());
+}
+
 TEST_F(CanvasInputTest, DropNeverGivesAnElementTwoOwners)
 {
     // B overlaps A and comes first, so a point inside both finds B.
@@ -533,8 +570,8 @@ TEST_F(CanvasInputTest, ConnectorToolsJoinTwoElements)
         EXPECT_EQ(arrow->m_canvas, m_canvas);
         EXPECT_TRUE(std::find(a->m_arrows.begin(), a->m_arrows.end(), arrow) != a->m_arrows.end());
         EXPECT_TRUE(m_canvas->m_isModified);
-        // The release and the new arrow each take one.
-        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 2, 10));
+        // One moment, the model before the new arrow.
+        EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 1, 10));
         EXPECT_FALSE(m_canvas->HasCapture());
         EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
         EXPECT_FALSE(m_canvas->m_isDragging);
@@ -685,8 +722,8 @@ TEST_F(CanvasInputTest, DeleteUnclusterAndColourTools)
     Click(wxPoint(450, 750)); // on the cluster, away from its member
     EXPECT_TRUE(m_canvas->m_clusters.empty());
 
-    // Recolouring: the clicked element and those already selected, one snapshot at the press and one at the
-    // release, and the model is marked modified.
+    // Recolouring: the clicked element and those already selected, one moment before the new colours, and the
+    // model is marked modified.
     Shape* c = AddRect(wxPoint(1000, 200));
     m_canvas->m_shapeFillColor = wxColour(10, 200, 30);
     m_canvas->m_textColor = wxColour(200, 0, 100);
@@ -699,7 +736,7 @@ TEST_F(CanvasInputTest, DeleteUnclusterAndColourTools)
     Click(wxPoint(600, 200));
     EXPECT_EQ(b->m_fillColor, wxColour(10, 200, 30));
     EXPECT_EQ(c->m_fillColor, wxColour(10, 200, 30));
-    EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 2, 10));
+    EXPECT_EQ(Snapshots(), std::min<std::size_t>(before + 1, 10));
     EXPECT_TRUE(m_canvas->m_isModified);
     EXPECT_EQ(std::count(m_canvas->m_selection.begin(), m_canvas->m_selection.end(), b), 1);
 
@@ -922,6 +959,8 @@ TEST_F(CanvasInputTest, UndoDuringAConnectorOrMoveDrag)
     AddRect(wxPoint(200, 200));
     AddRect(wxPoint(600, 200));
     m_canvas->SaveUndoState();
+    // Changed since the moment, so that the undo has a step to take.
+    m_canvas->m_shapes[1]->m_text = "changed since";
     m_canvas->SetTool(ID_STRAIGHTARROW);
     Press(wxPoint(200, 200));
     Drag(wxPoint(400, 200));
@@ -978,19 +1017,28 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
     Shape* still = AddRect(wxPoint(300, 700));
     m_canvas->Select(a);
     m_canvas->Select(b);
+    const wxPoint startA = a->m_rect.GetPosition();
+    const std::size_t before = Snapshots();
     for (const Case& c : cases)
     {
         const wxPoint pa = a->m_rect.GetPosition(), pb = b->m_rect.GetPosition();
-        const std::size_t before = Snapshots();
         m_canvas->m_isModified = false;
         // Kept: passed on, the key would scroll the view as well.
         EXPECT_TRUE(Key(c.key, c.ctrl)) << c.key;
         EXPECT_EQ(a->m_rect.GetPosition(), pa + c.offset) << c.key;
         EXPECT_EQ(b->m_rect.GetPosition(), pb + c.offset) << c.key;
         EXPECT_TRUE(m_canvas->m_isModified) << c.key;
-        EXPECT_EQ(Snapshots(), before) << c.key;
+        // One moment, before the first step: the run is one step to undo.
+        EXPECT_EQ(Snapshots(), before + 1) << c.key;
     }
     EXPECT_EQ(still->m_rect.GetPosition(), wxPoint(210, 633));
+    m_canvas->Undo();
+    ASSERT_EQ(m_canvas->m_shapes.size(), 3u);
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_rect.GetPosition(), startA);
+    m_canvas->Redo();
+    a = m_canvas->m_shapes[0];
+    b = m_canvas->m_shapes[1];
+    still = m_canvas->m_shapes[2];
 
     // Nothing selected: nothing moves, nothing changed, and the key goes on.
     m_canvas->Deselect(nullptr);
@@ -998,10 +1046,13 @@ TEST_F(CanvasInputTest, ArrowKeysMoveTheSelectionByTwo)
     for (const Case& c : cases)
         EXPECT_FALSE(Key(c.key, c.ctrl)) << c.key;
     EXPECT_FALSE(m_canvas->m_isModified);
-    // Other keys go on whatever is selected.
+    // A key the canvas acts on is kept, so that the menu's accelerator for it does not act again; any other
+    // goes on whatever is selected.
     m_canvas->Select(still);
-    EXPECT_FALSE(Key(WXK_NUMPAD_ADD));
-    EXPECT_FALSE(Key('A', true));
+    EXPECT_TRUE(Key(WXK_NUMPAD_ADD));
+    EXPECT_TRUE(Key('A', true));
+    EXPECT_FALSE(Key('Z', true));
+    EXPECT_FALSE(Key('Q'));
 }
 
 TEST_F(CanvasInputTest, ControlKeysSelectCopyAndPaste)
@@ -1145,16 +1196,26 @@ TEST_F(CanvasInputTest, HoverWhileEditingLeavesTheStatus)
 
 // ---- Snapshots
 
-TEST_F(CanvasInputTest, EveryReleaseTakesASnapshotUpToTheLimit)
+// A release stores no moment of its own, and a click that changes nothing stores none: clicking about after
+// an undo leaves what redo brings back.
+TEST_F(CanvasInputTest, ClicksStoreNoMomentAndKeepRedo)
 {
     AddRect(wxPoint(300, 300));
-    Click(wxPoint(900, 900)); // the empty canvas
-    EXPECT_EQ(Snapshots(), 1u);
+    Click(wxPoint(900, 900));   // the empty canvas
     Release(wxPoint(900, 900)); // a release without a press
-    EXPECT_EQ(Snapshots(), 2u);
     for (int i = 0; i < 12; ++i)
         Click(wxPoint(300, 300));
-    EXPECT_EQ(Snapshots(), 10u);
+    EXPECT_EQ(Snapshots(), 0u);
+
+    m_canvas->SaveUndoState();
+    m_canvas->m_shapes[0]->m_text = "later";
+    m_canvas->Undo();
+    ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);
+    Click(wxPoint(300, 300));
+    Click(wxPoint(900, 900));
+    EXPECT_EQ(m_canvas->m_redoHistory.size(), 1u);
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "later");
 }
 
 TEST_F(CanvasInputTest, ReleaseAloneChangesNothing)

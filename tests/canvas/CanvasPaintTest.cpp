@@ -1,5 +1,6 @@
 // Painting, zoom and pan of a real canvas in a real frame: pixels painted into bitmaps, real zoom timers.
 #include "shapes/Arrow.h"
+#include "shapes/Circle.h"
 #include "shapes/Cluster.h"
 #include "app/CommandIds.h"
 #include "shapes/Hex.h"
@@ -7,18 +8,25 @@
 #include "shapes/Line.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
+#include "support/MainFrameFixture.h"
 #include "support/TestSupport.h"
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
 #include "app/VelunarFrame.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/ribbon/bar.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -1293,6 +1301,203 @@ TEST_F(CanvasPaintTest, ShowIconsReachesShapesAndMembersButNotClusters)
     EXPECT_TRUE(free->m_showIcons);
     EXPECT_TRUE(member->m_showIcons);
     m_canvas->m_shapes.pop_back();
+}
+
+// ---- Text at the far zooms
+// -------------------------------------------------------------------------------------------
+
+// What the screen shows of a window, read back from the display.
+wxImage OnScreen(const wxWindow& window)
+{
+    const wxRect area = window.GetScreenRect();
+    wxBitmap bitmap(area.GetSize(), 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// A line of text drawn by the toolkit in the font of its menus and status bar, as it draws it there.
+wxImage ToolkitText()
+{
+    wxBitmap bitmap(200, 40, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText("File Edit Display Help", 4, 4);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + std::size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
+
+int DarkPixels(const wxImage& image)
+{
+    int count = 0;
+    const unsigned char* p = image.GetData();
+    for (int n = image.GetWidth() * image.GetHeight(); n > 0; --n, p += 3)
+        count += p[0] < 96 && p[1] < 96 && p[2] < 96;
+    return count;
+}
+
+int Colours(const wxImage& image)
+{
+    std::vector<unsigned long> seen;
+    const unsigned char* p = image.GetData();
+    for (int n = image.GetWidth() * image.GetHeight(); n > 0; --n, p += 3)
+        seen.push_back((unsigned long)p[0] << 16 | (unsigned long)p[1] << 8 | p[2]);
+    std::sort(seen.begin(), seen.end());
+    return int(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+class FarZoomTest : public testing_support::MainFrameFixture
+{
+public:
+    // One element of every kind around the model's origin, the corner the view shows at the largest zoom,
+    // with numbers, icons and a text in each; one shape's text is as large as a font can be.
+    static void AddEveryKindAtTheOrigin(VelunarCanvas* canvas)
+    {
+        canvas->m_showNumbers = true;
+        auto shape = [canvas](Shape* element, const wxString& text)
+        {
+            element->m_text = text;
+            element->m_number = ++canvas->m_lastNumber;
+            canvas->m_shapes.push_back(element);
+            return element;
+        };
+        Shape* rectangle = shape(new Shape(wxPoint(0, 0), 0, canvas), "rectangle Hg");
+        rectangle->m_note = "note";
+        rectangle->m_url = "https://example.org";
+        shape(new Shape(wxPoint(10, 5), 2, canvas), "rounded");
+        shape(new Hex(wxPoint(0, 0), HEX_POINTY, canvas), "pointy");
+        shape(new Hex(wxPoint(5, 5), HEX_FLAT, canvas), "flat");
+        shape(new Circle(wxPoint(0, -20), canvas), "circle");
+        shape(new Shape(wxPoint(3, 3), 0, canvas), "huge")->m_fontSize = 1000;
+        shape(new Title("title", wxPoint(-2, -2), canvas), "title");
+        Shape* line = new Line(wxPoint(-40, 25), wxPoint(40, -15), canvas);
+        line->m_text = "line text";
+        canvas->m_shapes.push_back(line);
+        auto* cluster = new Cluster(wxPoint(0, 0), CLUSTER_ROUNDEDRECT, canvas);
+        cluster->Init();
+        cluster->SetRect(-150, -120, 300, 240);
+        cluster->m_text = "cluster";
+        canvas->m_clusters.push_back(cluster);
+        cluster->AddShape(shape(new Shape(wxPoint(-10, 0), 0, canvas), "member"));
+        Shape* left = shape(new Shape(wxPoint(-300, 0), 0, canvas), "left");
+        Shape* right = shape(new Shape(wxPoint(300, 4), 0, canvas), "right");
+        for (int style : {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE})
+        {
+            auto* arrow = new Arrow(left, right, style);
+            arrow->m_canvas = canvas;
+            arrow->m_text = "arrow label";
+            canvas->m_arrows.push_back(arrow);
+        }
+    }
+
+    wxImage PaintAtZoomOne(VelunarCanvas* canvas)
+    {
+        canvas->SetZoom(1.0);
+        canvas->Scroll(0, 0);
+        return Picture(600, 400, [canvas](wxDC& dc) { canvas->PaintTo(dc); }).Image();
+    }
+
+    wxImage StatusBarOnScreen()
+    {
+        for (int field = 0; field < m_frame->m_statusBar->GetFieldsCount(); ++field)
+            m_frame->m_statusBar->SetStatusText(wxString::Format("Status %d", field), field);
+        m_frame->m_statusBar->Refresh();
+        m_frame->m_statusBar->Update();
+        Pump(50);
+        return OnScreen(*m_frame->m_statusBar);
+    }
+};
+
+TEST_F(FarZoomTest, TextAtTheLargestZoomLeavesEveryLaterTextAsItWas)
+{
+    VelunarCanvas* canvas = Current();
+    ASSERT_NE(canvas, nullptr);
+    AddEveryKindAtTheOrigin(canvas);
+    const wxImage before = PaintAtZoomOne(canvas);
+    const wxImage toolkitTextBefore = ToolkitText();
+    const wxImage statusBefore = StatusBarOnScreen();
+    ASSERT_GT(DarkPixels(before), 0);
+    ASSERT_GT(DarkPixels(toolkitTextBefore), 0);
+    ASSERT_GT(DarkPixels(statusBefore), 0);
+
+    for (double zoom : {20.0, 66.25, 100.0})
+    {
+        canvas->SetZoom(zoom);
+        canvas->Scroll(0, 0);
+        canvas->Refresh();
+        canvas->Update();
+        const wxImage far = Picture(600, 400, [canvas](wxDC& dc) { canvas->PaintTo(dc); }).Image();
+        // Some of the far text shows: glyphs the size of the view are still drawn.
+        EXPECT_GT(DarkPixels(far), 0) << "at zoom " << zoom;
+    }
+    // Printed at the largest zoom: the view's few model units fitted to a page, a scale of some seventy.
+    Picture(600, 400,
+            [canvas](wxDC& dc)
+            {
+                dc.SetUserScale(70.0, 70.0);
+                canvas->DrawModel(&dc, wxRect(-5, -5, 12, 9));
+            });
+    // The in-place editor at the largest zoom, in its font of that zoom.
+    canvas->EditShapeText(canvas->m_shapes[0]);
+    ASSERT_NE(canvas->m_textCtrl, nullptr);
+    Pump(100);
+    canvas->EndTextEdit();
+    Pump(100);
+
+    EXPECT_TRUE(SamePixels(PaintAtZoomOne(canvas), before));
+    EXPECT_TRUE(SamePixels(ToolkitText(), toolkitTextBefore));
+    EXPECT_TRUE(SamePixels(StatusBarOnScreen(), statusBefore));
+}
+
+TEST_F(FarZoomTest, AModelSavedAtTheLargestZoomOpensIntoAWholeWindow)
+{
+    // Saved from a page of its own at the largest zoom, then opened in a window not yet drawn, as the
+    // command line opens it.
+    const wxString path = testing_support::MakeTempDir("far") + "/far.vlm";
+    {
+        auto* window = new wxFrame(nullptr, wxID_ANY, "scratch");
+        auto* scratch = new VelunarCanvas(window);
+        scratch->ApplyPreferences();
+        AddEveryKindAtTheOrigin(scratch);
+        scratch->SetZoom(100.0);
+        ASSERT_TRUE(scratch->SaveModel(path));
+        window->Destroy();
+        Pump(20);
+    }
+    m_frame->Destroy();
+    Pump(50);
+    m_frame = new VelunarFrame(nullptr, wxID_ANY);
+    m_frame->Show();
+    VelunarCanvas* canvas = m_frame->OpenModelFile(path);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_DOUBLE_EQ(canvas->m_zoom, 100.0);
+    m_frame->Refresh();
+    m_frame->Update();
+    Pump(300);
+
+    // The ribbon with its pictures, the page tabs with their names, and the canvas with its white and the
+    // shapes' colours.
+    const wxImage ribbon = OnScreen(*m_frame->m_ribbon);
+    EXPECT_GT(Colours(ribbon), 20);
+    EXPECT_GT(DarkPixels(ribbon), 50);
+    const wxRect tabs = m_frame->m_notebook->GetScreenRect();
+    const wxImage tabStrip = OnScreen(*m_frame->m_notebook).GetSubImage(wxRect(0, 0, tabs.width, 24));
+    EXPECT_GT(DarkPixels(tabStrip), 20);
+    const wxImage page = OnScreen(*canvas);
+    EXPECT_GT(Colours(page), 2);
 }
 
 } // namespace

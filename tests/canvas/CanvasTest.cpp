@@ -699,7 +699,9 @@ TEST_F(CanvasTest, DestroyingACanvasFreesEveryElementOnce)
     Connect(loose, other);
     // Both histories hold a moment; the undo replaced every element, so the selection is made afterwards.
     m_canvas->SaveUndoState();
+    loose->m_text = "stored second";
     m_canvas->SaveUndoState();
+    loose->m_text = "shown";
     m_canvas->Undo();
     ASSERT_EQ(m_canvas->m_undoHistory.size(), 1u);
     ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);

@@ -265,8 +265,9 @@ TEST_F(ClipboardTest, PasteIntoTheSameCanvasAddsNewNumberedCopies)
     EXPECT_EQ(pasted->m_rect, wxRect(270, 67, 180, 135));
     EXPECT_EQ(Source()->m_selection, (ShapeList{a}));
 
-    // The paste is one step to undo.
-    EXPECT_EQ(Source()->m_undoHistory.size(), snapshots + 1);
+    // The paste is one step to undo. The moment before it is the one the copy stored: the model did not
+    // change in between, and the same moment is not stored twice.
+    EXPECT_EQ(Source()->m_undoHistory.size(), snapshots);
     Source()->Undo();
     ASSERT_EQ(Source()->m_shapes.size(), 1u);
     EXPECT_EQ(Source()->m_shapes[0]->m_text, "a");
@@ -357,11 +358,14 @@ TEST_F(ClipboardTest, EveryShapeKindIsPastedAndNumberedWhileLinesAreDropped)
         Target()->m_lastNumber = 41;
         Target()->m_isModified = false;
         Target()->SetTool(ID_HEXAGON);
-        const size_t snapshots = Target()->m_undoHistory.size();
+        const ModelSnapshot before =
+            ModelSnapshot::Take(Target()->m_shapes, Target()->m_clusters, Target()->m_arrows, nullptr);
         Target()->Paste();
 
-        // Even when nothing is pasted, the paste happened: a snapshot, modified, back to the selection tool.
-        EXPECT_EQ(Target()->m_undoHistory.size(), snapshots + 1);
+        // Even when nothing is pasted, the paste happened: the newest moment holds the model before it,
+        // modified, back to the selection tool.
+        ASSERT_FALSE(Target()->m_undoHistory.empty());
+        EXPECT_TRUE(Target()->m_undoHistory.back().SameModel(before));
         EXPECT_TRUE(Target()->m_isModified);
         EXPECT_EQ(Target()->m_tool, ID_SELECTION);
         if (!test.pasted)

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
+#include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filepicker.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
@@ -717,6 +719,96 @@ TEST_F(LinksNotesTest, NoteWindowFromHoverLivesAboutTwoSeconds)
     const int bound = 100;
 #endif
     EXPECT_TRUE(testing_support::WaitFor([this] { return NoteWindows(m_canvas).empty(); }, bound));
+}
+
+// The display's work area around a screen point.
+wxRect WorkArea(const wxPoint& at)
+{
+    const int index = wxDisplay::GetFromPoint(at);
+    return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+}
+
+TEST_F(LinksNotesTest, LongNotesShowAtOnceInAScrollingWindowOnTheScreen)
+{
+    const auto words = [](std::size_t length)
+    {
+        wxString text;
+        while (text.length() < length)
+            text << "word" << text.length() % 97 << ' ';
+        return text;
+    };
+    wxString lines;
+    for (int k = 0; k < 100000; ++k)
+        lines << "line " << k << '\n';
+    struct Case
+    {
+        const char* name;
+        wxString note;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"3,000 characters", words(3000), false},
+        {"100 KB of words", words(100000), false},
+        {"100,000 lines", lines, false},
+        {"10 MB of words", words(10000000), false},
+        {"one word of 10 MB", wxString('w', 10000000), true},
+    };
+    const wxRect screen = WorkArea(m_canvas->GetScreenPosition());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Shape* shape = AddRectangle(wxPoint(300, 200));
+        shape->m_note = c.note;
+        shape->m_isNoteShown = true;
+        // Asked for at the screen's bottom right corner, where no large window fits.
+        auto* note = new NoteFrame(m_canvas, shape, screen.GetBottomRight() - wxPoint(5, 5));
+        note->Show();
+        testing_support::Pump(50);
+        EXPECT_TRUE(screen.Contains(note->GetScreenRect())) << note->GetScreenRect().GetHeight();
+        EXPECT_EQ(note->FindWindowByName("staticText", note), nullptr);
+        auto* view = dynamic_cast<wxScrolledCanvas*>(note->FindWindowByName("noteText", note));
+        ASSERT_NE(view, nullptr);
+        const wxSize whole = view->GetVirtualSize(), shown = view->GetClientSize();
+        // Longer than the window, or for a word far wider than the screen, wider.
+        EXPECT_EQ(whole.y > shown.y, !c.wide);
+        EXPECT_EQ(whole.x > shown.x, c.wide);
+        EXPECT_EQ(shape->m_note, c.note);
+        note->Dismiss();
+        testing_support::Pump(20);
+    }
+
+    // A short note keeps its small window and its static text, moved onto the screen as a whole.
+    Shape* shape = AddRectangle(wxPoint(300, 200));
+    shape->m_note = "word";
+    shape->m_isNoteShown = true;
+    auto* note = new NoteFrame(m_canvas, shape, screen.GetBottomRight() - wxPoint(5, 5));
+    note->Show();
+    EXPECT_EQ(note->GetSize(), wxSize(150, 100));
+    EXPECT_TRUE(screen.Contains(note->GetScreenRect()));
+    EXPECT_NE(note->FindWindowByName("staticText", note), nullptr);
+    note->Dismiss();
+    testing_support::Pump(20);
+}
+
+TEST_F(LinksNotesTest, AScrollingNoteStaysWhileThePointerRestsInIt)
+{
+    Shape* shape = AddRectangle(wxPoint(300, 200));
+    for (int k = 0; k < 400; ++k)
+        shape->m_note << "a line of the note " << k << '\n';
+    shape->m_isNoteShown = true;
+    auto* note = new NoteFrame(m_canvas, shape, m_canvas->ClientToScreen(wxPoint(100, 100)));
+    note->Show();
+    testing_support::Pump(50);
+    const wxPoint inside = note->GetScreenRect().GetTopLeft() + wxPoint(20, 20);
+    InputState::SetPositionReader([inside] { return inside; });
+    testing_support::Pump(2600);
+    EXPECT_TRUE(shape->m_isNoteShown);
+    ASSERT_EQ(NoteWindows(m_canvas).size(), 1u);
+
+    const wxPoint outside = note->GetScreenRect().GetBottomRight() + wxPoint(50, 50);
+    InputState::SetPositionReader([outside] { return outside; });
+    EXPECT_TRUE(testing_support::WaitFor([this] { return NoteWindows(m_canvas).empty(); }, 2000));
+    EXPECT_FALSE(shape->m_isNoteShown);
 }
 
 TEST_F(LinksNotesTest, NoteWindowGoesWithItsCanvas)

@@ -250,7 +250,7 @@ TEST_F(TextEditorTest, StoredTextLosesOneTrailingLineEnd)
     }
 }
 
-TEST_F(TextEditorTest, OpeningAndClosingTakesTwoSnapshotsAndMarksModified)
+TEST_F(TextEditorTest, OpeningAndClosingStoresTheMomentBeforeAndMarksModified)
 {
     Shape* shape = AddRectangle(wxPoint(300, 200), "same");
     m_canvas->m_isModified = false;
@@ -258,7 +258,9 @@ TEST_F(TextEditorTest, OpeningAndClosingTakesTwoSnapshotsAndMarksModified)
     const std::size_t before = m_canvas->m_undoHistory.size();
     m_canvas->EditShapeText(shape);
     m_canvas->EndTextEdit();
-    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 2);
+    // The moment before the edit, stored when the editor opened; the edit's end stores none, so one undo
+    // takes the whole edit back.
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 1);
     EXPECT_TRUE(m_canvas->m_isModified);
     EXPECT_EQ(m_canvas->m_tool, ID_SELECTION);
     EXPECT_FALSE(m_canvas->m_isEditingText);
@@ -269,7 +271,7 @@ TEST_F(TextEditorTest, OpeningAndClosingTakesTwoSnapshotsAndMarksModified)
     m_canvas->EndTextEdit();
     wxCommandEvent enter(wxEVT_TEXT_ENTER);
     m_canvas->OnTextEnter(enter);
-    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 2);
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), before + 1);
     EXPECT_FALSE(m_canvas->m_isModified);
 }
 
@@ -282,8 +284,7 @@ TEST_F(TextEditorTest, UndoAfterAnEditNeverShowsAnEmptyText)
     ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "new");
 
-    // Every step back shows a text: the edit's closing snapshot holds what was typed, the opening one the
-    // old.
+    // Every step back shows a text: the moment stored when the editor opened holds the old one.
     std::vector<wxString> seen;
     while (!m_canvas->m_undoHistory.empty())
     {
@@ -315,7 +316,9 @@ TEST_F(TextEditorTest, TextPutBackForASnapshotTakenWhileEditing)
         m_canvas->Undo();
         seen.push_back(m_canvas->m_shapes.at(0)->m_text);
     }
-    EXPECT_EQ(seen, (std::vector<wxString>{"done", "typing", "old"}));
+    // Each step back shows what a moment stored: what was typed when the snapshot was taken, then the old
+    // text.
+    EXPECT_EQ(seen, (std::vector<wxString>{"typing", "old"}));
 }
 
 TEST_F(TextEditorTest, SaveAfterEndingEditKeepsTheText)
@@ -456,13 +459,37 @@ TEST_F(TextEditorTest, TitleToolTypesANewTitle)
     EXPECT_TRUE(m_canvas->m_isModified);
 }
 
-TEST_F(TextEditorTest, EmptyNewTitleStillMakesATitle)
+// A free title without a text would be invisible and still be saved and printed: a new one is not placed,
+// an existing one goes as if deleted.
+TEST_F(TextEditorTest, AnEmptiedTitleIsNotKept)
 {
+    AddRectangle(wxPoint(600, 400), "keeps the model from being empty");
+    m_canvas->m_isModified = false;
+    const std::size_t moments = m_canvas->m_undoHistory.size();
     m_canvas->EditNewTitle(wxPoint(50, 60));
     m_canvas->EndTextEdit();
-    const std::vector<Title*> titles = Titles(*m_canvas);
-    ASSERT_EQ(titles.size(), 1u);
-    EXPECT_TRUE(titles[0]->m_text.empty());
+    EXPECT_TRUE(Titles(*m_canvas).empty());
+    EXPECT_FALSE(m_canvas->m_isModified);
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), moments);
+    EXPECT_EQ(m_canvas->m_tool, ID_SELECTION);
+
+    Title* title = new Title("heading", wxPoint(100, 100), m_canvas);
+    m_canvas->m_shapes.push_back(title);
+    m_canvas->Select(title);
+    m_canvas->EditShapeText(title);
+    ASSERT_NE(m_canvas->m_textCtrl, nullptr);
+    m_canvas->m_textCtrl->ChangeValue("");
+    m_canvas->EndTextEdit();
+    EXPECT_TRUE(Titles(*m_canvas).empty());
+    EXPECT_TRUE(m_canvas->m_selection.empty());
+    EXPECT_TRUE(m_canvas->m_isModified);
+    // One undo brings it back with the text it had; one redo takes it away again.
+    m_canvas->Undo();
+    ASSERT_EQ(Titles(*m_canvas).size(), 1u);
+    EXPECT_EQ(Titles(*m_canvas)[0]->m_text, "heading");
+    m_canvas->Redo();
+    EXPECT_TRUE(Titles(*m_canvas).empty());
+    EXPECT_EQ(m_canvas->m_shapes.size(), 1u);
 }
 
 TEST_F(TextEditorTest, EditorGrowsWithItsText)
@@ -559,6 +586,71 @@ TEST_F(TextEditorTest, MeasureTextIgnoresTheZoom)
     EXPECT_GT(at1.y, m_canvas->MeasureText("Two", 14).y);
     // A stored size of 0 measures without a toolkit complaint.
     EXPECT_GE(m_canvas->MeasureText("zero", 0).x, 0);
+}
+
+TEST_F(TextEditorTest, TextsTooLongForTheEditorAreLeftAsTheyAreWithAWord)
+{
+    auto* frame = new VelunarFrame(nullptr, wxID_ANY);
+    frame->Show();
+    VelunarCanvas* canvas = frame->GetCurrentCanvas();
+    ASSERT_NE(canvas, nullptr);
+    // count paragraphs of words, each of length characters.
+    const auto paragraphs = [](int count, std::size_t length)
+    {
+        wxString paragraph;
+        while (paragraph.length() + 5 <= length)
+            paragraph += "word ";
+        paragraph += wxString('w', length - paragraph.length());
+        wxString text = paragraph;
+        for (int k = 1; k < count; ++k)
+            text += "\n" + paragraph;
+        return text;
+    };
+    struct Case
+    {
+        wxString text;
+        bool edited;
+    };
+    const Case cases[] = {
+        {paragraphs(1, 4000), true},
+        {paragraphs(1, 4001), false},
+        {paragraphs(4, 2499), true}, // 9,999 characters
+        {paragraphs(4, 2500), false},
+        {paragraphs(1000, 4), true},
+        {paragraphs(1001, 4), false},
+        {"a " + wxString('x', 2000) + " b", true},
+        {"a " + wxString('x', 2001) + " b", false},
+        {wxString('x', 10000000), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.text.length() << " characters, edited " << c.edited);
+        auto* shape = new Shape(wxPoint(300, 200), 0, canvas);
+        shape->m_text = c.text;
+        canvas->m_shapes.push_back(shape);
+        canvas->m_isModified = false;
+        frame->m_statusBar->SetStatusText("", 0);
+        canvas->EditShapeText(shape);
+        if (c.edited)
+        {
+            ASSERT_NE(canvas->m_textCtrl, nullptr);
+            EXPECT_EQ(canvas->m_textCtrl->GetValue(), c.text);
+            canvas->EndTextEdit();
+            EXPECT_EQ(shape->m_text, c.text);
+        }
+        else
+        {
+            EXPECT_EQ(canvas->m_textCtrl, nullptr);
+            EXPECT_FALSE(canvas->m_isEditingText);
+            EXPECT_EQ(canvas->m_editedShape, nullptr);
+            EXPECT_FALSE(canvas->m_isModified);
+            EXPECT_EQ(shape->m_text, c.text);
+            EXPECT_EQ(frame->m_statusBar->GetStatusText(0), "This text is too long to be edited in place");
+        }
+        testing_support::Pump(20);
+    }
+    frame->Destroy();
+    testing_support::Pump(50);
 }
 
 } // namespace

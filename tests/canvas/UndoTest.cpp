@@ -295,9 +295,10 @@ TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
     const std::vector<std::string> fourth = DescribeWithRoutes(*m_canvas);
     EXPECT_EQ(m_canvas->m_undoHistory[3].SharedStateCount(m_canvas->m_undoHistory[2]), states - 3);
 
-    // Every moment comes back whole, and so do the later ones.
+    // Every moment comes back whole, and so do the later ones. The newest holds the model as shown: undo
+    // passes over it.
     const std::vector<std::string>* moments[] = {&first, &second, &third, &fourth};
-    for (int i = 3; i >= 0; --i)
+    for (int i = 2; i >= 0; --i)
     {
         m_canvas->Undo();
         EXPECT_EQ(DescribeWithRoutes(*m_canvas), *moments[i]) << i;
@@ -429,6 +430,88 @@ TEST_F(UndoTest, ANewMomentClearsRedo)
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "other");
 }
 
+// Neither the selected marks nor the order in which free shapes and clusters are stacked make two moments
+// differ (a click changes both); anything else does, an arrow's end included.
+TEST_F(UndoTest, MomentsCompareWithoutMarksOrStackingOrder)
+{
+    model_fixtures::BuildEveryKind(m_canvas);
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->UpdatePath();
+    const auto take = [this](const ModelSnapshot* base)
+    { return ModelSnapshot::Take(m_canvas->m_shapes, m_canvas->m_clusters, m_canvas->m_arrows, base); };
+    const ModelSnapshot first = take(nullptr);
+
+    m_canvas->m_shapes[1]->SetSelected(true);
+    m_canvas->m_clusters[0]->m_shapes[1]->SetSelected(true);
+    m_canvas->m_arrows[2]->SetSelected(true);
+    m_canvas->BringToFront(m_canvas->m_shapes[0]);
+    m_canvas->BringToFront(m_canvas->m_shapes[2]);
+    m_canvas->BringToFront(m_canvas->m_clusters[0]);
+    // Compared both through the states a moment shares with the one it was taken against and element by
+    // element.
+    const ModelSnapshot shared = take(&first);
+    const ModelSnapshot apart = take(nullptr);
+    EXPECT_TRUE(shared.SameModel(first));
+    EXPECT_TRUE(first.SameModel(shared));
+    EXPECT_TRUE(apart.SameModel(first));
+
+    // The arrow between two members now leaves from a free shape whose state is unchanged.
+    Arrow* inside = nullptr;
+    for (Arrow* arrow : m_canvas->m_arrows)
+        if (arrow->m_text == "inside")
+            inside = arrow;
+    ASSERT_NE(inside, nullptr);
+    Shape* free = m_canvas->m_shapes.front();
+    inside->m_from->RemoveArrow(inside);
+    inside->m_from = free;
+    free->AddArrow(inside);
+    EXPECT_FALSE(take(&first).SameModel(first));
+    EXPECT_FALSE(take(nullptr).SameModel(first));
+
+    const ModelSnapshot rewired = take(nullptr);
+    m_canvas->m_clusters[1]->m_shapes[0]->MoveBy(wxPoint(0, 1));
+    EXPECT_FALSE(take(&rewired).SameModel(rewired));
+}
+
+// One undo per step: a moment that holds what the newest one holds is not stored again, and undo and redo
+// pass over a moment that holds the model as shown.
+TEST_F(UndoTest, NoPressIsSpentOnAMomentLikeTheModelShown)
+{
+    Shape* a = Free(wxPoint(200, 200), "a");
+    Free(wxPoint(600, 200), "b");
+    m_canvas->SaveUndoState();
+    a->SetSelected(true);
+    m_canvas->BringToFront(a);
+    m_canvas->SaveUndoState();
+    EXPECT_EQ(m_canvas->m_undoHistory.size(), 1u);
+
+    a->m_text = "a2";
+    m_canvas->SaveUndoState(); // the moment after the change, as a release stores it
+    ASSERT_EQ(m_canvas->m_undoHistory.size(), 2u);
+    m_canvas->m_isModified = false;
+    m_canvas->Undo();
+    EXPECT_TRUE(m_canvas->m_isModified);
+    ASSERT_EQ(m_canvas->m_shapes.size(), 2u);
+    // The first moment, as it was stored: before the click that selected and raised a.
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text + m_canvas->m_shapes[1]->m_text, "ab");
+    EXPECT_TRUE(m_canvas->m_undoHistory.empty());
+    m_canvas->Redo();
+    EXPECT_EQ(m_canvas->m_shapes[0]->m_text + m_canvas->m_shapes[1]->m_text, "ba2");
+    EXPECT_TRUE(m_canvas->m_redoHistory.empty());
+
+    // Nothing changed since the only moment: undo finds nothing to show and changes nothing.
+    m_canvas->ClearHistory(m_canvas->m_undoHistory);
+    Shape* shown = m_canvas->m_shapes[0];
+    m_canvas->Select(shown);
+    m_canvas->SaveUndoState();
+    m_canvas->m_isModified = false;
+    m_canvas->Undo();
+    EXPECT_EQ(m_canvas->m_shapes[0], shown);
+    EXPECT_EQ(m_canvas->m_selection, ShapeList{shown});
+    EXPECT_FALSE(m_canvas->m_isModified);
+    EXPECT_TRUE(m_canvas->m_redoHistory.empty());
+}
+
 TEST_F(UndoTest, AnEmptyModelStoresNothingAndKeepsRedo)
 {
     m_canvas->SaveUndoState();
@@ -548,6 +631,9 @@ TEST_F(UndoTest, ReplacedElementsAreForgotten)
     {
         SCOPED_TRACE(redo ? "redo" : "undo");
         Shape* shown = m_canvas->m_shapes[0];
+        // A change since the moment stored, or undo would have nothing to show; redo then brings it back.
+        if (!redo)
+            shown->m_note = "changed since";
         Shape* shownMember = m_canvas->m_clusters[0]->m_shapes[0];
         m_canvas->Select(shown);
         m_canvas->Select(shownMember);
@@ -645,6 +731,7 @@ TEST_F(UndoTest, AnArrowListedAmongTheShapesComesBackOnceAsAnArrow)
     m_canvas->SaveUndoState();
     ASSERT_EQ(m_canvas->m_undoHistory.back().ArrowCount(), 1u);
     EXPECT_EQ(m_canvas->m_undoHistory.back().ShapeCount(), 2u);
+    a->m_text = "changed since";
 
     m_canvas->Undo(); // the model shown, arrow twice listed, moves to redo
     EXPECT_EQ(m_canvas->m_shapes.size(), 2u);
@@ -818,7 +905,13 @@ const EditCase kEdits[] = {
               });
      }},
     {"Number", [](VelunarCanvas& c) { With(ShapeAt(c, 4), [](Shape& s) { s.m_number = 42; }); }},
-    {"SelectionMark", [](VelunarCanvas& c) { With(ShapeAt(c, 2), [](Shape& s) { s.SetSelected(true); }); }},
+    // A selected mark or an order alone is no step (see below); with a change beside it, the moment keeps it.
+    {"SelectionMarkAndNote",
+     [](VelunarCanvas& c)
+     {
+         With(ShapeAt(c, 2), [](Shape& s) { s.SetSelected(!s.m_isSelected); });
+         With(ShapeAt(c, 3), [](Shape& s) { s.m_note += " marked"; });
+     }},
     {"Hidden", [](VelunarCanvas& c) { With(ShapeAt(c, 3), [](Shape& s) { s.m_isVisible = false; }); }},
     {"Icons", [](VelunarCanvas& c) { With(ShapeAt(c, 0), [](Shape& s) { s.m_showIcons = false; }); }},
     {"LineEnd",
@@ -942,11 +1035,12 @@ const EditCase kEdits[] = {
                   c.m_shapes.push_back(copy);
               });
      }},
-    {"SwapOrder",
+    {"SwapOrderAndMove",
      [](VelunarCanvas& c)
      {
          if (c.m_shapes.size() >= 2)
              std::swap(c.m_shapes.front(), c.m_shapes.back());
+         With(ShapeAt(c, 0), [](Shape& s) { s.MoveBy(wxPoint(5, 5)); });
      }},
 };
 
@@ -1010,16 +1104,15 @@ TEST_P(UndoEditTest, TheNextMomentKeepsTheEdit)
     With(ShapeAt(*m_canvas, m_canvas->m_shapes.size() - 1), [](Shape& s) { s.m_note += " later"; });
     ExpectHistory(stored, DescribeFully(*m_canvas));
 
-    // The same edit made again on the restored model is noticed again.
+    // The same edit made again on the restored model is noticed again; the moment after it holds the model
+    // as shown, which undo passes over. An edit already made changes nothing and stores nothing.
     m_canvas->SaveUndoState();
-    stored.push_back(DescribeFully(*m_canvas));
+    const std::vector<std::string> again = DescribeFully(*m_canvas);
     Apply(GetParam(), *m_canvas);
-    stored.push_back(DescribeFully(*m_canvas));
+    const bool changed = DescribeFully(*m_canvas) != again;
     m_canvas->SaveUndoState();
     m_canvas->Undo();
-    EXPECT_EQ(DescribeFully(*m_canvas), stored.back());
-    m_canvas->Undo();
-    EXPECT_EQ(DescribeFully(*m_canvas), stored[stored.size() - 2]);
+    EXPECT_EQ(DescribeFully(*m_canvas), changed ? again : stored[1]);
     ExpectWired(*m_canvas);
 }
 
@@ -1075,7 +1168,8 @@ TEST_F(UndoEditTest, AMixedWalkShowsWhatEachMomentHeld)
             const bool empty =
                 m_canvas->m_shapes.empty() && m_canvas->m_clusters.empty() && m_canvas->m_arrows.empty();
             m_canvas->SaveUndoState();
-            if (!empty)
+            // A moment that holds what the newest one holds is not stored again.
+            if (!empty && (undo.empty() || undo.back() != shown))
             {
                 undo.push_back(shown);
                 if (undo.size() > 10)
@@ -1084,24 +1178,23 @@ TEST_F(UndoEditTest, AMixedWalkShowsWhatEachMomentHeld)
             }
             Apply(each, *m_canvas);
         }
-        else if (roll < 8)
-        {
-            m_canvas->Undo();
-            if (!undo.empty())
-            {
-                redo.push_back(shown);
-                shown = undo.back();
-                undo.pop_back();
-            }
-        }
         else
         {
-            m_canvas->Redo();
-            if (!redo.empty())
+            // Undo and redo pass over moments that hold the model as shown.
+            auto& from = roll < 8 ? undo : redo;
+            auto& to = roll < 8 ? redo : undo;
+            if (roll < 8)
+                m_canvas->Undo();
+            else
+                m_canvas->Redo();
+            while (!from.empty() && from.back() == shown)
+                from.pop_back();
+            if (!from.empty())
             {
-                undo.push_back(shown);
-                shown = redo.back();
-                redo.pop_back();
+                if (to.empty() || to.back() != shown)
+                    to.push_back(shown);
+                shown = from.back();
+                from.pop_back();
             }
         }
         if (roll < 5)

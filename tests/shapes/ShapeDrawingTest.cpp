@@ -1,10 +1,15 @@
 // Drawing of the rectangle element on screen and in print, its number, link and note pictures, their hit
 // boxes, and the layout of its text (wrapping, measuring, the text rectangle and what is kept between
 // drawings).
+#include "shapes/Arrow.h"
 #include "shapes/Circle.h"
+#include "shapes/Cluster.h"
 #include "shapes/Hex.h"
+#include "shapes/Line.h"
+#include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeIcons.h"
+#include "shapes/Title.h"
 #include "support/PixelProbe.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
@@ -13,11 +18,13 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/graphics.h>
+#include <wx/tokenzr.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 using testing_support::Near;
@@ -737,4 +744,190 @@ TEST_F(ShapeDrawingTest, KeptTextLayoutFollowsEveryChangeOfItsInputs)
     shape->m_text = "a";
     check("short text", 2.0);
 }
+
+// ---- Long texts
+// -------------------------------------------------------------------------------------------
+
+// The word-by-word wrapping as written: every candidate line measured whole by width.
+wxString WrapOneWordAtATime(const std::function<int(const wxString&)>& width, const wxString& text, int limit)
+{
+    wxString result, line;
+    const auto appendLine = [&]()
+    {
+        if (!result.empty())
+            result += "\n";
+        result += line;
+    };
+    for (const wxString& word : wxStringTokenize(text, " "))
+    {
+        const wxString candidate = line.empty() ? word : line + " " + word;
+        if (width(candidate) > limit)
+        {
+            appendLine();
+            line = word;
+        }
+        else
+        {
+            line = candidate;
+        }
+    }
+    if (!line.empty())
+        appendLine();
+    return result;
+}
+
+wxString Lines(int count)
+{
+    wxString text;
+    for (int k = 0; k < count; ++k)
+        text << (k ? "\n" : "") << "idea " << k;
+    return text;
+}
+
+// Words of many kinds with runs of spaces between them: line breaks inside and between words, empty lines,
+// tabs, carriage returns, accents, ideographs and an emoji, drawn from a fixed sequence.
+wxString MixedWords(std::size_t length, unsigned seed)
+{
+    const wxString tokens[] = {"a",
+                               "word",
+                               "longerword",
+                               wxString::FromUTF8("\xc3\xbc"
+                                                  "n"
+                                                  "\xc3\xaf"
+                                                  "c"
+                                                  "\xc3\xb6"
+                                                  "d"
+                                                  "\xc3\xa9"),
+                               wxString::FromUTF8("\xe6\xb1\x89\xe5\xad\x97"),
+                               "x\ny",
+                               "\n",
+                               "\n\n",
+                               "end\r\nnext",
+                               "tab\there",
+                               wxString::FromUTF8("emoji\xf0\x9f\x98\x80"),
+                               "W"};
+    std::mt19937 random(seed);
+    wxString text;
+    while (text.length() < length)
+    {
+        text += tokens[random() % (sizeof tokens / sizeof tokens[0])];
+        text += wxString(' ', 1 + random() % 3);
+    }
+    return text;
+}
+
+TEST_F(ShapeDrawingTest, WrappingLongerTextsGivesTheWordByWordLines)
+{
+    auto shape = MakeShape();
+    wxMemoryDC measuring;
+    wxBitmap bitmap(50, 50);
+    wxMemoryDC zoomed(bitmap);
+    zoomed.SetUserScale(2.0, 2.0);
+    zoomed.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    ASSERT_NE(zoomed.GetGraphicsContext(), nullptr);
+
+    const wxString oneLongWord = "short words before " + wxString('m', 3000) + " and after";
+    const wxString mixed = MixedWords(6000, 7);
+    struct Case
+    {
+        const char* name;
+        wxString text;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"400 short lines", Lines(400), {0, 60, 175}},
+        {"mixed words", mixed, {0, 60, 175, 400}},
+        {"a word of 3000 letters", oneLongWord, {50, 175, 100000}},
+        {"one line of 1200 characters", MixedWords(1200, 11), {100000}},
+    };
+    for (wxDC* dc : {static_cast<wxDC*>(&measuring), static_cast<wxDC*>(&zoomed)})
+    {
+        const auto width = [dc](const wxString& candidate) { return dc->GetTextExtent(candidate).x; };
+        for (const Case& c : cases)
+        {
+            std::vector<int> widths = c.widths;
+            // A width some candidate is exactly as wide as.
+            widths.push_back(width(c.text.BeforeFirst(' ') + " " + c.text.AfterFirst(' ').BeforeFirst(' ')));
+            for (int limit : widths)
+            {
+                double scale = 0.0, unused = 0.0;
+                dc->GetUserScale(&scale, &unused);
+                SCOPED_TRACE(testing::Message() << c.name << " at " << limit << " on a DC scaled " << scale);
+                EXPECT_EQ(shape->WrapText(*dc, c.text, limit), WrapOneWordAtATime(width, c.text, limit));
+            }
+        }
+    }
+}
+
+TEST_F(ShapeDrawingTest, WrappingTextsTooLongToMeasureWholeSumsTheirCharacters)
+{
+    auto shape = MakeShape();
+    wxMemoryDC dc;
+    dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    LineWidths widths(dc);
+    // As the toolkit measures a text with line breaks: as wide as its widest line.
+    const auto summed = [&widths](const wxString& candidate)
+    {
+        double widest = 0.0;
+        for (const wxString& line : wxSplit(candidate, '\n', 0))
+            widest = std::max(widest, widths.Width(line));
+        return int(std::ceil(widest));
+    };
+    const wxString longTexts[] = {Lines(1500), MixedWords(15000, 3)};
+    for (const wxString& text : longTexts)
+    {
+        ASSERT_TRUE(LineWidths::IsLong(text));
+        for (int limit : {0, 60, 175, 400})
+        {
+            SCOPED_TRACE(testing::Message() << text.length() << " characters at " << limit);
+            EXPECT_EQ(shape->WrapText(dc, text, limit), WrapOneWordAtATime(summed, text, limit));
+        }
+    }
+    // Short lines that all fit come out as the text with its runs of spaces made single.
+    EXPECT_EQ(shape->WrapText(dc, Lines(1500), 175), Lines(1500));
+}
+
+TEST_F(ShapeDrawingTest, AWordOfTenMillionLettersIsLaidOutAndDrawnInPieces)
+{
+    const wxString word('x', 10000000);
+    const auto inks = [](const wxImage& image)
+    { return InkBox(image, wxRect(0, 0, image.GetWidth(), image.GetHeight()), IsDark); };
+
+    auto shape = MakeShape(0, word);
+    shape->CalcTextRect();
+    EXPECT_LE(shape->m_textRect.height, 40);
+    const wxImage drawn = Render(Drawing(*shape));
+    const wxRect ink = inks(drawn);
+    EXPECT_FALSE(ink.IsEmpty());
+    EXPECT_EQ(shape->m_textCache.label.sizes.size(), 1u);
+    EXPECT_GT(shape->m_textCache.label.widest, 10000000);
+
+    Title title(word, wxPoint(-1000, 100), m_canvas);
+    EXPECT_FALSE(inks(Render([&title](wxDC& dc, wxGraphicsContext* gc) { title.Draw(dc, gc); })).IsEmpty());
+
+    Line line(wxPoint(10, 200), wxPoint(390, 200), m_canvas);
+    line.m_text = word;
+    EXPECT_FALSE(inks(Render([&line](wxDC& dc, wxGraphicsContext* gc) { line.Draw(dc, gc); })).IsEmpty());
+
+    Shape left(wxPoint(-200, 150), 0, m_canvas);
+    Shape right(wxPoint(600, 150), 0, m_canvas);
+    for (int style : {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE})
+    {
+        SCOPED_TRACE(style);
+        Arrow arrow(&left, &right, style);
+        arrow.m_canvas = m_canvas;
+        arrow.m_text = word;
+        const wxImage picture = Render([&arrow](wxDC& dc, wxGraphicsContext* gc) { arrow.Draw(dc, gc); });
+        EXPECT_FALSE(inks(picture).IsEmpty());
+        left.RemoveArrow(&arrow);
+        right.RemoveArrow(&arrow);
+    }
+
+    Cluster cluster(wxPoint(200, 150), CLUSTER_RECTANGLE, m_canvas);
+    cluster.Init();
+    cluster.m_text = word;
+    EXPECT_FALSE(
+        inks(Render([&cluster](wxDC& dc, wxGraphicsContext* gc) { cluster.Draw(dc, gc); })).IsEmpty());
+}
+
 } // namespace

@@ -28,6 +28,7 @@ int main(int argc, char** argv)
         return 2;
     }
     wxSetAssertHandler(FailOnAssert);
+    testing_support::CountToolkitCriticals();
     delete wxLog::SetActiveTarget(&testing_support::Log());
     wxLog::SetLogLevel(wxLOG_Info);
     const int result = RUN_ALL_TESTS();

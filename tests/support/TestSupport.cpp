@@ -5,6 +5,8 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include <glib.h>
+
 #include <cstdlib>
 
 namespace testing_support
@@ -75,6 +77,30 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 void Pump(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+namespace
+{
+
+int g_toolkitCriticals = 0;
+
+void RecordToolkitMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+{
+    g_log_default_handler(domain, level, message, nullptr);
+    if (level & G_LOG_LEVEL_CRITICAL)
+        ++g_toolkitCriticals;
+}
+
+} // namespace
+
+void CountToolkitCriticals()
+{
+    g_log_set_default_handler(RecordToolkitMessage, nullptr);
+}
+
+int ToolkitCriticals()
+{
+    return g_toolkitCriticals;
 }
 
 } // namespace testing_support

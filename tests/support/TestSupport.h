@@ -43,4 +43,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs the event loop for the given time.
 void Pump(int ms = 50);
 
+// Counts every critical warning of the toolkit's libraries (GTK, GDK, GLib), which otherwise only reach
+// standard error; they still go there too.
+void CountToolkitCriticals();
+// How many such warnings the process has seen: a test that must raise none compares the count before and
+// after.
+int ToolkitCriticals();
+
 } // namespace testing_support
