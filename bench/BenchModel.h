@@ -2,7 +2,7 @@
 // number, a third of the shapes joined by arrows and a tenth of them in clusters, laid out on a grid.
 #pragma once
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"

@@ -4,7 +4,7 @@
 // per 100 steps and their ratio.
 #include "BenchModel.h"
 #include "BenchTiming.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>

@@ -1,6 +1,6 @@
 #include "app/VelunarFrame.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/SettingsManager.h"
 #include "canvas/VelunarCanvas.h"
 

@@ -1,6 +1,7 @@
 // The main window: ribbon, menu bar, a notebook with one canvas per open model, and the status bar.
 #pragma once
 
+#include "canvas/CanvasHost.h"
 #include "shapes/ClusterStyle.h"
 
 #include <wx/bmpbndl.h>
@@ -31,7 +32,7 @@ class wxUpdateUIEvent;
 
 extern const long ID_STATUSBAR;
 
-class VelunarFrame : public wxFrame
+class VelunarFrame : public wxFrame, public CanvasHost
 {
 public:
     VelunarFrame(wxWindow* parent, wxWindowID id);
@@ -43,7 +44,7 @@ public:
     void OnPageClose(wxAuiNotebookEvent& event);
     VelunarCanvas* GetCurrentCanvas() const;
     wxWindow* CreateCanvas();
-    void SetFillStyle(bool solid);
+    void SetFillStyle(bool solid) override;
     void DisableButtons(wxWindow* window);
     // Makes the window's smallest size what the ribbon needs over a small page, and fits its first size and
     // place into the display's work area.
@@ -58,9 +59,18 @@ public:
     // Opens a model file in a new page; returns the new canvas.
     VelunarCanvas* OpenModelFile(const wxString& path);
     // Adds the canvas as a new page, selects it and gives it the selection tool; returns the canvas.
-    VelunarCanvas* AddModelPage(VelunarCanvas* canvas, const wxString& title);
+    VelunarCanvas* AddModelPage(VelunarCanvas* canvas, const wxString& title) override;
     // Titles the canvas's page with its file's name, as opening that file would.
-    void NamePageAfterFile(VelunarCanvas* canvas);
+    void NamePageAfterFile(VelunarCanvas* canvas) override;
+
+    // What the canvases ask of the main window that shows them (VelunarFrameHost.cpp).
+    DefaultParameters Defaults() const override;
+    void SetDefaultClusterShape(int style) override;
+    void ShowCanvasStatus(const wxString& text, int field) override;
+    void ShowCanvasTool(int tool) override;
+    void CanvasFocused(VelunarCanvas* canvas) override;
+    VelunarCanvas* NewModelCanvas() override;
+    void AddDistilledPage(VelunarCanvas* canvas, const wxString& title) override;
 
     // The picture that every model page carries in its tab.
     static wxBitmapBundle PagePicture();

@@ -2,7 +2,7 @@
 #include "app/VelunarFrame.h"
 
 #include "app/FileChoice.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/VelunarApp.h"
 #include "canvas/VelunarCanvas.h"
 

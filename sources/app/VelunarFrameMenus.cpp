@@ -1,6 +1,6 @@
 #include "app/VelunarFrame.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>

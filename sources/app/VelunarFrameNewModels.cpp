@@ -1,7 +1,7 @@
 // New models filled with shapes, and brainstorming capture.
 #include "app/VelunarFrame.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/NewModelLayout.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/AddShapesDlg.h"

@@ -1,6 +1,6 @@
 #include "canvas/DefaultModelPath.h"
 
-#include "app/VelunarApp.h"
+#include "canvas/CanvasHost.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -11,9 +11,7 @@ wxString DefaultModelPath(const wxString& fileName)
     wxString ext;
     wxFileName::SplitPath(fileName, nullptr, &name, &ext);
 
-    // The application object may be missing or of another kind in a program that only links the library.
-    const auto* app = dynamic_cast<const VelunarApp*>(wxApp::GetInstance());
-    wxString folder = app ? app->m_modelsDir : wxString();
+    wxString folder = application_services::ModelsFolder();
     if (folder.empty())
         folder = wxStandardPaths::Get().GetDocumentsDir() + wxFileName::GetPathSeparator() + "VelunarModels";
 

@@ -4,13 +4,13 @@
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "canvas/CanvasHost.h"
+#include "commands/CommandIds.h"
 #include "shapes/Geometry.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "canvas/NoteFrame.h"
 #include "shapes/Shape.h"
-#include "app/VelunarFrame.h"
 
 #include <wx/app.h>
 #include <wx/textctrl.h>
@@ -123,9 +123,8 @@ VelunarCanvas::~VelunarCanvas()
 
 void VelunarCanvas::ShowStatusText(const wxString& text, int field) const
 {
-    wxStatusBar* bar = m_frame ? m_frame->m_statusBar : nullptr;
-    if (bar && field < bar->GetFieldsCount())
-        bar->SetStatusText(text, field);
+    if (m_frame)
+        m_frame->ShowCanvasStatus(text, field);
 }
 
 void VelunarCanvas::ShowZoomText() const
@@ -135,25 +134,26 @@ void VelunarCanvas::ShowZoomText() const
 
 int VelunarCanvas::DefaultLineWidth() const
 {
-    return m_frame ? m_frame->m_lineWidth : kFallbackLineWidth;
+    return m_frame ? m_frame->Defaults().lineWidth : kFallbackLineWidth;
 }
 
 wxColour VelunarCanvas::DefaultLineColour() const
 {
-    return m_frame ? m_frame->m_lineColor : *wxBLACK;
+    return m_frame ? m_frame->Defaults().lineColor : *wxBLACK;
 }
 
 void VelunarCanvas::ApplyPreferences()
 {
     if (m_frame)
     {
-        m_shapeFillColor = m_frame->m_shapeFillColor;
-        m_textColor = m_frame->m_textColor;
-        m_clusterFillColor = m_frame->m_clusterFillColor;
-        m_shapeFontSize = m_frame->m_shapeFontSize;
-        m_clusterFontSize = m_frame->m_clusterFontSize;
-        m_titleFontSize = m_frame->m_titleFontSize;
-        m_numberFontSize = m_frame->m_numberFontSize;
+        const CanvasHost::DefaultParameters defaults = m_frame->Defaults();
+        m_shapeFillColor = defaults.shapeFillColor;
+        m_textColor = defaults.textColor;
+        m_clusterFillColor = defaults.clusterFillColor;
+        m_shapeFontSize = defaults.shapeFontSize;
+        m_clusterFontSize = defaults.clusterFontSize;
+        m_titleFontSize = defaults.titleFontSize;
+        m_numberFontSize = defaults.numberFontSize;
         return;
     }
     m_shapeFillColor = *wxCYAN;

@@ -3,6 +3,7 @@
 
 #include "canvas/ModelSnapshot.h"
 #include "pictures/CursorPictures.h"
+#include "shapes/DrawingSettings.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -20,7 +21,7 @@
 class Arrow;
 class Cluster;
 class Shape;
-class VelunarFrame;
+class CanvasHost;
 class wxMenu;
 class wxTextCtrl;
 class wxDC;
@@ -30,7 +31,7 @@ using ShapeList = std::vector<Shape*>;
 using ClusterList = std::vector<Cluster*>;
 using ArrowList = std::vector<Arrow*>;
 
-class VelunarCanvas : public wxScrolledWindow
+class VelunarCanvas : public wxScrolledWindow, public DrawingSettings
 {
 public:
     explicit VelunarCanvas(wxWindow* parent);
@@ -43,9 +44,8 @@ public:
     // "Zoom level : %.0f%%" in the third field.
     void ShowZoomText() const;
     // Width and colour of new free lines: the main window's, or the built-in ones without a main window.
-    static constexpr int kFallbackLineWidth = 2;
-    int DefaultLineWidth() const;
-    wxColour DefaultLineColour() const;
+    int DefaultLineWidth() const override;
+    wxColour DefaultLineColour() const override;
     void Select(Shape* shape);
     void Deselect(Shape* shape);
     Shape* HitTest(const wxPoint& pt);
@@ -288,18 +288,8 @@ public:
     bool m_shapesOnTop = false;
     bool m_isRubberBanding = false;
     bool m_isEditingText = false;
-    bool m_showIcons = true;
-    bool m_showNumbers = false;
     int m_tool = 0;
-    wxColour m_shapeFillColor;
-    wxColour m_clusterFillColor;
-    wxColour m_textColor;
-    int m_shapeFontSize = 0;
-    int m_clusterFontSize = 0;
-    int m_titleFontSize = 0;
-    int m_numberFontSize = 0;
     int m_lastNumber = 0;
-    bool m_solidColor = false;
     ShapeList m_shapes;
     ClusterList m_clusters;
     ArrowList m_arrows;
@@ -333,7 +323,8 @@ public:
     // The cursor last set: an entry of m_cursors, or NO_ENTRY with m_shownStockCursor for a stock cursor.
     cursor_pictures::Entry m_shownCursorEntry = cursor_pictures::NO_ENTRY;
     wxStockCursor m_shownStockCursor = wxCURSOR_NONE;
-    VelunarFrame* m_frame = nullptr;
+    // The main window that shows the canvas as one of its pages; null for a canvas that no main window shows.
+    CanvasHost* m_frame = nullptr;
     wxTextCtrl* m_textCtrl = nullptr;
     wxString m_textHeldWhileCopying;
     Shape* m_editedShape = nullptr;
@@ -350,7 +341,6 @@ public:
     wxPoint m_dragOffset;
     wxPoint m_startPoint;
     wxPoint m_lastPoint;
-    double m_zoom = 1.0;
     wxRegion m_repaintArea;
     // Where the window's paints are drawn before they are copied to it.
     wxBitmap m_paintBuffer;

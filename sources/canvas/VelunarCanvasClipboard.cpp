@@ -2,7 +2,7 @@
 #include "canvas/VelunarCanvas.h"
 
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Shape.h"
 #include "canvas/ShapeClipboard.h"
 

@@ -3,11 +3,10 @@
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/IntMath.h"
-#include "app/VelunarFrame.h"
+#include "canvas/CanvasHost.h"
 
-#include <wx/aui/auibook.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -540,16 +539,9 @@ void VelunarCanvas::Distill()
         wxMessageBox("Cluster  has no text !\nNothing to distill.", "Distill", wxOK | wxICON_ERROR);
         return;
     }
-    if (!m_frame || !m_frame->m_notebook)
-        return;
-    wxWindow* page = m_frame->CreateCanvas();
-    VelunarCanvas* distilled = dynamic_cast<VelunarCanvas*>(page);
+    VelunarCanvas* distilled = m_frame ? m_frame->NewModelCanvas() : nullptr;
     if (!distilled)
-    {
-        if (page)
-            page->Destroy();
         return;
-    }
 
     wxPoint position(150, 150);
     for (const Cluster* cluster : m_clusters)
@@ -568,12 +560,7 @@ void VelunarCanvas::Distill()
     }
 
     const wxString title = wxString::Format("Distill from %s", wxFileName(m_fileName).GetName());
-    wxAuiNotebook* notebook = m_frame->m_notebook;
-    notebook->AddPage(distilled, title, false, wxBitmapBundle());
-    const int index = notebook->GetPageIndex(distilled);
-    if (index != wxNOT_FOUND)
-        notebook->SetSelection(index);
-    distilled->SetTool(ID_SELECTION);
+    m_frame->AddDistilledPage(distilled, title);
 }
 
 void VelunarCanvas::SetClusterColour(const wxColour& colour)

@@ -4,18 +4,16 @@
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/DialogLayout.h"
 #include "shapes/Hex.h"
 #include "dialogs/PropertyDlg.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeChoice.h"
 #include "shapes/Title.h"
-#include "app/VelunarFrame.h"
 
 #include <wx/checkbox.h>
 #include <wx/menu.h>
-#include <wx/ribbon/buttonbar.h>
 
 #include <algorithm>
 #include <climits>
@@ -239,8 +237,6 @@ void VelunarCanvas::AddTitle(const wxString& text)
     title->m_canvas = this;
     title->m_fontSize = m_titleFontSize;
     m_shapes.push_back(title);
-    if (m_frame && m_frame->m_shapesBar)
-        m_frame->PressRibbonButton(m_frame->m_shapesBar, ID_TITLE, false);
     SetTool(ID_SELECTION);
     Refresh();
     m_isModified = true;

@@ -2,16 +2,14 @@
 // collecting the text of a new free title.
 #include "canvas/VelunarCanvas.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/InputState.h"
 #include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
-#include "app/VelunarFrame.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/log.h>
-#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>

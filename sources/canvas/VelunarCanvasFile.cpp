@@ -13,13 +13,12 @@
 #include "shapes/ModelXml.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
-#include "app/VelunarFrame.h"
+#include "canvas/CanvasHost.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/statusbr.h>
 #include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
@@ -147,7 +146,8 @@ bool VelunarCanvas::SaveModel(const wxString& path)
     AddInt(root, kAttrScrollPosV, GetScrollPos(wxVERTICAL));
     AddInt(root, kAttrScrollPosH, GetScrollPos(wxHORIZONTAL));
     AddFlag(root, kAttrSolidColor, m_solidColor);
-    AddInt(root, kAttrDefaultClusterShape, m_frame ? m_frame->m_clusterShape : kFallbackClusterShape);
+    AddInt(root, kAttrDefaultClusterShape,
+           m_frame ? m_frame->Defaults().clusterShape : kFallbackClusterShape);
     AddInt(root, kAttrLastNumber, m_lastNumber);
 
     // An element being edited holds no text while its editor is open; the file must keep what is typed.
@@ -221,7 +221,7 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
     // What the root's attributes set, put back when the file turns out not to be a model after all.
     const bool oldSolidColor = m_solidColor;
     const int oldLastNumber = m_lastNumber;
-    const int oldClusterShape = m_frame ? m_frame->m_clusterShape : kFallbackClusterShape;
+    const int oldClusterShape = m_frame ? m_frame->Defaults().clusterShape : kFallbackClusterShape;
     const int oldScrollV = GetScrollPos(wxVERTICAL);
     const int oldScrollH = GetScrollPos(wxHORIZONTAL);
     bool rootRead = false;
@@ -246,8 +246,8 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
         if (m_frame)
         {
             m_frame->SetFillStyle(m_solidColor);
-            m_frame->m_clusterShape =
-                ReadIntInRange(&root, kAttrDefaultClusterShape, kFallbackClusterShape, 1, 4);
+            m_frame->SetDefaultClusterShape(
+                ReadIntInRange(&root, kAttrDefaultClusterShape, kFallbackClusterShape, 1, 4));
         }
         // Numbers are handed out by incrementing: the last one must leave room for the next.
         m_lastNumber = std::min(ReadInt(&root, kAttrLastNumber, 0), INT_MAX - 1);
@@ -371,7 +371,7 @@ bool VelunarCanvas::LoadModel(const wxString& path, bool reportOpenFailure)
             if (m_frame)
             {
                 m_frame->SetFillStyle(oldSolidColor);
-                m_frame->m_clusterShape = oldClusterShape;
+                m_frame->SetDefaultClusterShape(oldClusterShape);
             }
             SetScrollPos(wxVERTICAL, oldScrollV, true);
             SetScrollPos(wxHORIZONTAL, oldScrollH, true);

@@ -3,7 +3,8 @@
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "canvas/CanvasHost.h"
+#include "commands/CommandIds.h"
 #include "pictures/CursorPictures.h"
 #include "pictures/XpmPicture.h"
 #include "shapes/Hex.h"
@@ -11,24 +12,14 @@
 #include "shapes/Line.h"
 #include "canvas/NoteFrame.h"
 #include "shapes/Shape.h"
-#include "app/VelunarFrame.h"
 
 #include <wx/image.h>
-#include <wx/ribbon/buttonbar.h>
-#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace
 {
-
-// Every tool that owns a toggle on one of the two tool bars; a bar ignores the identifiers it does not hold.
-const int kToolButtons[] = {
-    ID_SELECTION,  ID_CIRCLE,  ID_RECTANGLE, ID_HEXAGON, ID_FLATHEXAGON, ID_ROUNDEDRECT, ID_TITLE,
-    ID_LINE,       ID_CLUSTER, ID_UNCLUSTER, ID_LINK,    ID_BREAKLINK,   ID_DELETE,      ID_SHAPECOLOUR,
-    ID_TEXTCOLOUR, ID_ADDNOTE, ID_ERASENOTE, ID_PANNING, ID_STAIRSARROW, ID_CURVEDARROW, ID_STRAIGHTARROW,
-};
 
 // The magnet's reach from the dragged hexagon, in model units.
 constexpr double kMagnetReach = 50.0;
@@ -153,13 +144,7 @@ void VelunarCanvas::SetTool(int tool)
     m_tool = tool;
     if (!m_frame)
         return;
-    m_frame->m_tool = tool;
-    // Every tool toggle is released, not only those of a fixed list, so that exactly one stays pressed.
-    for (wxRibbonButtonBar* bar : {m_frame->m_shapesBar, m_frame->m_actionsBar})
-        for (const int id : kToolButtons)
-            m_frame->PressRibbonButton(bar, id, false);
-    for (wxRibbonButtonBar* bar : {m_frame->m_actionsBar, m_frame->m_shapesBar})
-        m_frame->PressRibbonButton(bar, tool, true);
+    m_frame->ShowCanvasTool(tool);
     UpdateCursor();
 }
 

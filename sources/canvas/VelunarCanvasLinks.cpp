@@ -2,16 +2,14 @@
 // linked files.
 #include "canvas/VelunarCanvas.h"
 
-#include "app/Browser.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/DefaultModelPath.h"
 #include "canvas/InputState.h"
 #include "dialogs/LinkDlg.h"
 #include "dialogs/NoteDlg.h"
 #include "shapes/Shape.h"
-#include "app/VelunarFrame.h"
+#include "canvas/CanvasHost.h"
 
-#include <wx/aui/auibook.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -250,7 +248,7 @@ void VelunarCanvas::OpenLink(Shape* shape)
     if (!shape->m_url.empty())
     {
         // A browser that fails to start is not reported.
-        OpenUrlInBrowser(shape->m_url);
+        application_services::OpenWebAddress(shape->m_url);
         return;
     }
     const wxString link = shape->m_fileName;
@@ -261,8 +259,7 @@ void VelunarCanvas::OpenLink(Shape* shape)
         return;
     }
 
-    auto* canvas =
-        (m_frame && m_frame->m_notebook) ? dynamic_cast<VelunarCanvas*>(m_frame->CreateCanvas()) : nullptr;
+    VelunarCanvas* canvas = m_frame ? m_frame->NewModelCanvas() : nullptr;
     if (!canvas)
     {
         ShowOpenError();
@@ -281,10 +278,7 @@ void VelunarCanvas::OpenLink(Shape* shape)
         if (loaded)
         {
             canvas->m_fileName = path;
-            wxAuiNotebook* notebook = m_frame->m_notebook;
-            notebook->AddPage(canvas, wxFileName(link).GetName(), false, VelunarFrame::PagePicture());
-            notebook->SetSelection(notebook->FindPage(canvas));
-            canvas->SetTool(ID_SELECTION);
+            m_frame->AddModelPage(canvas, wxFileName(link).GetName());
         }
     }
     if (!loaded)

@@ -3,18 +3,17 @@
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/InputState.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
-#include "app/VelunarFrame.h"
+#include "canvas/CanvasHost.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
-#include <wx/statusbr.h>
 
 #include <dlfcn.h>
 
@@ -694,8 +693,7 @@ void VelunarCanvas::OnSetFocus(wxFocusEvent& event)
 {
     if (m_frame)
     {
-        m_frame->m_activeCanvas = this;
-        m_frame->SetFillStyle(m_solidColor);
+        m_frame->CanvasFocused(this);
         ShowZoomText();
     }
     event.Skip();

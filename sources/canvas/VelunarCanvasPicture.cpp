@@ -1,8 +1,7 @@
 // Pictures of the view, and the offer to save a changed model before its page goes.
 #include "canvas/VelunarCanvas.h"
 
-#include "app/FileChoice.h"
-#include "app/VelunarApp.h"
+#include "canvas/CanvasHost.h"
 #include "canvas/FileReplacement.h"
 
 #include <wx/dcmemory.h>
@@ -45,7 +44,7 @@ void VelunarCanvas::SaveAsPicture(wxBitmapType type)
 {
     wxFileDialog dialog(this, "Save as a Picture", wxEmptyString, wxEmptyString, PictureWildcard(type),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
-    const wxString path = FileChoice::Ask(dialog);
+    const wxString path = application_services::AskFileName(dialog);
     if (path.empty())
         return;
     int errorCode = 0;
@@ -104,10 +103,10 @@ bool VelunarCanvas::AskSaveChanges()
     if (!m_fileName.empty())
         return SaveModel(m_fileName);
 
-    wxFileDialog dialog(this, "Save the current model", VelunarApp::ModelsFolder(), wxEmptyString,
+    wxFileDialog dialog(this, "Save the current model", application_services::ModelsFolder(), wxEmptyString,
                         "Velunar Model (*.vlm)|*.vlm", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
                         wxDefaultSize, "filedlg");
-    const wxString path = FileChoice::Ask(dialog);
+    const wxString path = application_services::AskFileName(dialog);
     if (path.empty())
         return false;
     return SaveModel(path);

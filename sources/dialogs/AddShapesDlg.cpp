@@ -1,6 +1,6 @@
 #include "dialogs/AddShapesDlg.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/ShapeKindGrid.h"
 #include "shapes/ShapeChoice.h"
 

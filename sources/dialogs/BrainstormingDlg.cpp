@@ -1,7 +1,7 @@
 #include "dialogs/BrainstormingDlg.h"
 
-#include "app/CommandIds.h"
-#include "app/VelunarFrame.h"
+#include "commands/CommandIds.h"
+#include "canvas/CanvasHost.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Cluster.h"
 #include "shapes/ShapeChoice.h"
@@ -23,7 +23,7 @@ const wxPoint kTopicPosition(500, 10);
 // A canvas without a main window groups with the shape a fresh main window starts with.
 int DefaultClusterShape(const VelunarCanvas& canvas)
 {
-    return canvas.m_frame ? canvas.m_frame->m_clusterShape : int(CLUSTER_ELLIPSE);
+    return canvas.m_frame ? canvas.m_frame->Defaults().clusterShape : int(CLUSTER_ELLIPSE);
 }
 
 wxTextCtrl* MakeEntryField(wxWindow* parent, wxWindowID id)

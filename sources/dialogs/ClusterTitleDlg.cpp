@@ -1,6 +1,6 @@
 #include "dialogs/ClusterTitleDlg.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/DialogLayout.h"
 
 #include <wx/button.h>

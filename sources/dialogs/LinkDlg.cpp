@@ -1,6 +1,6 @@
 #include "dialogs/LinkDlg.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 
 #include <wx/filepicker.h>
 #include <wx/radiobut.h>

@@ -1,6 +1,6 @@
 #include "dialogs/NoteDlg.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 
 #include <wx/sizer.h>
 #include <wx/textctrl.h>

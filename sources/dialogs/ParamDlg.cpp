@@ -1,6 +1,6 @@
 #include "dialogs/ParamDlg.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/DialogLayout.h"
 #include "shapes/Cluster.h"
 

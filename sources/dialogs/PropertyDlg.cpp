@@ -1,6 +1,6 @@
 #include "dialogs/PropertyDlg.h"
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/DialogLayout.h"
 #include "shapes/Shape.h"
 

@@ -1,7 +1,7 @@
 #include "shapes/Arrow.h"
 
-#include "canvas/VelunarCanvas.h"
 #include "shapes/Cluster.h"
+#include "shapes/DrawingSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +152,8 @@ void Arrow::CalcTextRect()
         return;
     }
 
-    const double zoom = m_canvas ? m_canvas->m_zoom : 1.0;
+    const DrawingSettings* settings = Settings();
+    const double zoom = settings ? settings->m_zoom : 1.0;
     const wxSize size = MeasureText(m_text, int(12 * zoom));
     const int width = size.x + 200;
     const int height = size.y;

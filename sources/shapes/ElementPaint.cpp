@@ -1,7 +1,7 @@
 #include "shapes/ElementPaint.h"
 
 #include "shapes/Shape.h"
-#include "canvas/VelunarCanvas.h"
+#include "shapes/DrawingSettings.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -81,7 +81,8 @@ void ElementPaint::ApplyOutline(Shape& shape, wxGraphicsContext* gc)
 {
     if (!gc)
         return;
-    const bool solid = shape.m_canvas && shape.m_canvas->m_solidColor;
+    const DrawingSettings* settings = shape.Settings();
+    const bool solid = settings && settings->m_solidColor;
     wxColour frame = *wxBLACK;
     if (shape.m_fillColor.IsOk())
     {
@@ -115,12 +116,12 @@ void ElementPaint::DrawDecorations(Shape& shape, wxDC& dc)
 {
     if (!shape.m_text.empty())
         shape.DrawText(dc);
-    const VelunarCanvas* canvas = shape.m_canvas;
-    if (!canvas)
+    const DrawingSettings* settings = shape.Settings();
+    if (!settings)
         return;
-    if (canvas->m_showNumbers)
+    if (settings->m_showNumbers)
         shape.DrawNumber(dc);
-    if (canvas->m_showIcons && shape.m_showIcons)
+    if (settings->m_showIcons && shape.m_showIcons)
     {
         if (!shape.m_fileName.empty() || !shape.m_url.empty())
             shape.DrawLinkIcon(dc);

@@ -3,7 +3,7 @@
 #include "shapes/ElementPaint.h"
 #include "shapes/TextLabel.h"
 
-#include "canvas/VelunarCanvas.h"
+#include "shapes/DrawingSettings.h"
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -52,8 +52,9 @@ Line::Line(const wxPoint& start, const wxPoint& end, VelunarCanvas* canvas)
     m_font = *wxSWISS_FONT;
     m_font.SetPointSize(12);
     m_text.clear();
-    m_lineWidth = canvas ? canvas->DefaultLineWidth() : VelunarCanvas::kFallbackLineWidth;
-    m_fillColor = canvas ? canvas->DefaultLineColour() : *wxBLACK;
+    const DrawingSettings* settings = Settings();
+    m_lineWidth = settings ? settings->DefaultLineWidth() : DrawingSettings::kFallbackLineWidth;
+    m_fillColor = settings ? settings->DefaultLineColour() : *wxBLACK;
 }
 
 Line::~Line() = default;
@@ -77,7 +78,8 @@ wxRegion Line::GetRegion() const
 
 void Line::CalcTextRect()
 {
-    const double zoom = m_canvas ? m_canvas->m_zoom : 1.0;
+    const DrawingSettings* settings = Settings();
+    const double zoom = settings ? settings->m_zoom : 1.0;
     const wxSize size = MeasureText(m_text, static_cast<int>(12 * zoom));
     const int w = size.x + 200;
     const int h = size.y;

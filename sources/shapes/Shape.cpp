@@ -24,6 +24,11 @@ void NormalizeSpan(int& origin, int& size)
 
 } // namespace
 
+const DrawingSettings* Shape::Settings() const
+{
+    return m_canvas;
+}
+
 Shape::Shape(const wxPoint& pos, int style, VelunarCanvas* canvas)
     : m_rect(pos.x - 90, pos.y - 67, 180, 135), m_style(style), m_canvas(canvas),
       m_anchor(m_rect.GetPosition())

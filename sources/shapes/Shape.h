@@ -15,6 +15,7 @@
 
 class Arrow;
 class Cluster;
+struct DrawingSettings;
 class VelunarCanvas;
 class wxDC;
 class wxGraphicsContext;
@@ -73,6 +74,9 @@ public:
     void SelectTextFont(wxDC& dc, int size);
     bool IsOnLinkIcon(const wxPoint& pt) const;
     bool IsOnNoteIcon(const wxPoint& pt) const;
+    // What the element reads of its canvas (zoom, fill style, marks shown, defaults of new elements); null
+    // for an element without a canvas.
+    const DrawingSettings* Settings() const;
     // The zoom the text is laid out for: the canvas's, or 1 for an element drawn without a canvas.
     double GetDrawingZoom() const;
     // WrapText's result for this element's text, kept until the text, the width, the DC's font or scale or

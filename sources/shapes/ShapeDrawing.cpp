@@ -6,7 +6,7 @@
 #include "shapes/ShapeIcons.h"
 #include "shapes/TextKeyedCache.h"
 #include "shapes/TextLabel.h"
-#include "canvas/VelunarCanvas.h"
+#include "shapes/DrawingSettings.h"
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
@@ -503,9 +503,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(ShapeMeasuringModule, wxModule);
 
 double Shape::GetDrawingZoom() const
 {
-    if (!m_canvas || !std::isfinite(m_canvas->m_zoom))
+    const DrawingSettings* settings = Settings();
+    if (!settings || !std::isfinite(settings->m_zoom))
         return 1.0;
-    return m_canvas->m_zoom;
+    return settings->m_zoom;
 }
 
 void Shape::CalcTextRect()

@@ -1,7 +1,7 @@
 #include "shapes/Title.h"
 
 #include "shapes/TextLabel.h"
-#include "canvas/VelunarCanvas.h"
+#include "shapes/DrawingSettings.h"
 
 #include <wx/dc.h>
 
@@ -101,5 +101,6 @@ void Title::Init()
     m_objName = "TITLE";
     m_font = *wxSWISS_FONT;
     m_font.SetWeight(wxFONTWEIGHT_BOLD);
-    m_fontSize = m_canvas ? m_canvas->m_titleFontSize : 30;
+    const DrawingSettings* settings = Settings();
+    m_fontSize = settings ? settings->m_titleFontSize : 30;
 }

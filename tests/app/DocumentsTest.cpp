@@ -1,6 +1,6 @@
 // The document commands on a real main window with real files: new pages and their numbers, opening models
 // and templates, saving and saving under a new name, and what a failed read or write leaves behind.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/FileChoice.h"
 #include "support/DialogAnswers.h"
 #include "support/FileDialogAnswers.h"

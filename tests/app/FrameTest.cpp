@@ -1,6 +1,6 @@
 // The main window on a real display: its first page, status bar, page events, fill style, size handling and
 // the opening of model files.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"

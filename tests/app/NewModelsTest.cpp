@@ -1,6 +1,6 @@
 // New models filled with shapes and brainstorming, run as the main window's commands with their dialogs
 // answered through their own controls and buttons.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/NewModelLayout.h"
 #include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"

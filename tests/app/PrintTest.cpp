@@ -2,7 +2,7 @@
 // onto the paper), the commands' guards, real prints to PDF files through GTK's file printer (where the model
 // lands on each paper and orientation, a model of one cluster, the printouts' titles), the preview window
 // and the page set-up.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/MyPrintout.h"
 #include "dialogs/BrainstormingDlg.h"
 #include "shapes/Cluster.h"

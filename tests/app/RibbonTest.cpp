@@ -1,7 +1,7 @@
 // The ribbon of the main window on a real display: its pages, panels, buttons and controls as the user sees
 // them, their handlers, real clicks through the X server, and a ribbon that stays quiet while nothing
 // changes.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/RibbonBitmap.h"
 #include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"

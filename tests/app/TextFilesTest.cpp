@@ -1,6 +1,6 @@
 // Text import and export on a real main window with real files: the exact bytes written, every kind of
 // text file read, the kind dialog, and what refused or failing files leave behind.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/TextOutline.h"
 #include "support/DialogAnswers.h"
 #include "support/FileDialogAnswers.h"

@@ -5,7 +5,7 @@
 #include "support/CanvasFixture.h"
 #include "support/DialogAnswers.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"

@@ -4,7 +4,7 @@
 #include "shapes/Circle.h"
 #include "support/CanvasFixture.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "dialogs/PropertyDlg.h"

@@ -2,7 +2,7 @@
 // modifier state, real mouse capture.
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/InputState.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"

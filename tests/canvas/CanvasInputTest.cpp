@@ -3,7 +3,7 @@
 // still in use.
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "pictures/CursorPictures.h"
 #include "shapes/Hex.h"
 #include "canvas/InputState.h"

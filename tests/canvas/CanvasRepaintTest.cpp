@@ -4,7 +4,7 @@
 // leave most of the window alone.
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/InputState.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"

@@ -3,7 +3,7 @@
 #include "support/CanvasFixture.h"
 #include "shapes/Cluster.h"
 #include "support/FreePlaceScan.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"

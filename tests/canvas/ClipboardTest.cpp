@@ -2,7 +2,7 @@
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"

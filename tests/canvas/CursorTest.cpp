@@ -1,5 +1,5 @@
 // The tools and their cursors: the cursor pictures, the cursor each tool shows and the ribbon's tool toggles.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "pictures/CursorPictures.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"

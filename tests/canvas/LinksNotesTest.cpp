@@ -1,7 +1,7 @@
 // Links and notes on a canvas inside a real main window: setting and removing them, following a link with a
 // double click (through a recording xdg-open first on PATH) and the note window.
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/DefaultModelPath.h"
 #include "canvas/InputState.h"
 #include "support/LinkNoteDialogs.h"

@@ -2,7 +2,7 @@
 // the text being typed is never lost to a snapshot, a save or a closing window.
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "canvas/InputState.h"
 #include "shapes/Shape.h"
 #include "support/TestSupport.h"

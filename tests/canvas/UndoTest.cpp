@@ -3,7 +3,7 @@
 #include "shapes/Arrow.h"
 #include "support/CanvasFixture.h"
 #include "shapes/Cluster.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "shapes/Hex.h"
 #include "support/ModelFixtures.h"
 #include "shapes/Shape.h"

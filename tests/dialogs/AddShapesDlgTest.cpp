@@ -1,5 +1,5 @@
 // The new-model dialog and the shape-kind pictures, built inside a real frame and shown modally under X.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/ShapeKindGrid.h"
 #include "pictures/ShapeKindPictures.h"

@@ -1,6 +1,6 @@
 // The brainstorming dialog filling a real canvas: its own buttons create the shapes, the cluster and the
 // topic title.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/BrainstormingDlg.h"
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"

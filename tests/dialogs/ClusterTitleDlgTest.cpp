@@ -1,6 +1,6 @@
 // The cluster title dialog, shown modally for real inside a real frame and driven through its own buttons.
 #include "dialogs/ClusterTitleDlg.h"
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 // The link dialog on its own: its controls, which field each mode shows, and what OK and Cancel give back.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/LinkDlg.h"
 #include "support/LinkNoteDialogs.h"
 #include "support/DialogAnswers.h"

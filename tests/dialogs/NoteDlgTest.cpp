@@ -1,5 +1,5 @@
 // The note dialog on its own: its controls and what OK and Cancel give back.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "support/LinkNoteDialogs.h"
 #include "dialogs/NoteDlg.h"
 #include "support/TestSupport.h"

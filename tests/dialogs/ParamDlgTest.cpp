@@ -1,5 +1,5 @@
 // The "Default parameters" dialog on its own, shown modally for real inside a real frame.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/ParamDlg.h"
 #include "support/DialogAnswers.h"

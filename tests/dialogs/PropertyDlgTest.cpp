@@ -1,5 +1,5 @@
 // The element properties dialog, built for real elements inside a real frame and driven under X.
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/PropertyDlg.h"
 #include "shapes/Shape.h"

@@ -2,7 +2,7 @@
 // is held by a weak reference, so that a test may close it for real.
 #pragma once
 
-#include "app/CommandIds.h"
+#include "commands/CommandIds.h"
 #include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Shape.h"

@@ -1,0 +1,34 @@
+// What an element reads of the canvas that shows it: the zoom, the fill style, which marks are drawn, and the
+// defaults a new element takes. The canvas is made of these settings, so an element reaches them through its
+// canvas (Shape::Settings) without knowing the canvas itself.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
+struct DrawingSettings
+{
+    // Width and colour of new free lines. They are the main window's at the moment a line is made, so they
+    // are asked for, not kept; without a main window they are these built-in ones.
+    static constexpr int kFallbackLineWidth = 2;
+    virtual int DefaultLineWidth() const { return kFallbackLineWidth; }
+    virtual wxColour DefaultLineColour() const { return *wxBLACK; }
+
+    bool m_showIcons = true;
+    bool m_showNumbers = false;
+    wxColour m_shapeFillColor;
+    wxColour m_clusterFillColor;
+    wxColour m_textColor;
+    int m_shapeFontSize = 0;
+    int m_clusterFontSize = 0;
+    int m_titleFontSize = 0;
+    int m_numberFontSize = 0;
+    bool m_solidColor = false;
+    double m_zoom = 1.0;
+
+protected:
+    DrawingSettings() = default;
+    DrawingSettings(const DrawingSettings&) = default;
+    DrawingSettings& operator=(const DrawingSettings&) = default;
+    ~DrawingSettings() = default;
+};
