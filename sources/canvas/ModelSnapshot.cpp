@@ -76,7 +76,7 @@ struct ElementState
         {
             // The copy names the canvas it came from, which neither lists nor owns it.
             state->other->m_canvas = nullptr;
-            if (Cluster* cluster = dynamic_cast<Cluster*>(state->other.get()))
+            if (Cluster* cluster = AsCluster(state->other.get()))
                 for (Shape* member : cluster->m_shapes)
                     if (member)
                         member->m_canvas = nullptr;
@@ -129,12 +129,12 @@ StateKind KindOf(const Shape& shape)
 
 bool IsArrow(const Shape& shape, StateKind kind)
 {
-    return kind == kArrow || (kind == kOther && dynamic_cast<const Arrow*>(&shape));
+    return kind == kArrow || (kind == kOther && ::IsArrow(&shape));
 }
 
 bool IsCluster(const Shape& shape, StateKind kind)
 {
-    return kind == kCluster || (kind == kOther && dynamic_cast<const Cluster*>(&shape));
+    return kind == kCluster || (kind == kOther && ::IsCluster(&shape));
 }
 
 // A string is kept one byte a character when every character fits in one, as most texts do; the length's
@@ -554,7 +554,7 @@ StateRef Freeze(const Shape& shape, StateKind kind, const ElementState* previous
         StateRef state(ElementState::Make({}));
         Shape* copy = shape.Clone();
         copy->m_isNoteShown = false;
-        if (Cluster* cluster = dynamic_cast<Cluster*>(copy))
+        if (Cluster* cluster = AsCluster(copy))
             for (Shape* member : cluster->m_shapes)
                 if (member)
                     member->m_isNoteShown = false;
@@ -661,7 +661,7 @@ Shape* Build(const ElementState& state, VelunarCanvas* canvas, Blanks& blanks)
     {
         Shape* shape = state.other->Clone();
         shape->m_canvas = canvas;
-        if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
+        if (Cluster* cluster = AsCluster(shape))
             for (Shape* member : cluster->m_shapes)
                 if (member)
                     member->m_canvas = canvas;
@@ -1553,7 +1553,7 @@ void ModelSnapshot::DeleteDetached(std::vector<Shape*>& shapes, std::vector<Clus
     {
         if (!shape || !seen.Insert(shape, 0))
             continue;
-        if (Arrow* arrow = dynamic_cast<Arrow*>(shape))
+        if (Arrow* arrow = AsArrow(shape))
             arrowList.push_back(arrow);
         else
             keptShapes.push_back(shape);

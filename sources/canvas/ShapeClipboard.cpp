@@ -1,5 +1,6 @@
 #include "canvas/ShapeClipboard.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 
@@ -29,11 +30,6 @@ private:
 
 wxIMPLEMENT_DYNAMIC_CLASS(ShapeClipboardModule, wxModule);
 
-bool IsArrow(const Shape* shape)
-{
-    return shape->m_objName == "ARROW";
-}
-
 } // namespace
 
 void AdoptCopy(Shape* copy, VelunarCanvas* canvas)
@@ -47,7 +43,7 @@ void AdoptCopy(Shape* copy, VelunarCanvas* canvas)
     copy->m_isClustered = false;
     copy->m_parentCluster = nullptr;
     copy->m_isVisible = true;
-    Cluster* cluster = copy->m_objName == "CLUSTER" ? dynamic_cast<Cluster*>(copy) : nullptr;
+    Cluster* cluster = AsCluster(copy);
     if (!cluster)
         return;
     for (Shape* member : cluster->m_shapes)

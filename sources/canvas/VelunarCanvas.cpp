@@ -2,6 +2,7 @@
 // builds on.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "canvas/CanvasHost.h"
@@ -244,7 +245,7 @@ Shape* VelunarCanvas::HitTest(const wxPoint& pt)
             continue;
         // A dragged element is passed over so that a drop finds what lies beneath it; a dragged line end
         // still has to find its own line.
-        if (shape == m_draggedShape && shape->m_objName != "LINE")
+        if (shape == m_draggedShape && !IsLine(shape))
             continue;
         if (shape->HitTest(pt))
             return shape;
@@ -266,7 +267,7 @@ void VelunarCanvas::BringToFront(Shape* shape)
 {
     if (!shape || shape->m_isClustered)
         return;
-    if (shape->m_objName == "CLUSTER")
+    if (IsCluster(shape))
     {
         const auto it = std::find(m_clusters.begin(), m_clusters.end(), shape);
         if (it != m_clusters.end())
@@ -295,16 +296,9 @@ void VelunarCanvas::SelectInRect(const wxRect& rect)
     {
         if (!shape)
             continue;
-        bool inside = false;
-        if (shape->m_objName == "LINE")
-        {
-            if (const Line* line = dynamic_cast<const Line*>(shape))
-                inside = rect.Contains(line->m_start) && rect.Contains(line->m_end);
-        }
-        else
-        {
-            inside = rect.Contains(shape->m_rect);
-        }
+        const Line* line = AsLine(shape);
+        const bool inside =
+            line ? rect.Contains(line->m_start) && rect.Contains(line->m_end) : rect.Contains(shape->m_rect);
         if (inside)
             take(shape);
     }
@@ -360,9 +354,8 @@ wxPoint VelunarCanvas::FindFreePlace(const wxRect& rect, const Shape* leaveOut)
         if (r.width > 0 && r.height > 0)
             obstacles.push_back({r.x, r.y, r.width, r.height});
     };
-    static const wxString line("LINE"); // made once: the list may hold thousands of elements
     for (const Shape* shape : m_shapes)
-        if (shape && shape->m_objName != line) // a line's rectangle is not where the line is
+        if (shape && !IsLine(shape)) // a line's rectangle is not where the line is
             add(shape);
     for (const Cluster* cluster : m_clusters)
         add(cluster);
@@ -462,7 +455,7 @@ void VelunarCanvas::DeleteElements(ShapeList& shapes)
     // points to them.
     for (Shape*& shape : dying)
     {
-        if (Arrow* arrow = dynamic_cast<Arrow*>(shape))
+        if (Arrow* arrow = AsArrow(shape))
         {
             DetachAndDeleteArrow(arrow);
             shape = nullptr;
@@ -537,7 +530,7 @@ wxRect VelunarCanvas::GetPointsBounds(const std::vector<wxPoint>& points)
 
 Shape* VelunarCanvas::FindNearestHex(const Shape* hex, int distance)
 {
-    const Hex* from = dynamic_cast<const Hex*>(hex);
+    const Hex* from = AsHex(hex);
     if (!from || from->m_points.size() != 6)
         return nullptr;
     wxRect reach = GetPointsBounds(from->m_points);
@@ -547,7 +540,7 @@ Shape* VelunarCanvas::FindNearestHex(const Shape* hex, int distance)
     double bestDistance = distance;
     for (Shape* shape : m_shapes)
     {
-        const Hex* other = dynamic_cast<const Hex*>(shape);
+        const Hex* other = AsHex(shape);
         // A hexagon read with a broken vertex list has no sides to compare.
         if (!other || other == from || other->m_points.size() != 6)
             continue;
@@ -597,7 +590,7 @@ void VelunarCanvas::ForgetElement(Shape* shape)
         DiscardEditor(*this);
     }
     CloseNoteWindow(shape);
-    if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
+    if (Cluster* cluster = AsCluster(shape))
         for (Shape* member : cluster->m_shapes)
             if (member != shape)
                 ForgetElement(member);

@@ -1,6 +1,7 @@
 // Copy, cut and paste through the shape clipboard shared by all canvases.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Cluster.h"
 #include "commands/CommandIds.h"
 #include "shapes/Shape.h"
@@ -36,7 +37,7 @@ void VelunarCanvas::Paste()
     {
         if (!copy)
             continue;
-        Cluster* cluster = copy->m_objName == "CLUSTER" ? dynamic_cast<Cluster*>(copy) : nullptr;
+        Cluster* cluster = AsCluster(copy);
         if (!cluster && !IsNumberedKind(copy->m_objName))
         {
             delete copy;
@@ -78,7 +79,7 @@ void VelunarCanvas::Cut()
     // Only free elements of the shape list go; clusters, members and arrows of the selection stay.
     std::unordered_set<const Shape*> selected;
     for (const Shape* shape : m_selection)
-        if (shape && shape->m_objName != "ARROW")
+        if (shape && !IsArrow(shape))
             selected.insert(shape);
     ShapeList dying;
     ShapeList kept;

@@ -1,6 +1,7 @@
 // Clusters on the canvas: packing, grouping, dissolving, collapsing and distilling.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "commands/CommandIds.h"
@@ -70,7 +71,7 @@ ClusterList SelectedClusters(const VelunarCanvas& canvas)
     std::unordered_set<const Cluster*> seen;
     for (Shape* shape : canvas.m_selection)
     {
-        Cluster* cluster = dynamic_cast<Cluster*>(shape);
+        Cluster* cluster = AsCluster(shape);
         if (!cluster || !seen.insert(cluster).second)
             continue;
         if (std::find(canvas.m_clusters.begin(), canvas.m_clusters.end(), cluster) != canvas.m_clusters.end())
@@ -272,7 +273,7 @@ bool VelunarCanvas::IsSameKindSelection()
         return false;
     const ShapeList before = m_selection;
     for (Shape* shape : before)
-        if (shape && shape->m_objName == "TITLE")
+        if (IsTitle(shape))
             Deselect(shape);
     const Shape* first = nullptr;
     for (const Shape* shape : m_selection)
@@ -370,7 +371,7 @@ wxRect VelunarCanvas::GroupSelection()
     std::unordered_set<const Shape*> free;
     free.reserve(m_shapes.size());
     for (const Shape* shape : m_shapes)
-        if (shape && !shape->m_isClustered && shape->m_objName != "ARROW" && shape->m_objName != "CLUSTER")
+        if (shape && !shape->m_isClustered && !IsArrow(shape) && !IsCluster(shape))
             free.insert(shape);
     const ShapeList before = m_selection;
     for (Shape* shape : before)
@@ -568,7 +569,7 @@ void VelunarCanvas::SetClusterColour(const wxColour& colour)
     m_clusterFillColor = colour;
     for (Shape* shape : m_selection)
     {
-        if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
+        if (Cluster* cluster = AsCluster(shape))
         {
             cluster->m_fillColor = colour;
             m_isModified = true;

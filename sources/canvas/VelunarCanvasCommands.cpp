@@ -1,6 +1,7 @@
 // Element commands of the canvas: adding, deleting, colouring, properties and context menus.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
@@ -33,9 +34,9 @@ enum class Kind
 
 Kind KindOf(const Shape* shape)
 {
-    if (shape->m_objName == "CLUSTER" && dynamic_cast<const Cluster*>(shape))
+    if (IsCluster(shape))
         return Kind::Cluster;
-    if (shape->m_objName == "ARROW" && dynamic_cast<const Arrow*>(shape))
+    if (IsArrow(shape))
         return Kind::Arrow;
     if (shape->m_isClustered)
         return Kind::Member;
@@ -57,14 +58,13 @@ public:
     OverflowRows(const VelunarCanvas& canvas, const wxSize& size, std::size_t count, const Shape* leaveOut)
         : m_width(std::max(1, size.x)), m_height(std::max(1, size.y))
     {
-        static const wxString line("LINE");
         const auto lower = [&](const Shape* shape)
         {
             if (shape && shape != leaveOut && shape->m_rect.width > 0 && shape->m_rect.height > 0)
                 m_top = std::max(m_top, shape->m_rect.GetBottom() + 1);
         };
         for (const Shape* shape : canvas.m_shapes)
-            if (shape && shape->m_objName != line) // a line's rectangle is not where the line is
+            if (shape && !IsLine(shape)) // a line's rectangle is not where the line is
                 lower(shape);
         for (const Cluster* cluster : canvas.m_clusters)
             lower(cluster);
@@ -392,7 +392,7 @@ void VelunarCanvas::ApplyFontSizeToAll(int size)
 {
     SaveUndoState();
     for (Shape* shape : m_shapes)
-        if (shape && shape->m_objName != "TITLE")
+        if (shape && !IsTitle(shape))
             shape->m_fontSize = size;
     for (Cluster* cluster : m_clusters)
     {

@@ -2,6 +2,7 @@
 // collecting the text of a new free title.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "commands/CommandIds.h"
 #include "canvas/InputState.h"
 #include "shapes/LineWidths.h"
@@ -141,7 +142,7 @@ void VelunarCanvas::EditShapeText(Shape* shape)
     const int height = FloorToInt(r.height * z);
 
     bool created = false;
-    if (shape->m_objName == "CLUSTER")
+    if (IsCluster(shape))
     {
         if (shape->m_text.empty())
             shape->SetRect(shape->m_rect.x, shape->m_rect.y - FloorToInt(30 * z), shape->m_rect.width,
@@ -150,7 +151,7 @@ void VelunarCanvas::EditShapeText(Shape* shape)
         shape->CalcTextRect();
         pos.y += FloorToInt(20 * z);
     }
-    else if (shape->m_objName == "TITLE")
+    else if (IsTitle(shape))
     {
         created = CreateTextCtrl(shape->m_fontSize, false, true);
         if (!created)
@@ -171,8 +172,8 @@ void VelunarCanvas::EditShapeText(Shape* shape)
         return;
     }
 
-    m_textCtrl->SetBackgroundColour(
-        shape->m_objName == "ARROW" || !shape->m_fillColor.IsOk() ? *wxWHITE : shape->m_fillColor);
+    m_textCtrl->SetBackgroundColour(IsArrow(shape) || !shape->m_fillColor.IsOk() ? *wxWHITE
+                                                                                 : shape->m_fillColor);
     m_textCtrl->SetForegroundColour(shape->m_textColor.IsOk() ? shape->m_textColor : *wxBLACK);
     // Never lower than one line of its own font: a text view squeezed below that cannot lay itself out.
     const int minHeight = std::max(kMinEditorSide, m_textCtrl->GetCharHeight());
@@ -235,7 +236,7 @@ void VelunarCanvas::EndTextEdit()
     Shape* edited = m_isEditingText ? m_editedShape : nullptr;
     const wxString text = StoredText(*editor);
     // A free title without a text would be an invisible element that is saved and printed all the same.
-    const bool titleEmptied = m_isEditingText && text.empty() && (!edited || edited->m_objName == "TITLE");
+    const bool titleEmptied = m_isEditingText && text.empty() && (!edited || IsTitle(edited));
     // The moment before the edit was stored when the editor opened, so nothing more is stored here: undo goes
     // back to the text as it was.
     if (m_isEditingText)
@@ -294,7 +295,7 @@ void VelunarCanvas::OnEditorText(wxCommandEvent& event)
     const wxSize size = editor->GetSize();
     const wxPoint pos = editor->GetPosition();
 
-    if (m_editedShape && m_editedShape->m_objName != "TITLE")
+    if (m_editedShape && !IsTitle(m_editedShape))
     {
         if (lines > 1 && size.y < lines * charHeight + 10)
             editor->SetSize(pos.x, pos.y - charHeight / 2, size.x, lines * charHeight + 10);

@@ -1,6 +1,7 @@
 // Tools, cursors, mouse and keyboard input of the canvas.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "canvas/CanvasHost.h"
@@ -43,11 +44,6 @@ bool IsConnectorTool(int tool)
     return tool == ID_STAIRSARROW || tool == ID_CURVEDARROW || tool == ID_STRAIGHTARROW;
 }
 
-bool IsArrow(const Shape* shape)
-{
-    return shape->m_objName == "ARROW";
-}
-
 bool InList(const ShapeList& list, const Shape* shape)
 {
     return std::find(list.begin(), list.end(), shape) != list.end();
@@ -64,7 +60,7 @@ void MakeLastSelected(VelunarCanvas& canvas, Shape* shape)
 // An element that only the shape list owns: it may change owner by being dropped onto a cluster.
 bool IsFreeShape(const VelunarCanvas& canvas, const Shape* shape)
 {
-    return shape && !shape->m_isClustered && shape->m_objName != "ARROW" && shape->m_objName != "CLUSTER" &&
+    return shape && !shape->m_isClustered && !IsArrow(shape) && !IsCluster(shape) &&
            InList(canvas.m_shapes, shape);
 }
 
@@ -292,15 +288,12 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
         BringToFront(shape);
         m_draggedShape = shape;
         CaptureUnlessHeld(*this);
-        if (shape->m_objName == "LINE")
+        if (const Line* line = AsLine(shape))
         {
-            if (const Line* line = dynamic_cast<const Line*>(shape))
-            {
-                if (line->HitTestStart(pt))
-                    m_dragLineEnd = 1;
-                else if (line->HitTestEnd(pt))
-                    m_dragLineEnd = 2;
-            }
+            if (line->HitTestStart(pt))
+                m_dragLineEnd = 1;
+            else if (line->HitTestEnd(pt))
+                m_dragLineEnd = 2;
         }
         m_isDragging = true;
         m_dragMomentDue = true;
@@ -320,7 +313,7 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
         BreakLink();
         break;
     case ID_ADDNOTE:
-        if (shape->m_objName == "TITLE")
+        if (IsTitle(shape))
             break;
         MakeLastSelected(*this, shape);
         EditNote();
@@ -330,9 +323,8 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
         EraseNote();
         break;
     case ID_UNCLUSTER:
-        if (shape->m_objName == "CLUSTER")
-            if (Cluster* cluster = dynamic_cast<Cluster*>(shape))
-                DeleteCluster(cluster);
+        if (Cluster* cluster = AsCluster(shape))
+            DeleteCluster(cluster);
         break;
     case ID_SHAPECOLOUR:
     case ID_TEXTCOLOUR:
@@ -440,9 +432,7 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
         if (m_isDragging && event.LeftIsDown())
         {
             m_dragOffset = p - m_lastPoint;
-            Line* line = m_draggedShape && m_draggedShape->m_objName == "LINE"
-                             ? dynamic_cast<Line*>(m_draggedShape)
-                             : nullptr;
+            Line* line = AsLine(m_draggedShape);
             // A connector being drawn moves nothing, not even a source that Alt or Shift selected.
             if (!IsConnectorTool(m_tool))
             {
@@ -527,10 +517,9 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
         }
         return;
     }
-    if (shape->m_objName == "LINE")
+    if (const Line* line = AsLine(shape))
     {
-        const Line* line = dynamic_cast<const Line*>(shape);
-        if (line && (line->IsOverStart(p) || line->IsOverEnd(p)))
+        if (line->IsOverStart(p) || line->IsOverEnd(p))
         {
             ShowCursor(cursor_pictures::POINTING_HAND);
             ShowStatusText("Click and drag to move the end or start of the line");
@@ -607,7 +596,7 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
             event.Skip();
             return;
         }
-        if (dragged->m_objName == "CLUSTER")
+        if (IsCluster(dragged))
         {
             m_isDragging = false;
             m_isRubberBanding = false;
@@ -638,10 +627,8 @@ void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
         Shape* target = HitTest(p);
         if (target && target != dragged)
         {
-            Cluster* receiver = nullptr;
-            if (target->m_objName == "CLUSTER")
-                receiver = dynamic_cast<Cluster*>(target);
-            else if (target->m_isClustered)
+            Cluster* receiver = AsCluster(target);
+            if (!receiver && target->m_isClustered)
                 receiver = target->m_parentCluster;
             // Only an element that the shape list alone owns may move into a cluster: an arrow, a cluster or
             // a member still inside its own cluster would end up with two owners.

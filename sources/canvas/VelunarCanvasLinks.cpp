@@ -2,6 +2,7 @@
 // linked files.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "commands/CommandIds.h"
 #include "canvas/DefaultModelPath.h"
 #include "canvas/InputState.h"
@@ -128,7 +129,7 @@ wxString FindOnPath(const wxString& program)
 void VelunarCanvas::EditLink()
 {
     Shape* shape = LastSelected(*this);
-    if (!shape || shape->m_objName == "CLUSTER" || shape->m_objName == "TITLE")
+    if (!shape || IsCluster(shape) || IsTitle(shape))
         return;
     {
         LinkDlg dialog(this, -1);
@@ -154,7 +155,7 @@ void VelunarCanvas::EditLink()
 void VelunarCanvas::EditNote()
 {
     Shape* shape = LastSelected(*this);
-    if (!shape || shape->m_objName == "TITLE")
+    if (!shape || IsTitle(shape))
         return;
     {
         NoteDlg dialog(this, -1);

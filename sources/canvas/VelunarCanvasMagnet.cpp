@@ -2,6 +2,7 @@
 // kind.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Geometry.h"
 #include "shapes/Hex.h"
 
@@ -31,7 +32,7 @@ double StepAngle(const wxPoint& step)
 // may hold another number.
 const Hex* WholeHexagon(const Shape* shape)
 {
-    const Hex* hex = dynamic_cast<const Hex*>(shape);
+    const Hex* hex = AsHex(shape);
     return hex && hex->m_points.size() == 6 ? hex : nullptr;
 }
 

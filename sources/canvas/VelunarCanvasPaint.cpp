@@ -1,6 +1,7 @@
 // Painting, zoom and pan of the canvas.
 #include "canvas/VelunarCanvas.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "commands/CommandIds.h"
@@ -170,7 +171,7 @@ PaintExtent::Box ReachOf(const Shape& shape)
 {
     PaintExtent::Box reach = PaintExtent::Outline(shape);
     reach.Add(PaintExtent::Text(shape));
-    if (const Cluster* cluster = dynamic_cast<const Cluster*>(&shape))
+    if (const Cluster* cluster = AsCluster(&shape))
         for (const Shape* member : cluster->m_shapes)
             if (member && member != &shape)
                 reach.Add(PaintExtent::Text(*member));
@@ -343,7 +344,7 @@ void VelunarCanvas::RefreshElements(const ShapeList& shapes, bool withArrows)
             continue;
         for (const Arrow* arrow : shape->m_arrows)
             changing.push_back(arrow);
-        if (const Cluster* cluster = dynamic_cast<const Cluster*>(shape))
+        if (const Cluster* cluster = AsCluster(shape))
             for (const Shape* member : cluster->m_shapes)
                 if (member && member != shape)
                     changing.insert(changing.end(), member->m_arrows.begin(), member->m_arrows.end());
@@ -503,7 +504,7 @@ void VelunarCanvas::DrawModel(wxDC* dc, const wxRect& rect)
         if (PaintExtent::FromRect(element.m_rect).Meets(page))
             return true;
         // A line's rectangle stays where the line was made; its ends say where it is now.
-        return element.m_objName == "LINE" && PaintExtent::Outline(element).Meets(page);
+        return IsLine(&element) && PaintExtent::Outline(element).Meets(page);
     };
     for (Cluster* cluster : m_clusters)
         if (cluster && cluster->m_isVisible && meets(*cluster))
@@ -622,7 +623,7 @@ wxRect VelunarCanvas::GetModelBounds() const
     auto take = [&](const Shape* element)
     {
         // Lines keep a rectangle from where they were made, which says nothing of where they are.
-        if (!element || element->m_objName == "LINE")
+        if (!element || IsLine(element))
             return;
         if (any)
             bounds.Union(element->m_rect);

@@ -1,5 +1,6 @@
 #include "shapes/Cluster.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/Arrow.h"
 #include "shapes/ElementPaint.h"
 #include "shapes/PolygonHit.h"
@@ -130,7 +131,7 @@ void Cluster::AddShape(Shape* shape)
         return;
     // One owner per element: arrows live in the canvas's arrow list and clusters in its cluster list, so
     // neither may also become a member.
-    if (shape->m_objName == "ARROW" || shape->m_objName == "CLUSTER")
+    if (IsArrow(shape) || IsCluster(shape))
         return;
     if (shape->m_parentCluster && shape->m_parentCluster != this)
         shape->m_parentCluster->RemoveShape(shape);

@@ -1,6 +1,7 @@
 // Every element kind's attributes in the model file: SaveXml writes them in a fixed order, LoadXml reads them
 // back. The forms and bounds of the values live in ModelXml.
 #include "shapes/Arrow.h"
+#include "shapes/ElementClass.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
 #include "shapes/Hex.h"
@@ -31,7 +32,7 @@ int CentreCoordinate(int origin, int size)
 // around the line's start: for a line the stored centre is its start.
 wxPoint StoredCentre(const Shape& end)
 {
-    if (const Line* line = dynamic_cast<const Line*>(&end))
+    if (const Line* line = AsLine(&end))
         return line->m_start;
     return wxPoint(CentreCoordinate(end.m_rect.x, end.m_rect.width),
                    CentreCoordinate(end.m_rect.y, end.m_rect.height));

@@ -1,6 +1,7 @@
 // Drawing of elements on screen and in print, and the layout of their texts.
 #include "shapes/Shape.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/ElementPaint.h"
 #include "shapes/LineWidths.h"
 #include "shapes/ShapeIcons.h"
@@ -212,13 +213,6 @@ bool HasLink(const Shape& shape)
 wxColour TextColour(const Shape& shape)
 {
     return shape.m_textColor.IsOk() ? shape.m_textColor : *wxBLACK;
-}
-
-// Kind names compared as wxStrings: comparing with a C string builds a wxString on every call.
-const wxString& TitleKind()
-{
-    static const wxString name("TITLE");
-    return name;
 }
 
 void SelectSizedFont(Shape& shape, wxDC& dc, int size)
@@ -630,7 +624,7 @@ void Shape::DrawNoteIcon(wxDC& dc)
 wxSize Shape::MeasureText(const wxString& text, int pointSize)
 {
     const int size = FontPointSize(pointSize);
-    const bool bold = m_objName == TitleKind();
+    const bool bold = IsTitle(this);
     const int width = m_rect.width;
     ShapeTextCache& c = m_textCache;
     const bool keep = ElementPaint::CachesEnabled();

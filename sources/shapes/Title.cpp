@@ -1,5 +1,6 @@
 #include "shapes/Title.h"
 
+#include "shapes/ElementClass.h"
 #include "shapes/TextLabel.h"
 #include "shapes/DrawingSettings.h"
 
@@ -16,11 +17,10 @@ wxSize MeasuredSize(Title& title)
 {
     if (!title.m_text.empty())
         return title.MeasureText(title.m_text, title.m_fontSize);
-    // Measured bold under a title's own kind name, as MeasureText does.
-    static const wxString titleKind("TITLE");
+    // Measured bold when the element is a title, as MeasureText does.
     static std::unordered_map<int, wxSize> empty;
     const int points = Shape::FontPointSize(title.m_fontSize);
-    const int key = title.m_objName == titleKind ? -points : points;
+    const int key = IsTitle(&title) ? -points : points;
     const auto found = empty.find(key);
     if (found != empty.end())
         return found->second;

@@ -3,6 +3,7 @@
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
+#include "shapes/ElementClass.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
@@ -319,6 +320,78 @@ TEST_P(EveryElementKind, AttributesWrittenAreReadBack)
     ExpectSameElement(kind, element, *read.element);
     EXPECT_EQ(read.element->m_note, element.m_note);
     EXPECT_EQ(read.element->m_url, element.m_url);
+}
+
+// Each question about an element's kind agrees with the kind name the file gives it, on the element, on its
+// copy and on the element read back.
+void ExpectKindQuestionsFollowTheName(Shape& element)
+{
+    SCOPED_TRACE(element.m_objName.ToStdString());
+    const bool cluster = element.m_objName == "CLUSTER";
+    const bool arrow = element.m_objName == "ARROW";
+    const bool line = element.m_objName == "LINE";
+    EXPECT_EQ(IsCluster(&element), cluster);
+    EXPECT_EQ(IsArrow(&element), arrow);
+    EXPECT_EQ(IsLine(&element), line);
+    EXPECT_EQ(IsTitle(&element), element.m_objName == "TITLE");
+    EXPECT_EQ(AsCluster(&element), cluster ? static_cast<Cluster*>(&element) : nullptr);
+    EXPECT_EQ(AsArrow(&element), arrow ? static_cast<Arrow*>(&element) : nullptr);
+    EXPECT_EQ(AsLine(&element), line ? static_cast<Line*>(&element) : nullptr);
+    const bool hexagon = element.m_objName == "HEX" || element.m_objName == "FLATHEX";
+    EXPECT_EQ(AsHex(&element), hexagon ? static_cast<const Hex*>(&element) : nullptr);
+}
+
+TEST_P(EveryElementKind, KindQuestionsFollowTheKindName)
+{
+    const Kind kind = GetParam();
+    Built built = Make(kind, m_canvas);
+    ASSERT_TRUE(built.element);
+    ExpectKindQuestionsFollowTheName(*built.element);
+    // An arrow's copy is a plain element, never restored as an arrow.
+    if (kind == Kind::Arrow)
+        return;
+    const std::unique_ptr<Shape> copy(built.element->Clone());
+    ExpectKindQuestionsFollowTheName(*copy);
+    if (kind == Kind::Line)
+        return;
+    wxXmlNode node(wxXML_ELEMENT_NODE, kind == Kind::Cluster ? "Cluster" : "Shape");
+    built.element->SaveXml(&node);
+    Built read = Make(kind, m_canvas, false);
+    ASSERT_TRUE(read.element);
+    read.element->LoadXml(&node);
+    ExpectKindQuestionsFollowTheName(*read.element);
+}
+
+TEST(ElementKindQuestions, NullIsNoKindAndATitleInAClusterStaysATitleWhenReadBack)
+{
+    EXPECT_FALSE(IsCluster(nullptr));
+    EXPECT_FALSE(IsArrow(nullptr));
+    EXPECT_FALSE(IsLine(nullptr));
+    EXPECT_FALSE(IsTitle(nullptr));
+    EXPECT_EQ(AsCluster(static_cast<Shape*>(nullptr)), nullptr);
+    EXPECT_EQ(AsHex(nullptr), nullptr);
+
+    // A cluster's members are read back by their drawing class: a title among them comes back as a plain
+    // element that keeps the title's kind name, and is still a title.
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "kinds");
+    auto* canvas = new VelunarCanvas(frame);
+    canvas->ApplyPreferences();
+    {
+        Cluster cluster(wxPoint(400, 300), CLUSTER_ROUNDEDRECT, canvas);
+        cluster.Init();
+        cluster.AddShape(new Title("Heading", wxPoint(400, 300), canvas));
+        wxXmlNode node(wxXML_ELEMENT_NODE, "Cluster");
+        cluster.SaveXml(&node);
+        Cluster read(wxPoint(0, 0), CLUSTER_ROUNDEDRECT, canvas);
+        read.LoadXml(&node);
+        ASSERT_EQ(read.m_shapes.size(), 1u);
+        const Shape* member = read.m_shapes.front();
+        EXPECT_EQ(ClassOf(*member), ElementClass::Rectangle);
+        EXPECT_TRUE(IsTitle(member));
+        EXPECT_FALSE(IsCluster(member) || IsArrow(member) || IsLine(member));
+    }
+    frame->Destroy();
+    testing_support::Pump(10);
 }
 
 std::string KindName(const ::testing::TestParamInfo<Kind>& info)
