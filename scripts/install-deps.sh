@@ -6,7 +6,7 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev libexpat1-dev
   libcurl4-openssl-dev libsecret-1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-dejavu-core
+  xvfb xauth xdotool x11-utils openbox fonts-dejavu-core
   dbus dbus-x11 gnome-keyring openssl python3
   clang libclang-rt-14-dev clang-format
   poppler-utils

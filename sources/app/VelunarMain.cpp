@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/aui/auibook.h>
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
@@ -16,7 +17,20 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
+
 const long ID_STATUSBAR = wxNewId();
+
+namespace
+{
+
+// The smallest page the window lets itself be made down to, below the ribbon: a canvas with room to work.
+const wxSize kSmallestPage(400, 150);
+
+// Room left on the screen for a window manager's title bar and borders.
+const wxSize kFrameAllowance(16, 64);
+
+} // namespace
 
 VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     : m_shapeFillColor(*wxCYAN), m_clusterFillColor(89, 226, 133), m_textColor(*wxBLACK),
@@ -74,7 +88,8 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     if (m_ribbon)
         m_sizer->Add(m_ribbon, 0, wxEXPAND, 0);
     m_sizer->Add(m_notebook, 1, wxEXPAND, 0);
-    SetSizerAndFit(m_sizer);
+    SetSizer(m_sizer);
+    FitToDisplay();
 
     m_activeCanvas = canvas;
     m_notebook->SetSelection(0);
@@ -90,6 +105,32 @@ VelunarFrame::~VelunarFrame()
         SavePreferences(true);
     delete m_settings;
     m_settings = nullptr;
+}
+
+void VelunarFrame::FitToDisplay()
+{
+    if (!m_sizer)
+        return;
+    // What the sizer asks for around the ribbon and the 1200 x 1000 notebook, before any display limits it.
+    const wxSize fittedClient = m_sizer->GetMinSize();
+
+    // The notebook's size at creation would also be the smallest it lets itself be, and the ribbon asks for
+    // its full width: fitted to them, the window could never be smaller than about 1490 x 1200, taller than
+    // many screens. Its smallest size is the ribbon's height over a small page; the ribbon scrolls its
+    // panels when it is narrower than they are.
+    if (m_notebook)
+        m_notebook->SetMinSize(kSmallestPage);
+    if (m_ribbon)
+        m_ribbon->SetMinSize(wxSize(0, m_ribbon->GetBestSize().y));
+    SetMinClientSize(m_sizer->GetMinSize());
+
+    // The first size is the fitted one, but no larger than the work area of the window's display (the primary
+    // one before the window is shown) less room for a window manager's title bar and borders, whose sizes are
+    // not known before the window is first shown: the caption and the status bar are both on screen.
+    const wxRect area = wxDisplay(this).GetClientArea();
+    wxSize size = ClientToWindowSize(fittedClient);
+    size.DecTo(area.GetSize() - kFrameAllowance);
+    SetClientSize(WindowToClientSize(size));
 }
 
 wxBitmapBundle VelunarFrame::PagePicture()

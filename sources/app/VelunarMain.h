@@ -43,6 +43,9 @@ public:
     wxWindow* CreateCanvas();
     void SetFillStyle(bool solid);
     void DisableButtons(wxWindow* window);
+    // Makes the window's smallest size what the ribbon needs over a small page, and fits its first size and
+    // place into the display's work area.
+    void FitToDisplay();
 
     // Offers every modified page for saving, each shown as it is asked about. True when the program may
     // close; false at the first page whose Yes did not end in a completed save.

@@ -2,7 +2,13 @@
 
 #include "app/CommandIds.h"
 
+#include <wx/accel.h>
 #include <wx/menu.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -134,6 +140,51 @@ template <size_t N> wxMenu* MakeMenu(const MenuEntry (&entries)[N])
     return menu;
 }
 
+// A key as a menu item's accelerator names it: the modifiers (wxACCEL_*, which have the values of the key
+// event's wxMOD_*) and the key code.
+using MenuKey = std::pair<int, int>;
+
+// The keys that the window itself hands to their menu item, each with the command it runs. GTK lets a menu
+// title's mnemonic (Alt+F for "&File") take its key before any item's accelerator, and leaves a key shown on
+// two items to whichever it finds first; so these keys are taken before GTK sees them, and a key shown twice
+// runs the item that comes first in the menu bar.
+std::map<MenuKey, int> KeysToRoute(const wxMenuBar& bar)
+{
+    std::map<MenuKey, int> firstItem;
+    std::set<MenuKey> contested;
+    for (size_t m = 0; m < bar.GetMenuCount(); ++m)
+    {
+        for (const wxMenuItem* item : bar.GetMenu(m)->GetMenuItems())
+        {
+            const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+            if (!accel)
+                continue;
+            const MenuKey key(accel->GetFlags(), accel->GetKeyCode());
+            if (!firstItem.emplace(key, item->GetId()).second)
+                contested.insert(key);
+        }
+    }
+    for (size_t m = 0; m < bar.GetMenuCount(); ++m)
+    {
+        const wxString title = bar.GetMenuLabel(m).Upper();
+        const size_t amp = title.find('&');
+        if (amp != wxString::npos && amp + 1 < title.length() && title[amp + 1] != '&')
+            contested.insert(MenuKey(wxACCEL_ALT, static_cast<int>(title[amp + 1].GetValue())));
+    }
+    // Ctrl+I is the Tab character: the notebook's tab strip, which holds the focus at start and after a click
+    // on a tab, takes it as Tab and switches pages, so the menu's shortcut would never see it.
+    contested.insert(MenuKey(wxACCEL_CTRL, 'I'));
+
+    std::map<MenuKey, int> routed;
+    for (const MenuKey& key : contested)
+    {
+        const auto found = firstItem.find(key);
+        if (found != firstItem.end())
+            routed.insert(*found);
+    }
+    return routed;
+}
+
 } // namespace
 
 void VelunarFrame::BuildMenuBar()
@@ -147,18 +198,18 @@ void VelunarFrame::BuildMenuBar()
     bar->Append(MakeMenu(kHelpMenu), "Help");
     SetMenuBar(bar);
 
-    // Ctrl+I is the Tab character: the notebook's tab strip, which holds the focus at start and after a click
-    // on a tab, takes it as Tab and switches pages, so the menu's shortcut would never see it.
+    // The window's key hook sees every key before GTK offers it to the menu bar.
     Bind(wxEVT_CHAR_HOOK,
-         [this](wxKeyEvent& event)
+         [this, routed = KeysToRoute(*bar)](wxKeyEvent& event)
          {
-             if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'I')
+             const auto found = routed.find(MenuKey(event.GetModifiers(), event.GetKeyCode()));
+             if (found == routed.end())
              {
-                 wxCommandEvent command(wxEVT_MENU, ID_IMPORTTEXT);
-                 command.SetEventObject(this);
-                 ProcessWindowEvent(command);
+                 event.Skip();
                  return;
              }
-             event.Skip();
+             wxCommandEvent command(wxEVT_MENU, found->second);
+             command.SetEventObject(this);
+             ProcessWindowEvent(command);
          });
 }

@@ -7,6 +7,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/clrpicker.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -203,8 +204,60 @@ public:
 
 using RibbonBar = SharedAttributes<wxRibbonBar>;
 using RibbonPage = SharedAttributes<wxRibbonPage>;
-using RibbonPanel = SharedAttributes<wxRibbonPanel>;
 using RibbonButtonBar = SharedAttributes<wxRibbonButtonBar>;
+
+// A panel never narrower than its label. The ribbon's art draws the label from 5 pixels inside the panel's
+// left edge, inside a border 2 pixels from its right edge, and never shortens it; a panel sized to its
+// buttons alone ("Magnet" over its one button) showed "Magne".
+class RibbonPanel : public SharedAttributes<wxRibbonPanel>
+{
+public:
+    using SharedAttributes<wxRibbonPanel>::SharedAttributes;
+
+    static constexpr int kLabelInsets = 5 + 2 + 3;
+
+    wxSize GetMinSize() const override { return Widened(SharedAttributes<wxRibbonPanel>::GetMinSize()); }
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        return Widened(SharedAttributes<wxRibbonPanel>::DoGetBestSize());
+    }
+    wxSize DoGetNextSmallerSize(wxOrientation direction, wxSize relative_to) const override
+    {
+        return Widened(SharedAttributes<wxRibbonPanel>::DoGetNextSmallerSize(direction, relative_to));
+    }
+    wxSize DoGetNextLargerSize(wxOrientation direction, wxSize relative_to) const override
+    {
+        return Widened(SharedAttributes<wxRibbonPanel>::DoGetNextLargerSize(direction, relative_to));
+    }
+
+private:
+    wxSize Widened(wxSize size) const
+    {
+        if (size.x >= 0)
+            size.x = std::max(size.x, LabelWidth());
+        return size;
+    }
+
+    // Measured once: the label and the art's label font do not change, and the ribbon asks for sizes on
+    // every layout pass.
+    int LabelWidth() const
+    {
+        if (m_labelWidth < 0)
+        {
+            wxRibbonArtProvider* art = GetArtProvider();
+            if (!art)
+                return 0;
+            wxMemoryDC dc;
+            dc.SetFont(art->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+            m_labelWidth = dc.GetTextExtent(GetLabel()).x + kLabelInsets;
+        }
+        return m_labelWidth;
+    }
+
+    mutable int m_labelWidth = -1;
+};
 
 wxRibbonPanel* NewPanel(wxRibbonPage* page, const wxString& label, const wxSize& size = wxDefaultSize)
 {

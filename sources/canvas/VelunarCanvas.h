@@ -224,7 +224,8 @@ public:
     // system's error number in errorCode when one is known.
     bool SavePictureTo(const wxString& path, wxBitmapType type, int* errorCode = nullptr);
     // Offers to save a modified model before its page goes. True when the page may go: nothing to save, the
-    // user declined, or the model was saved; false when a Yes did not end in a completed save.
+    // user declined, or the model was saved; false when the user cancelled (Cancel, Escape or the box's close
+    // button) or a Yes did not end in a completed save.
     bool AskSaveChanges();
 
     // Clipboard.

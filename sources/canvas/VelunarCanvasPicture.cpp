@@ -94,8 +94,11 @@ bool VelunarCanvas::AskSaveChanges()
     EndTextEdit();
     if (!m_isModified)
         return true;
+    // Without Cancel the box turns Escape and its close button into No, and the changes would be lost.
     const int answer = wxMessageBox("Do you want to save your modifications ?", "Model has changed",
-                                    wxYES_NO | wxICON_QUESTION);
+                                    wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxCANCEL)
+        return false;
     if (answer != wxYES)
         return true;
     if (!m_fileName.empty())

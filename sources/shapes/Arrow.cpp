@@ -1,6 +1,7 @@
 #include "shapes/Arrow.h"
 
 #include "canvas/VelunarCanvas.h"
+#include "shapes/Cluster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,19 @@ wxPoint CrossingOr(const Shape* element, const wxPoint& from, const wxPoint& to,
 bool IsPresent(const Shape* end)
 {
     return end && !end->m_isDeleted;
+}
+
+// The element an end is drawn to. A member of a collapsed cluster is hidden inside it, so the arrow ends on
+// the cluster's outline instead of pointing at empty space; it still joins the member, which keeps it in its
+// list and as its end in the file, and gets it back when the cluster is expanded.
+const Shape* ShownEnd(const Shape* end)
+{
+    if (!end || !end->m_isClustered)
+        return end;
+    const Cluster* cluster = end->m_parentCluster;
+    if (!IsPresent(cluster) || cluster->m_isExpanded)
+        return end;
+    return cluster;
 }
 
 } // namespace
@@ -220,12 +234,14 @@ void Arrow::ComputeEndPoints()
     m_to->AddArrow(this);
     m_from->AddArrow(this);
 
-    const wxPoint cs = CentreOf(m_from->m_rect);
-    const wxPoint ct = CentreOf(m_to->m_rect);
+    const Shape* from = ShownEnd(m_from);
+    const Shape* to = ShownEnd(m_to);
+    const wxPoint cs = CentreOf(from->m_rect);
+    const wxPoint ct = CentreOf(to->m_rect);
 
-    const wxPoint tail = CrossingOr(m_from, cs, ct, cs);
+    const wxPoint tail = CrossingOr(from, cs, ct, cs);
     m_rect.SetBottomRight(tail);
-    const wxPoint head = CrossingOr(m_to, ct, cs, ct);
+    const wxPoint head = CrossingOr(to, ct, cs, ct);
     m_rect.SetPosition(head);
 
     m_tailPt = m_routePts[0] = tail;
@@ -248,8 +264,10 @@ bool Arrow::RouteStairs()
         m_from->AddArrow(this);
     }
 
-    if (!IsPresent(m_from) || m_from->m_rect.Contains(FindHeadPt()) || !IsPresent(m_to) ||
-        m_to->m_rect.Contains(FindTailPt()))
+    const Shape* from = ShownEnd(m_from);
+    const Shape* to = ShownEnd(m_to);
+    if (!IsPresent(from) || from->m_rect.Contains(FindHeadPt()) || !IsPresent(to) ||
+        to->m_rect.Contains(FindTailPt()))
     {
         m_isHidden = true;
         return true;
@@ -258,8 +276,8 @@ bool Arrow::RouteStairs()
     m_isHidden = false;
     m_direction = 0;
 
-    const wxRect s = m_from->m_rect;
-    const wxRect t = m_to->m_rect;
+    const wxRect s = from->m_rect;
+    const wxRect t = to->m_rect;
     const int sRight = s.x + s.width - 1;
     const int sBottom = s.y + s.height - 1;
     const int tRight = t.x + t.width - 1;
@@ -322,13 +340,13 @@ bool Arrow::RouteStairs()
             else
                 box = wxRect(left, cs.y, gap + 1, dy + 1);
         }
-        p0 = CrossingOr(m_from, cs, p1, cs);
-        p3 = CrossingOr(m_to, ct, p2, ct);
+        p0 = CrossingOr(from, cs, p1, cs);
+        p3 = CrossingOr(to, ct, p2, ct);
     }
     else
     {
-        p0 = CrossingOr(m_from, cs, ct, cs);
-        p3 = CrossingOr(m_to, cs, ct, ct);
+        p0 = CrossingOr(from, cs, ct, cs);
+        p3 = CrossingOr(to, cs, ct, ct);
         switch (code)
         {
         case DIR_HORIZONTAL | DIR_LEFT:
@@ -364,12 +382,12 @@ bool Arrow::RouteStairs()
 
 wxPoint Arrow::FindHeadPt() const
 {
-    return FindEndPt(m_to, m_tailPt, m_headPt, End::Head);
+    return FindEndPt(ShownEnd(m_to), m_tailPt, m_headPt, End::Head);
 }
 
 wxPoint Arrow::FindTailPt() const
 {
-    return FindEndPt(m_from, m_headPt, m_tailPt, End::Tail);
+    return FindEndPt(ShownEnd(m_from), m_headPt, m_tailPt, End::Tail);
 }
 
 wxPoint Arrow::FindEndPt(const Shape* element, const wxPoint& otherEnd, const wxPoint& stored, End end) const
@@ -402,8 +420,10 @@ wxPoint Arrow::FindEndPt(const Shape* element, const wxPoint& otherEnd, const wx
 
 void Arrow::UpdateHidden()
 {
-    const bool visible = IsPresent(m_from) && !m_from->m_rect.Contains(FindHeadPt()) && IsPresent(m_to) &&
-                         !m_to->m_rect.Contains(FindTailPt());
+    const Shape* from = ShownEnd(m_from);
+    const Shape* to = ShownEnd(m_to);
+    const bool visible = IsPresent(from) && !from->m_rect.Contains(FindHeadPt()) && IsPresent(to) &&
+                         !to->m_rect.Contains(FindTailPt());
     m_isHidden = !visible;
 }
 
@@ -412,8 +432,8 @@ void Arrow::ClassifyDirection()
     if (!m_from || !m_to)
         return;
 
-    const wxPoint cs = CentreOf(m_from->m_rect);
-    const wxPoint ct = CentreOf(m_to->m_rect);
+    const wxPoint cs = CentreOf(ShownEnd(m_from)->m_rect);
+    const wxPoint ct = CentreOf(ShownEnd(m_to)->m_rect);
     const int dx = ct.x - cs.x;
     const int dy = ct.y - cs.y;
     m_direction = 0;

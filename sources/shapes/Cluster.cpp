@@ -251,6 +251,22 @@ void Cluster::UpdateArrowPaths()
     }
 }
 
+void Cluster::UpdateMemberArrowPaths()
+{
+    // A member's arrow ends on the cluster's outline while the cluster is collapsed and on the member while
+    // it is expanded.
+    for (Shape* member : m_shapes)
+    {
+        if (!member)
+            continue;
+        for (Arrow* arrow : std::vector<Arrow*>(member->m_arrows))
+        {
+            if (arrow)
+                arrow->UpdatePath();
+        }
+    }
+}
+
 void Cluster::Expand()
 {
     if (m_isExpanded)
@@ -261,8 +277,9 @@ void Cluster::Expand()
             member->m_isVisible = true;
     }
     m_rect.Inflate(100, 100);
-    UpdateArrowPaths();
     m_isExpanded = true;
+    UpdateArrowPaths();
+    UpdateMemberArrowPaths();
 }
 
 void Cluster::Collapse()
@@ -275,8 +292,9 @@ void Cluster::Collapse()
             member->m_isVisible = false;
     }
     m_rect.Inflate(-100, -100);
-    UpdateArrowPaths();
     m_isExpanded = false;
+    UpdateArrowPaths();
+    UpdateMemberArrowPaths();
 }
 
 void Cluster::MoveBy(const wxPoint& offset)

@@ -53,6 +53,7 @@ private:
     bool IsMember(const Shape* shape) const;
     void DeleteMember(Shape* member);
     void UpdateArrowPaths();
+    void UpdateMemberArrowPaths();
     void DrawOutline(wxGraphicsContext* gc) const;
     void DrawOutline(wxDC& dc) const;
     void DrawTitle(wxDC& dc, bool setPointSize);

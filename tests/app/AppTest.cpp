@@ -32,6 +32,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -409,6 +411,198 @@ TEST(AppProcess, WithAMissingFileTheReadingErrorIsShown)
     EXPECT_FALSE(FindSplash(child.Pid()));
     EXPECT_FALSE(PathIsDir(child.Home() + "/VelunarModels"));
 }
+
+// ---- The main window on small and common screens
+// ---------------------------------------------------------------------
+
+// An X server of its own, with a screen of the given size and, when asked, a window manager that gives
+// windows a title bar and borders.
+class OwnScreen
+{
+public:
+    OwnScreen(int width, int height, bool windowManager, const std::string& root)
+    {
+        for (int number = 200 + int(getpid() % 300); number < 1000 && m_display.empty(); ++number)
+        {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (!PathExists(socket) && !PathExists(lock))
+                m_display = ":" + std::to_string(number);
+        }
+        if (m_display.empty())
+            return;
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        m_server = std::make_unique<testing_support::ChildProcess>(
+            "/usr/bin/Xvfb",
+            // Without -noreset the server starts afresh when its last client leaves, and refuses the next
+            // one meanwhile: the readiness probe below is such a client.
+            std::vector<std::string>{m_display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+            root + "/server");
+        m_ready = PollFor([&] { return !Run("xdpyinfo >/dev/null 2>&1 && echo up").empty(); }, 20000, 50);
+        if (m_ready && windowManager)
+        {
+            m_manager = std::make_unique<testing_support::ChildProcess>(
+                "/usr/bin/openbox", std::vector<std::string>{}, root + "/manager",
+                std::vector<std::pair<std::string, std::string>>{{"DISPLAY", m_display}});
+            m_ready = PollFor(
+                [&] {
+                    return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+                },
+                20000, 50);
+        }
+    }
+
+    // Ended with a request, so that the server removes its lock and socket and leaves the number free.
+    ~OwnScreen()
+    {
+        for (auto* process : {m_manager.get(), m_server.get()})
+        {
+            if (process && process->Pid() > 0)
+            {
+                kill(process->Pid(), SIGTERM);
+                process->WaitExit(5000);
+            }
+        }
+    }
+    OwnScreen(const OwnScreen&) = delete;
+    OwnScreen& operator=(const OwnScreen&) = delete;
+
+    bool Ready() const { return m_ready; }
+    const std::string& Display() const { return m_display; }
+
+    // A command run on this screen; its standard output.
+    std::string Run(const std::string& command) const
+    {
+        return CommandOutput("DISPLAY=" + m_display + " " + command + " 2>/dev/null");
+    }
+
+private:
+    static bool PathExists(const std::string& path)
+    {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0;
+    }
+
+    std::string m_display;
+    bool m_ready = false;
+    std::unique_ptr<testing_support::ChildProcess> m_server;
+    std::unique_ptr<testing_support::ChildProcess> m_manager;
+};
+
+// Where a top-level window lies on the screen with its title bar and borders, and the smallest size it
+// lets itself be made, with them too.
+struct PlacedWindow
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int minWidth = 0, minHeight = 0;
+};
+
+std::optional<PlacedWindow> Place(const OwnScreen& screen, const std::string& id)
+{
+    const std::string info = screen.Run("xwininfo -id " + id);
+    int x = 0, y = 0, width = 0, height = 0;
+    const auto read = [&info](const char* label, int* value)
+    {
+        const size_t at = info.find(label);
+        return at != std::string::npos &&
+               std::sscanf(info.c_str() + at + std::strlen(label), "%d", value) == 1;
+    };
+    if (!read("Absolute upper-left X:", &x) || !read("Absolute upper-left Y:", &y) ||
+        !read("Width:", &width) || !read("Height:", &height))
+        return std::nullopt;
+    int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
+    const std::string extents = screen.Run("xprop -id " + id + " _NET_FRAME_EXTENTS");
+    const size_t equals = extents.find('=');
+    if (equals != std::string::npos)
+        std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d", &frameLeft, &frameRight, &frameTop,
+                    &frameBottom);
+    const std::string hints = screen.Run("xprop -id " + id + " WM_NORMAL_HINTS");
+    const size_t minimum = hints.find("minimum size: ");
+    int minWidth = 0, minHeight = 0;
+    if (minimum == std::string::npos ||
+        std::sscanf(hints.c_str() + minimum, "minimum size: %d by %d", &minWidth, &minHeight) != 2)
+        return std::nullopt;
+    PlacedWindow placed;
+    placed.left = x - frameLeft;
+    placed.top = y - frameTop;
+    placed.right = x + width + frameRight;
+    placed.bottom = y + height + frameBottom;
+    placed.minWidth = minWidth + frameLeft + frameRight;
+    placed.minHeight = minHeight + frameTop + frameBottom;
+    return placed;
+}
+
+struct ScreenCase
+{
+    int width;
+    int height;
+    bool windowManager;
+};
+
+class WindowOnScreenTest : public ::testing::TestWithParam<ScreenCase>
+{
+};
+
+// Started on a laptop's 1366x768 screen or a common 1920x1080 one, with a title bar or without, the main
+// window lies wholly on the screen, status bar included, and can be made smaller than the screen.
+TEST_P(WindowOnScreenTest, LiesOnTheScreenAndCanBeMadeSmallerThanIt)
+{
+    const ScreenCase screenCase = GetParam();
+    const std::string root = testing_support::MakeTempDir("screen").utf8_string();
+    const OwnScreen screen(screenCase.width, screenCase.height, screenCase.windowManager, root);
+    ASSERT_TRUE(screen.Ready()) << "no X server " << screen.Display();
+
+    testing_support::ChildProcess program(VELUNAR_BINARY, {}, root + "/program",
+                                          {{"DISPLAY", screen.Display()}});
+    std::string id;
+    ASSERT_TRUE(PollFor(
+        [&]
+        {
+            std::istringstream ids(screen.Run("xdotool search --all --onlyvisible --pid " +
+                                              std::to_string(program.Pid()) + " --name '^Velunar$'"));
+            return bool(ids >> id);
+        },
+        kStartTimeoutMs))
+        << program.Stderr();
+
+    // The window manager frames the window after it is mapped: wait until the place holds still.
+    std::optional<PlacedWindow> placed;
+    std::optional<PlacedWindow> before;
+    PollFor(
+        [&]
+        {
+            before = placed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            placed = Place(screen, id);
+            return placed && before && placed->left == before->left && placed->top == before->top &&
+                   placed->right == before->right && placed->bottom == before->bottom;
+        },
+        10000);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_GE(placed->left, 0);
+    EXPECT_GE(placed->top, 0);
+    EXPECT_LE(placed->right, screenCase.width);
+    EXPECT_LE(placed->bottom, screenCase.height) << "the status bar is below the screen's edge";
+    EXPECT_LT(placed->minWidth, screenCase.width);
+    EXPECT_LT(placed->minHeight, screenCase.height);
+    if (screenCase.windowManager)
+    {
+        EXPECT_NE(screen.Run("xprop -id " + id + " _NET_FRAME_EXTENTS").find('='), std::string::npos)
+            << "the window manager gave no frame";
+    }
+    // GTK complains when a window is laid out smaller than its contents ask for.
+    EXPECT_EQ(program.Stderr().find("CRITICAL"), std::string::npos) << program.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowOnScreenTest,
+                         ::testing::Values(ScreenCase{1366, 768, false}, ScreenCase{1366, 768, true},
+                                           ScreenCase{1920, 1080, false}, ScreenCase{1920, 1080, true}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& param)
+                         {
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height) +
+                                    (param.param.windowManager ? "WithTitleBar" : "Bare");
+                         });
 
 // ---- A file-size limit
 // ---------------------------------------------------------------------------------------------

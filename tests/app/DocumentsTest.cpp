@@ -6,6 +6,7 @@
 #include "support/FileDialogAnswers.h"
 #include "support/LinkNoteDialogs.h"
 #include "support/OtherUser.h"
+#include "support/RealDialog.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 #include "app/VelunarMain.h"
@@ -96,6 +97,7 @@ protected:
             return wxID_CANCEL;
         }
         m_dialog = files;
+        m_shownForReal = std::make_unique<testing_support::RealDialog>(files);
         m_started = std::chrono::steady_clock::now();
         // A GLib source: it also runs inside the nested loop of GTK's own question.
         m_timer = g_timeout_add(50, &RealSaveDialog::Tick, this);
@@ -167,6 +169,7 @@ private:
     wxString m_folder;
     wxString m_typed;
     wxFileDialog* m_dialog = nullptr;
+    std::unique_ptr<testing_support::RealDialog> m_shownForReal;
     guint m_timer = 0;
     std::chrono::steady_clock::time_point m_started;
 };

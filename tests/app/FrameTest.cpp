@@ -116,11 +116,19 @@ TEST_F(FrameTest, FreshWindowHasOneUntitledPageAndItsStatusBar)
         EXPECT_EQ(status->GetStatusWidth(field), widths[field]) << "field " << field;
     }
 
-    // The fitted layout is the smallest the window may become.
-    EXPECT_EQ(m_frame->GetMinSize(), m_frame->GetSize());
+    // On a screen that holds it, the window starts at its fitted size; it can be made smaller, down to the
+    // ribbon's height over a small page, with the ribbon kept whole in height.
     EXPECT_GE(notebook->GetSize().x, 1200);
     EXPECT_GE(notebook->GetSize().y, 1000);
     EXPECT_EQ(m_frame->GetSizer(), m_frame->m_sizer);
+    const wxSize least = m_frame->GetMinSize();
+    EXPECT_LE(least.x, m_frame->m_ribbon->GetBestSize().x);
+    EXPECT_LT(least.y, 768 / 2);
+    m_frame->SetSize(least);
+    testing_support::Pump(100);
+    EXPECT_EQ(m_frame->GetSize(), least);
+    EXPECT_GE(m_frame->m_ribbon->GetSize().y, m_frame->m_ribbon->GetBestSize().y);
+    EXPECT_GT(notebook->GetSize().y, 0);
 }
 
 TEST_F(FrameTest, DefaultParametersAreLoadedBeforeTheFirstPage)

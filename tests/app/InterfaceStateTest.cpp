@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/uiaction.h>
 
 #include <map>
 #include <vector>
@@ -236,6 +238,116 @@ TEST_F(InterfaceStateTest, RibbonClicksReachTheDispatch)
     EXPECT_EQ(m_frame->m_commandId, ID_FLATHEXAGON);
     EXPECT_EQ(Current()->m_tool, ID_FLATHEXAGON);
     EXPECT_TRUE(Pressed(shapes, ID_FLATHEXAGON));
+}
+
+// A model of clusters alone: the element buttons act on clusters, but "Shape properties" and "Cluster" need a
+// free shape.
+TEST_F(InterfaceStateTest, AModelOfClustersAloneEnablesTheElementButtonsButNotShapeProperties)
+{
+    VelunarCanvas* canvas = Current();
+    auto* cluster = new Cluster(wxPoint(300, 200), CLUSTER_ROUNDEDRECT, canvas);
+    cluster->Init();
+    cluster->SetRect(50, 50, 600, 250);
+    cluster->AddShape(AddRectangle(canvas, wxRect(100, 100, 160, 120)));
+    canvas->m_clusters.push_back(cluster);
+    ASSERT_TRUE(canvas->m_shapes.empty());
+    Settle();
+
+    wxRibbonButtonBar* actions = m_frame->m_actionsBar;
+    for (const int id : {ID_DELETE, ID_LINK, ID_BREAKLINK, ID_ADDNOTE, ID_ERASENOTE})
+        EXPECT_TRUE(Enabled(actions, id)) << id;
+    EXPECT_FALSE(Enabled(actions, ID_PROPERTIES));
+    EXPECT_FALSE(Enabled(m_frame->m_clusterBar, ID_CLUSTER));
+    ExpectEveryMenuItemEnabled();
+}
+
+// What was copied can be pasted when nothing is selected any more.
+TEST_F(InterfaceStateTest, AFullClipboardEnablesPasteWithNothingSelected)
+{
+    VelunarCanvas* canvas = Current();
+    Shape* shape = AddRectangle(canvas, wxRect(100, 100, 160, 120));
+    canvas->Select(shape);
+    canvas->Copy();
+    canvas->Deselect(nullptr);
+    ASSERT_TRUE(canvas->m_selection.empty());
+    Settle();
+    EXPECT_TRUE(Enabled(m_frame->m_actionsBar, wxID_PASTE));
+    EXPECT_FALSE(Enabled(m_frame->m_actionsBar, wxID_COPY));
+
+    // On another page too: the clipboard is shared.
+    Command(ID_NEW);
+    Settle();
+    EXPECT_TRUE(Enabled(m_frame->m_actionsBar, wxID_PASTE));
+}
+
+// Records the state each ribbon button was last drawn in, by its label.
+class ButtonLooks : public wxRibbonDefaultArtProvider
+{
+public:
+    explicit ButtonLooks(std::map<wxString, long>* drawn) : m_drawn(drawn) {}
+
+    wxRibbonArtProvider* Clone() const override { return new ButtonLooks(m_drawn); }
+
+    void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind, long state,
+                             const wxString& label, const wxBitmap& bitmapLarge,
+                             const wxBitmap& bitmapSmall) override
+    {
+        (*m_drawn)[label] = state;
+        wxRibbonDefaultArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, label, bitmapLarge,
+                                                        bitmapSmall);
+    }
+
+private:
+    std::map<wxString, long>* m_drawn;
+};
+
+// Clicking the current tool's toggle again, with the real pointer, leaves the tool chosen and the toggle
+// pressed on screen: the ribbon's own flip of the toggle is undone.
+TEST_F(InterfaceStateTest, ASecondClickOnTheCurrentToolKeepsItsTogglePressed)
+{
+    std::map<wxString, long> drawn;
+    m_frame->m_ribbon->SetArtProvider(new ButtonLooks(&drawn));
+    m_frame->m_ribbon->Realize();
+    m_frame->Raise();
+    Settle();
+    wxUIActionSimulator sim;
+    const auto click = [&](wxRibbonButtonBar* bar, int id)
+    {
+        const wxRect rect = bar->GetItemRect(id);
+        sim.MouseMove(bar->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 3)));
+        Pump(50);
+        sim.MouseClick();
+        Pump(100);
+        // Away from the bar, so that the look drawn next is not the hovered one.
+        sim.MouseMove(m_frame->ClientToScreen(wxPoint(600, 600)));
+        Pump(50);
+        bar->Refresh();
+        bar->Update();
+        Pump(50);
+    };
+    const auto pressedOnScreen = [&](const wxString& label)
+    { return drawn.count(label) && (drawn[label] & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED) != 0; };
+
+    struct Row
+    {
+        wxRibbonButtonBar* bar;
+        int id;
+        const char* label;
+    };
+    const Row rows[] = {{m_frame->m_actionsBar, ID_SELECTION, "Selection"},
+                        {m_frame->m_shapesBar, ID_HEXAGON, "Hexagon"},
+                        {m_frame->m_shapesBar, ID_CIRCLE, "Circle"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        for (int time = 1; time <= 2; ++time)
+        {
+            click(row.bar, row.id);
+            EXPECT_EQ(Current()->m_tool, row.id) << "click " << time;
+            EXPECT_TRUE(Pressed(row.bar, row.id)) << "click " << time;
+            EXPECT_TRUE(pressedOnScreen(row.label)) << "click " << time;
+        }
+    }
 }
 
 // A window whose builders failed has no notebook, bars or alignment panel; its idle handlers and commands

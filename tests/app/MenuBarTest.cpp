@@ -2,6 +2,8 @@
 // a shown window.
 #include "support/MainFrameFixture.h"
 
+#include "shapes/Cluster.h"
+
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/aui/auibook.h>
@@ -12,6 +14,7 @@
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -264,6 +267,114 @@ TEST_F(MenuBarTest, TheCanvasInFrontTakesTheKeysWithoutAClick)
     EXPECT_TRUE(arrowMoves(Current())) << "after a page was closed";
 }
 
+// Every command that a menu item sends to the main window, kept from the command itself while it lives, so
+// that a key can be typed without its command opening dialogs, closing the window or going full screen.
+class MenuCommandRecorder
+{
+public:
+    explicit MenuCommandRecorder(wxWindow* window) : m_window(window)
+    {
+        // Bound after the window's own handlers, so it is asked first.
+        m_window->Bind(wxEVT_MENU, &MenuCommandRecorder::OnMenu, this);
+    }
+    ~MenuCommandRecorder() { m_window->Unbind(wxEVT_MENU, &MenuCommandRecorder::OnMenu, this); }
+
+    std::vector<int> m_commands;
+
+private:
+    void OnMenu(wxCommandEvent& event) { m_commands.push_back(event.GetId()); }
+
+    wxWindow* m_window;
+};
+
+struct MenuKey
+{
+    int flags;
+    int keyCode;
+    int command;
+    const char* label;
+};
+
+// Every key shown in the menus with the command it must run: a key shown on two items ("Open a template..."
+// and "Add a note to a shape" show Ctrl-T, "Curved arrow" and "Collapse all the clusters" Alt+Shift-C) runs
+// the item that comes first in the menu bar.
+std::vector<MenuKey> EveryMenuKey()
+{
+    std::vector<MenuKey> keys;
+    for (const Menu& menu : ExpectedMenus())
+        for (const Entry& entry : menu.entries)
+        {
+            if (entry.keyCode == 0)
+                continue;
+            const bool taken = std::any_of(
+                keys.begin(), keys.end(),
+                [&](const MenuKey& key) { return key.flags == entry.flags && key.keyCode == entry.keyCode; });
+            if (!taken)
+                keys.push_back({entry.flags, entry.keyCode, entry.id, entry.label});
+        }
+    return keys;
+}
+
+int ModifiersOf(int accelFlags)
+{
+    int modifiers = wxMOD_NONE;
+    if (accelFlags & wxACCEL_CTRL)
+        modifiers |= wxMOD_CONTROL;
+    if (accelFlags & wxACCEL_ALT)
+        modifiers |= wxMOD_ALT;
+    if (accelFlags & wxACCEL_SHIFT)
+        modifiers |= wxMOD_SHIFT;
+    return modifiers;
+}
+
+enum class KeysOn
+{
+    Canvas,
+    Button,
+};
+
+class EveryMenuKeyTest : public MenuBarTest, public ::testing::WithParamInterface<KeysOn>
+{
+};
+
+// Each key typed for real into the main window sends exactly its own item's command, wherever the focus is in
+// the window: the Alt keys that are also menu-title mnemonics ("&File", "&Edit") too.
+TEST_P(EveryMenuKeyTest, RunsTheCommandOfTheItemThatShowsIt)
+{
+    const std::vector<MenuKey> keys = EveryMenuKey();
+    ASSERT_EQ(keys.size(), 43u);
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(),
+                            [](const MenuKey& key) { return key.command == ID_OPENTEMPLATE; }),
+              1);
+
+    m_frame->Raise();
+    wxWindow* focused = Current();
+    if (GetParam() == KeysOn::Button)
+        focused = new wxButton(m_frame, wxID_ANY, "elsewhere", wxPoint(0, 0));
+    focused->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == focused; }, 3000));
+    Pump(100);
+
+    MenuCommandRecorder recorder(m_frame);
+    wxUIActionSimulator sim;
+    for (const MenuKey& key : keys)
+    {
+        // The canvas serves Delete, Ctrl+C and Ctrl+V itself; what they do there is the canvas's own tests'.
+        if (GetParam() == KeysOn::Canvas &&
+            (key.command == ID_DELETE || key.command == wxID_COPY || key.command == wxID_PASTE))
+            continue;
+        SCOPED_TRACE(key.label);
+        recorder.m_commands.clear();
+        sim.Char(key.keyCode, ModifiersOf(key.flags));
+        WaitFor([&] { return !recorder.m_commands.empty(); }, 3000);
+        Pump(50);
+        EXPECT_EQ(recorder.m_commands, std::vector<int>{key.command});
+        EXPECT_EQ(wxWindow::FindFocus(), focused);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EveryMenuKeyTest, ::testing::Values(KeysOn::Canvas, KeysOn::Button));
+
 // Records the message of the file dialog the program asks for, and cancels it.
 class FileDialogRecorder : public wxExpectModalBase<wxFileDialog, FileDialogRecorder>
 {
@@ -280,6 +391,48 @@ protected:
 private:
     wxString* m_message;
 };
+
+// The keys that GTK would give to the menu bar or to the other item with the same key do their items' work.
+TEST_F(MenuBarTest, ContestedKeysDoTheirItemsWork)
+{
+    m_frame->Raise();
+    VelunarCanvas* canvas = Current();
+    canvas->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == canvas; }, 3000));
+    Pump(100);
+    wxUIActionSimulator sim;
+
+    // Alt+E expands the collapsed clusters instead of opening the "&Edit" menu.
+    Shape* a = AddRectangle(canvas, wxRect(100, 100, 160, 120));
+    Shape* b = AddRectangle(canvas, wxRect(400, 100, 160, 120));
+    auto* cluster = new Cluster(a->GetCenter(), CLUSTER_RECTANGLE, canvas);
+    cluster->Init();
+    cluster->SetRect(50, 50, 600, 250);
+    cluster->AddShape(a);
+    cluster->AddShape(b);
+    canvas->m_clusters.push_back(cluster);
+    canvas->CollapseAllClusters();
+    ASSERT_FALSE(cluster->m_isExpanded);
+    sim.Char('E', wxMOD_ALT);
+    EXPECT_TRUE(WaitFor([&] { return cluster->m_isExpanded; }, 3000)) << "Alt+E did not expand";
+
+    // Alt+Shift+C picks the curved arrow, not "Collapse all the clusters".
+    sim.Char('C', wxMOD_ALT | wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return canvas->m_tool == ID_CURVEDARROW; }, 3000));
+    Pump(100);
+    EXPECT_TRUE(cluster->m_isExpanded);
+
+    // Ctrl+T asks for a template, and the note tool stays unused.
+    wxString message;
+    wxTEST_DIALOG(
+        {
+            sim.Char('T', wxMOD_CONTROL);
+            WaitFor([&] { return !message.empty(); }, 3000);
+        },
+        FileDialogRecorder(message));
+    EXPECT_EQ(message, "Open a Velunar Template");
+    EXPECT_EQ(canvas->m_tool, ID_CURVEDARROW);
+}
 
 // Ctrl+I, the Tab character's control key, typed for real on the canvas, on another control of the window or
 // on the page tabs, where it would be taken as Tab, reaches the import command of the File menu.

@@ -6,6 +6,7 @@
 #include "dialogs/ParamDlg.h"
 #include "shapes/Shape.h"
 #include "support/DialogAnswers.h"
+#include "support/RealDialog.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <map>
 #include <sstream>
 #include <string>
@@ -300,6 +302,7 @@ protected:
             return wxID_CANCEL;
         }
         ++m_shown;
+        m_real = std::make_unique<testing_support::RealDialog>(preferences);
         m_watchdog.Bind(wxEVT_TIMER,
                         [preferences](wxTimerEvent&)
                         {
@@ -310,11 +313,16 @@ protected:
         preferences->CallAfter([this, preferences] { m_driver(*preferences); });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override { m_watchdog.Stop(); }
+    void Exit(wxDialog*) override
+    {
+        m_watchdog.Stop();
+        m_real.reset();
+    }
 
 private:
     std::function<void(ParamDlg&)> m_driver;
     wxTimer m_watchdog;
+    std::unique_ptr<testing_support::RealDialog> m_real;
     int m_shown = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/bmpbuttn.h>
@@ -427,6 +428,31 @@ TEST_F(RibbonTest, PagesPanelsAndButtonsAreThoseOfTheTable)
         EXPECT_NE(drawn->state & wxRIBBON_BUTTONBAR_BUTTON_SIZE_MASK, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
     }
     EXPECT_EQ(m_frame->m_tool, ID_SELECTION);
+}
+
+// Every panel's label shows whole: the art draws it from 5 pixels inside the panel's left edge, within the
+// border 2 pixels from its right edge, and never shortens it ("Magnet" showed "Magne").
+TEST_F(RibbonTest, EveryPanelIsWideEnoughForItsLabel)
+{
+    ShowFrame();
+    wxRibbonBar* ribbon = m_frame->m_ribbon;
+    wxMemoryDC dc;
+    dc.SetFont(ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT));
+    int panels = 0;
+    for (size_t p = 0; p < ribbon->GetPageCount(); ++p)
+    {
+        wxRibbonPage* page = ribbon->GetPage(p);
+        ribbon->SetActivePage(page);
+        Pump(100);
+        for (wxRibbonPanel* panel : ChildrenOf<wxRibbonPanel>(page))
+        {
+            ++panels;
+            const int label = dc.GetTextExtent(panel->GetLabel()).x;
+            EXPECT_GE(panel->GetSize().x, label + 5 + 2) << panel->GetLabel().utf8_str().data();
+        }
+    }
+    EXPECT_EQ(panels, 15);
+    ribbon->SetActivePage(size_t(0));
 }
 
 TEST_F(RibbonTest, HelpStringsShowAsTooltipsWhenThePointerRestsOnAButton)

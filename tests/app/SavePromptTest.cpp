@@ -1,23 +1,33 @@
 // The offer to save changed models, through the three real ways out: a page's close button, "Quit" and
 // closing the main window. A Yes that does not end in a saved file keeps the page and the program open.
+#include "support/ChildProcess.h"
 #include "support/DialogAnswers.h"
 #include "support/FileDialogAnswer.h"
 #include "support/LinkNoteDialogs.h"
 #include "support/MainFrameFixture.h"
 #include "app/VelunarApp.h"
+#include "support/RealDialog.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <sys/resource.h>
 
+#include <cctype>
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -30,6 +40,7 @@ const char* const kQuestion = "Do you want to save your modifications ?";
 const char* const kCaption = "Model has changed";
 const char* const kModelWildcard = "Velunar Model (*.vlm)|*.vlm";
 const char* const kOldContent = "OLD CONTENT";
+const char* const kPromptTitle = "^Model has changed$";
 
 std::string ReadFile(const wxString& path)
 {
@@ -342,6 +353,203 @@ TEST_F(SavePromptTest, ThePromptKeepsTextBeingTyped)
     wxTEST_DIALOG(PressPageCloseButton(), MessageAnswer(kQuestion, kCaption, wxID_YES));
     EXPECT_TRUE(Closed(Way::PageCloseButton, pages));
     EXPECT_NE(ReadFile(path).find("typed just before closing"), std::string::npos);
+}
+
+// How the user turns the question down without answering it.
+enum class Refusal
+{
+    CancelButton,
+    Escape,
+    CloseBox,
+};
+
+const char* NameOf(Refusal refusal)
+{
+    switch (refusal)
+    {
+    case Refusal::CancelButton:
+        return "Cancel";
+    case Refusal::Escape:
+        return "Escape";
+    default:
+        return "the box's close button";
+    }
+}
+
+// Answers the question with its Cancel button, after checking that it offers Yes, No and Cancel.
+class CancelAnswer : public wxExpectModalBase<wxMessageDialog, CancelAnswer>
+{
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetMessage(), kQuestion);
+        EXPECT_EQ(dialog->GetCaption(), kCaption);
+        EXPECT_EQ(dialog->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+        return wxID_CANCEL;
+    }
+};
+
+// Lets the question show for real, as GTK draws it, and turns it down the way a user does: Escape typed on
+// the box, or a close request as the box's title bar button sends it. Counts the questions.
+class RealQuestion : public wxModalDialogHook
+{
+public:
+    explicit RealQuestion(Refusal refusal) : m_refusal(refusal)
+    {
+        m_timer.Bind(wxEVT_TIMER, &RealQuestion::OnTimer, this);
+        Register();
+    }
+    ~RealQuestion() override { Unregister(); }
+
+    int m_asked = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box || box->GetMessage() != kQuestion)
+            return wxID_NONE; // not ours: the test main's hook fails the test and ends it
+        ++m_asked;
+        m_real = std::make_unique<testing_support::RealDialog>(dialog);
+        m_ticks = 0;
+        m_timer.Start(100);
+        return wxID_NONE;
+    }
+
+    void Exit(wxDialog*) override
+    {
+        m_timer.Stop();
+        m_real.reset();
+    }
+
+private:
+    // Runs inside the box's own modal loop. A key sent before the box has the focus is lost, so the refusal
+    // is sent again now and then until the box is gone.
+    void OnTimer(wxTimerEvent&)
+    {
+        const int tick = m_ticks++;
+        if (tick % 10 != 0)
+            return;
+        if (tick >= 150)
+            ADD_FAILURE() << "the question stayed open after " << NameOf(m_refusal);
+        std::istringstream ids(testing_support::CommandOutput("xdotool search --all --onlyvisible --pid " +
+                                                              std::to_string(getpid()) + " --name '" +
+                                                              kPromptTitle + "' 2>/dev/null"));
+        unsigned long window = 0;
+        if (!(ids >> window))
+            return;
+        if (m_refusal == Refusal::Escape && tick < 150)
+            testing_support::CommandOutput("xdotool windowfocus --sync " + std::to_string(window) +
+                                           " key Escape 2>/dev/null");
+        else
+            testing_support::SendCloseRequest(window);
+    }
+
+    Refusal m_refusal;
+    wxTimer m_timer;
+    int m_ticks = 0;
+    std::unique_ptr<testing_support::RealDialog> m_real;
+};
+
+class RefusalTest : public SavePromptTest, public ::testing::WithParamInterface<std::tuple<Way, Refusal>>
+{
+};
+
+// Cancel, Escape and the box's close button stop the whole close at the first question: every page stays,
+// still modified, its file untouched, and no page after it is asked about.
+TEST_P(RefusalTest, StopsTheCloseAndKeepsEveryPage)
+{
+    const auto [way, refusal] = GetParam();
+    const int count = way == Way::PageCloseButton ? 1 : 3;
+    std::vector<VelunarCanvas*> pages;
+    std::vector<wxString> paths;
+    for (int i = 0; i < count; ++i)
+    {
+        paths.push_back(m_dir + wxString::Format("/kept-%d.vlm", i));
+        WriteFile(paths.back(), kOldContent);
+        pages.push_back(ModelPage(paths.back(), true));
+    }
+    if (way != Way::PageCloseButton)
+        m_frame->m_notebook->SetSelection(0);
+    const size_t pageCount = m_frame->m_notebook->GetPageCount();
+
+    if (refusal == Refusal::CancelButton)
+    {
+        wxTEST_DIALOG(CloseBy(way), CancelAnswer());
+    }
+    else
+    {
+        RealQuestion question(refusal);
+        CloseBy(way);
+        EXPECT_EQ(question.m_asked, 1);
+    }
+
+    EXPECT_FALSE(Closed(way, pageCount));
+    ASSERT_TRUE(m_frame);
+    ASSERT_EQ(m_frame->m_notebook->GetPageCount(), pageCount);
+    for (int i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NE(m_frame->m_notebook->GetPageIndex(pages[i]), wxNOT_FOUND);
+        EXPECT_TRUE(pages[i]->m_isModified);
+        EXPECT_EQ(pages[i]->m_shapes.size(), 60u);
+        EXPECT_EQ(ReadFile(paths[i]), kOldContent);
+    }
+    for (VelunarCanvas* page : pages)
+        page->m_isModified = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysAndRefusals, RefusalTest,
+                         ::testing::Combine(::testing::ValuesIn(kWays),
+                                            ::testing::Values(Refusal::CancelButton, Refusal::Escape,
+                                                              Refusal::CloseBox)),
+                         [](const ::testing::TestParamInfo<std::tuple<Way, Refusal>>& param)
+                         {
+                             std::string name = std::string(NameOf(std::get<0>(param.param))) + "_" +
+                                                NameOf(std::get<1>(param.param));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// A question that no test expected does not wait for a user: it fails the test and is ended at once as if
+// cancelled, whether no answers were given at all or the answers given were used up (as when Quit would ask
+// twice about one page).
+TEST_F(SavePromptTest, AQuestionNobodyExpectedFailsTheTestAndIsCancelled)
+{
+    const wxString path = m_dir + "/stray.vlm";
+    WriteFile(path, kOldContent);
+    VelunarCanvas* canvas = ModelPage(path, true);
+
+    ::testing::TestPartResultArray failures;
+    int second = 0;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        CloseBy(Way::Quit);
+        wxTEST_DIALOG(
+            {
+                wxMessageBox(kQuestion, kCaption, wxYES_NO | wxCANCEL);
+                second = wxMessageBox(kQuestion, kCaption, wxYES_NO | wxCANCEL);
+            },
+            MessageAnswer(kQuestion, kCaption, wxID_NO));
+    }
+
+    ASSERT_GE(failures.size(), 2);
+    int unexpected = 0;
+    for (int i = 0; i < failures.size(); ++i)
+        if (std::string(failures.GetTestPartResult(i).message()).find("unexpected dialog") !=
+            std::string::npos)
+            ++unexpected;
+    EXPECT_EQ(unexpected, 2);
+    EXPECT_EQ(second, wxCANCEL);
+    // The question on Quit ended as Cancel: the program and the page's changes are still there.
+    EXPECT_FALSE(Closed(Way::Quit, 0));
+    ASSERT_TRUE(m_frame);
+    EXPECT_TRUE(canvas->m_isModified);
+    EXPECT_EQ(ReadFile(path), kOldContent);
+    canvas->m_isModified = false;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "app/VelunarMain.h"
 
 #include <gtest/gtest.h>
+#include <wx/ribbon/bar.h>
 #include <wx/aui/auibook.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -731,8 +732,9 @@ TEST_F(CanvasPaintFrameTest, ScrollingAndStatusTextsDoNotRepaintTheCanvasOverAnd
 {
     EXPECT_TRUE(m_canvas->KeepScrollBarsBesideView());
     // In a corner of the screen that the windows of other test programs sharing the display do not cover:
-    // uncovering it would repaint it too.
-    m_frame->SetSize(1510, 1110, 400, 320);
+    // uncovering it would repaint it too. The window keeps the width its ribbon asks for: this canvas lies
+    // over the ribbon, which lays itself out again when it is narrower than its panels.
+    m_frame->SetSize(1510, 1110, m_frame->m_ribbon->GetBestSize().x, 320);
     m_canvas->SetSize(0, 0, 380, 260);
     Pump(100);
     int paints = 0;

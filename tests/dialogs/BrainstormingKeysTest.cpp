@@ -5,6 +5,7 @@
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/BrainstormingDlg.h"
 #include "shapes/Shape.h"
+#include "support/RealDialog.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using testing_support::Pump;
@@ -49,6 +51,7 @@ protected:
             return wxID_CANCEL;
         }
         ++m_shown;
+        m_real = std::make_unique<testing_support::RealDialog>(brainstorming);
         m_watchdog.Bind(wxEVT_TIMER,
                         [brainstorming](wxTimerEvent&)
                         {
@@ -59,11 +62,16 @@ protected:
         brainstorming->CallAfter([this, brainstorming] { m_driver(*brainstorming); });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override { m_watchdog.Stop(); }
+    void Exit(wxDialog*) override
+    {
+        m_watchdog.Stop();
+        m_real.reset();
+    }
 
 private:
     std::function<void(BrainstormingDlg&)> m_driver;
     wxTimer m_watchdog;
+    std::unique_ptr<testing_support::RealDialog> m_real;
     int m_shown = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "dialogs/PropertyDlg.h"
 #include "shapes/Shape.h"
 #include "support/DialogAnswers.h"
+#include "support/RealDialog.h"
 #include "support/TestSupport.h"
 
 #include <glib.h>
@@ -673,7 +674,10 @@ TEST(DialogLayoutTest, ConfirmingEndsAModalDialogAndHidesAShownOne)
 
     dialog->SetReturnCode(0);
     dialog->CallAfter([dialog] { DialogLayout::EndConfirmed(*dialog); });
-    EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    {
+        const testing_support::RealDialog real(dialog);
+        EXPECT_EQ(dialog->ShowModal(), wxID_OK);
+    }
     EXPECT_FALSE(dialog->IsShown());
     frame->Destroy();
     testing_support::Pump(20);

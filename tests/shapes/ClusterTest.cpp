@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/xml/xml.h>
 
 #include <algorithm>
 #include <climits>
@@ -295,9 +296,14 @@ TEST_F(ClusterTest, ArrowsOfTheClusterFollowCollapseExpandAndMove)
 
     cluster->Collapse();
     EXPECT_EQ(toCluster->m_headPt.x, 500);
-    EXPECT_EQ(toMember->m_headPt, memberHead) << "arrows of members are left as they were";
+    // The collapsed cluster is (500, 200, 100, 100): the member's arrow comes in through its bottom edge.
+    EXPECT_EQ(toMember->m_headPt.y, 299) << "an arrow of a hidden member ends on the collapsed outline";
+    EXPECT_GE(toMember->m_headPt.x, 500);
+    EXPECT_LE(toMember->m_headPt.x, 599);
+    EXPECT_EQ(toMember->m_to, inside);
     cluster->Expand();
     EXPECT_EQ(toCluster->m_headPt.x, 400);
+    EXPECT_EQ(toMember->m_headPt, memberHead);
 
     cluster->MoveBy(wxPoint(50, 10));
     EXPECT_EQ(cluster->m_rect, wxRect(450, 110, 300, 300));
@@ -305,6 +311,117 @@ TEST_F(ClusterTest, ArrowsOfTheClusterFollowCollapseExpandAndMove)
     EXPECT_EQ(toCluster->m_headPt.x, 450);
     EXPECT_NE(toMember->m_headPt, memberHead) << "a moved member re-routes its own arrows";
     EXPECT_EQ(cluster->m_arrows, std::vector<Arrow*>{toCluster});
+}
+
+// An arrow to a member of a collapsed cluster ends on the cluster's outline, on screen; it still joins the
+// member, in the model and in the file, and goes back to the member when the cluster is expanded.
+class CollapsedMemberArrowTest : public ClusterTest
+{
+protected:
+    void SetUp() override
+    {
+        ClusterTest::SetUp();
+        m_cluster = AddCluster(wxRect(100, 100, 500, 300)); // collapsed: (200, 200, 300, 100)
+        m_cluster->m_fillColor = wxColour(240, 220, 120);
+        m_member = AddShape(wxPoint(0, 0));
+        m_member->SetRect(110, 230, 60, 40); // centre (140, 250), left of the collapsed outline
+        m_cluster->AddShape(m_member);
+        m_free = AddShape(wxPoint(0, 0));
+        m_free->SetRect(650, 230, 60, 40); // centre (680, 250)
+        m_arrow = Connect(m_free, m_member);
+        m_canvas->m_solidColor = true;
+    }
+
+    // The canvas's order: clusters (with their members), free shapes, then arrows.
+    wxImage Paint() const
+    {
+        return PaintToImage(wxSize(800, 500),
+                            [&](wxDC& dc, wxGraphicsContext* gc)
+                            {
+                                for (Cluster* cluster : m_canvas->m_clusters)
+                                    cluster->Draw(dc, gc);
+                                for (Shape* shape : m_canvas->m_shapes)
+                                    shape->Draw(dc, gc);
+                                for (Arrow* arrow : m_canvas->m_arrows)
+                                    arrow->Draw(dc, gc);
+                            });
+    }
+
+    static bool IsDark(const wxColour& c) { return c.Red() < 90 && c.Green() < 90 && c.Blue() < 90; }
+
+    Cluster* m_cluster = nullptr;
+    Shape* m_member = nullptr;
+    Shape* m_free = nullptr;
+    Arrow* m_arrow = nullptr;
+};
+
+TEST_F(CollapsedMemberArrowTest, IsDrawnToTheCollapsedOutlineAndBackToTheMember)
+{
+    ASSERT_EQ(m_arrow->m_headPt.y, 250);
+    ASSERT_LE(m_arrow->m_headPt.x, 171);
+    wxImage image = Paint();
+    EXPECT_TRUE(IsDark(Pixel(image, 185, 250))) << "expanded: the arrow runs on to the member";
+
+    m_cluster->Collapse();
+    EXPECT_EQ(m_arrow->m_to, m_member);
+    EXPECT_FALSE(m_arrow->m_isHidden);
+    EXPECT_EQ(m_arrow->m_headPt.y, 250);
+    EXPECT_GE(m_arrow->m_headPt.x, 499);
+    EXPECT_LE(m_arrow->m_headPt.x, 500);
+    image = Paint();
+    // Short of the outline the arrow is drawn; inside the collapsed cluster and in the empty space where the
+    // member was, nothing of it.
+    EXPECT_TRUE(IsDark(Pixel(image, 575, 250)));
+    EXPECT_TRUE(Near(Pixel(image, 350, 250), m_cluster->m_fillColor, 10))
+        << Pixel(image, 350, 250).GetAsString();
+    EXPECT_TRUE(Near(Pixel(image, 185, 250), *wxWHITE)) << Pixel(image, 185, 250).GetAsString();
+
+    // Moved while collapsed, the arrow follows the outline.
+    m_cluster->MoveBy(wxPoint(0, 20));
+    EXPECT_GE(m_arrow->m_headPt.x, 499);
+    EXPECT_LE(m_arrow->m_headPt.x, 500);
+
+    m_cluster->MoveBy(wxPoint(0, -20));
+    m_cluster->Expand();
+    EXPECT_EQ(m_arrow->m_headPt.y, 250);
+    EXPECT_LE(m_arrow->m_headPt.x, 171);
+    image = Paint();
+    EXPECT_TRUE(IsDark(Pixel(image, 185, 250)));
+}
+
+TEST_F(CollapsedMemberArrowTest, TheFileKeepsTheMemberAsTheEnd)
+{
+    m_cluster->Collapse();
+    const wxString path = testing_support::MakeTempDir("collapsed") + "/model.vlm";
+    ASSERT_TRUE(m_canvas->SaveModel(path));
+
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(path));
+    const wxXmlNode* stored = nullptr;
+    for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node; node = node->GetNext())
+        if (node->GetAttribute("ObjName") == "ARROW")
+            stored = node;
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetAttribute("headX"), "140");
+    EXPECT_EQ(stored->GetAttribute("headY"), "250");
+
+    VelunarCanvas* loaded = new VelunarCanvas(m_frame);
+    loaded->ApplyPreferences();
+    ASSERT_TRUE(loaded->LoadModel(path, true));
+    ASSERT_EQ(loaded->m_clusters.size(), 1u);
+    ASSERT_EQ(loaded->m_arrows.size(), 1u);
+    Cluster* cluster = loaded->m_clusters.front();
+    Arrow* arrow = loaded->m_arrows.front();
+    ASSERT_FALSE(cluster->m_isExpanded);
+    ASSERT_EQ(cluster->m_shapes.size(), 1u);
+    EXPECT_EQ(arrow->m_to, cluster->m_shapes.front());
+    EXPECT_EQ(arrow->m_headPt.y, 250);
+    EXPECT_GE(arrow->m_headPt.x, 499);
+    EXPECT_LE(arrow->m_headPt.x, 500);
+
+    cluster->Expand();
+    EXPECT_LE(arrow->m_headPt.x, 171);
+    delete loaded;
 }
 
 TEST_F(ClusterTest, EllipseClusterIsHitInsideItsOutlineOnly)

@@ -3,6 +3,8 @@
 // shown for real.
 #pragma once
 
+#include "support/RealDialog.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -95,6 +97,7 @@ int RunModal(Dialog& dialog, const std::function<void(typename NonDeduced<Dialog
                   });
     watchdog.StartOnce(10000);
     dialog.CallAfter([&dialog, &driver] { driver(dialog); });
+    const RealDialog real(&dialog);
     const int result = dialog.ShowModal();
     watchdog.Stop();
     return result;

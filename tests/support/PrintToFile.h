@@ -2,6 +2,8 @@
 // its print dialog: the dialog is shown for real and answered once it has selected the printer.
 #pragma once
 
+#include "support/RealDialog.h"
+
 #include <wx/cmndata.h>
 #include <wx/gtk/print.h>
 #include <wx/time.h>
@@ -37,7 +39,8 @@ inline bool PrintToFile(wxPrintData& data, const wxString& path)
     return true;
 }
 
-// Answers GTK's print dialog with Print as soon as it has a printer selected; records when it did.
+// Shows GTK's print dialog for real and answers it with Print as soon as it has a printer selected; records
+// when it did.
 class PrintDialogAnswer
 {
 public:
@@ -68,6 +71,7 @@ private:
         g_list_free(list);
     }
 
+    RealDialogsOfClass m_shownForReal{"wxGtkPrintDialog"};
     wxTimer m_timer;
     bool m_answered = false;
     wxLongLong m_answeredAt;

@@ -1,5 +1,6 @@
 // Test entry point: hosts the real application object without running its start-up, fails the running test on
-// any toolkit assertion and records log messages instead of showing them.
+// any toolkit assertion or modal dialog that nothing answered, and records log messages instead of showing
+// them.
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         return 2;
     }
     wxSetAssertHandler(FailOnAssert);
+    testing_support::InstallStrayDialogHook();
     testing_support::CountToolkitCriticals();
     delete wxLog::SetActiveTarget(&testing_support::Log());
     wxLog::SetLogLevel(wxLOG_Info);

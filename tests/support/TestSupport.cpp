@@ -1,12 +1,19 @@
 #include "support/TestSupport.h"
 
+#include "support/RealDialog.h"
+
+#include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testing_support
@@ -77,6 +84,39 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 void Pump(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+namespace
+{
+
+class StrayDialogHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (IsShownForReal(dialog))
+            return wxID_NONE;
+        wxString what = dialog->GetTitle();
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            what = box->GetCaption() + " / " + box->GetMessage();
+        ADD_FAILURE() << "unexpected dialog, cancelled: " << dialog->GetClassInfo()->GetClassName() << " "
+                      << what.utf8_str().data();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+void InstallStrayDialogHook()
+{
+    // Registered first, so every hook of a test, wxTEST_DIALOG's included, is asked before it.
+    static StrayDialogHook* hook = nullptr;
+    if (!hook)
+    {
+        hook = new StrayDialogHook;
+        hook->Register();
+    }
 }
 
 namespace

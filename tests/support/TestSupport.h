@@ -43,6 +43,13 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Runs the event loop for the given time.
 void Pump(int ms = 50);
 
+// Installed by the test main for the whole run: a modal dialog that no test expected (nothing answered it
+// through wxTEST_DIALOG or a hook of its own, and it was not let through as a RealDialog of RealDialog.h)
+// fails the running test and is ended at once with wxID_CANCEL, never shown; a test does not sit waiting for
+// a user until its time limit. A wxTEST_DIALOG whose expectations are used up reports the extra dialog itself
+// and lets it go on to this hook, which ends it.
+void InstallStrayDialogHook();
+
 // Counts every critical warning of the toolkit's libraries (GTK, GDK, GLib), which otherwise only reach
 // standard error; they still go there too.
 void CountToolkitCriticals();
