@@ -8,6 +8,7 @@
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
+#include "shapes/WorkerPool.h"
 
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -694,21 +694,16 @@ Shape* Build(const ElementState& state, VelunarCanvas* canvas, Blanks& blanks)
 template <typename Work> void InSlices(std::size_t count, const Work& work)
 {
     constexpr std::size_t kPerThread = 4096;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>({cores, 8, (count + kPerThread - 1) / kPerThread});
-    if (threads <= 1)
+    if (count <= kPerThread)
     {
         work(std::size_t(0), count);
         return;
     }
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
+    WorkerPool& pool = WorkerPool::Shared();
+    const std::size_t threads = std::min(pool.Size() + 1, (count + kPerThread - 1) / kPerThread);
     const std::size_t slice = (count + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, std::min(count, t * slice), std::min(count, (t + 1) * slice));
-    work(std::size_t(0), std::min(count, slice));
-    for (std::thread& helper : helpers)
-        helper.join();
+    pool.Run(threads,
+             [&](std::size_t t) { work(std::min(count, t * slice), std::min(count, (t + 1) * slice)); });
 }
 
 // A list of entries kept in fixed slices, each shared by every moment in which it is unchanged: a moment

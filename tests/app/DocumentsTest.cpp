@@ -9,7 +9,7 @@
 #include "support/RealDialog.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Shape.h"
 
