@@ -7,9 +7,10 @@
 //  - Apart: every other member, each with why a moment does not keep it as a field.
 //
 // A member added to Shape or to one of its kinds goes into one of the three lists. ElementFieldsTest fails
-// until it does: it finds every byte an element's constructors write and requires each to lie in a member
-// these lists name. A check of sizeof could not do that, as a new bool or int may sit in the padding between
-// two members without changing the size.
+// until it does: it builds every kind, by its constructor and by its copy constructor, over memory filled
+// with zeros and over memory filled with ones, and requires every byte either build wrote to lie in a member
+// these lists name. A check of sizeof could not do that: a new bool or int may sit in the padding between two
+// members, or at the end of a kind, and leave the size as it was.
 #pragma once
 
 #include "canvas/undo/ElementState.h"
