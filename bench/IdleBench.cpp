@@ -3,7 +3,7 @@
 // is reported as a share of one core, alongside the paints the canvas received.
 #include "BenchModel.h"
 
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/evtloop.h>

@@ -10,7 +10,7 @@
 #include "BenchTiming.h"
 #include "app/MyPrintout.h"
 #include "app/VelunarApp.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "support/PrintToFile.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-# Draws the five 32 x 32 shape-kind pictures of sources/dialogs/ShapeKindGrid.cpp as XPM arrays, each with its
-# own number of colours (the transparent one included): anti-aliased outlines and a shaded fill, quantised down.
-# Usage: python3 scripts/shape-kind-pictures.py > pictures.txt, then paste the arrays into the source file.
-import math, sys
+# Draws the five 32 x 32 shape-kind pictures that the dialogs show as XPM files, each with its own number of
+# colours (the transparent one included): anti-aliased outlines and a shaded fill, quantised down.
+# Usage: python3 scripts/shape-kind-pictures.py, which writes sources/pictures/shape_kinds/*.xpm.
+import math, os, sys
 
 SIZE = 32
 SS = 6  # subsamples per pixel side
@@ -129,19 +129,20 @@ def xpm(name, pixels):
     code = {None: " "}
     for i, c in enumerate(colours):
         code[c] = CHARS[i]
-    out = ["const char* const %s[] = {" % name]
-    out.append('    "%d %d %d 1",' % (SIZE, SIZE, len(colours) + 1))
-    out.append('    "  c None",')
+    out = ["/* XPM */", "static const char* const %s_xpm[] = {" % name]
+    out.append('"%d %d %d 1",' % (SIZE, SIZE, len(colours) + 1))
+    out.append('"  c None",')
     for c in colours:
-        out.append('    "%s c #%02X%02X%02X",' % (code[c], *c))
+        out.append('"%s c #%02X%02X%02X",' % (code[c], *c))
     for i, row in enumerate(pixels):
-        out.append('    "%s"%s' % ("".join(code[c] for c in row), "," if i < SIZE - 1 else ""))
+        out.append('"%s"%s' % ("".join(code[c] for c in row), "," if i < SIZE - 1 else ""))
     out.append("};")
-    return "\n".join(out)
+    return "\n".join(out) + "\n"
 
-icons = [("kHexagonXpm", hexagon(False), 19), ("kFlatHexagonXpm", hexagon(True), 28),
-         ("kRectangleXpm", rect(), 5), ("kRoundedRectXpm", rounded(1, 5, 31, 27, 8), 10),
-         ("kCircleXpm", circle(), 53)]
+icons = [("hexagon", hexagon(False), 19), ("flat_hexagon", hexagon(True), 28),
+         ("rectangle", rect(), 5), ("rounded_rect", rounded(1, 5, 31, 27, 8), 10),
+         ("circle", circle(), 53)]
+folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sources", "pictures", "shape_kinds")
 for name, shape, colours in icons:
-    print(xpm(name, quantize(render(shape), colours - 1)))
-    print()
+    with open(os.path.join(folder, name + ".xpm"), "w") as f:
+        f.write(xpm(name, quantize(render(shape), colours - 1)))

@@ -1,7 +1,7 @@
 // The program's entry point: a release-style start with assertions silenced and debug records dropped.
-#include "app/CurlLibrary.h"
 #include "app/StartupMarker.h"
 #include "app/VelunarApp.h"
+#include "net/CurlLibrary.h"
 
 #include <wx/init.h>
 #include <wx/log.h>

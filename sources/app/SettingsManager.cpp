@@ -55,51 +55,67 @@ void Wipe(std::string& text)
     text.clear();
 }
 
-// What a keyring call on the worker thread hands back. Shared, because a call that outlives its time-out
-// finishes on its own after the caller has gone.
-struct KeyringAnswer
+// A secret as the keyring library hands it over, in the library's own memory: freeing it overwrites it first.
+// Moving it hands over that memory, so no copy is left behind.
+struct SecretFree
 {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
+    void operator()(gchar* secret) const { secret_password_free(secret); }
+};
+using SecretText = std::unique_ptr<gchar, SecretFree>;
+
+// What a keyring call hands back.
+struct KeyringResult
+{
     bool succeeded = false;
-    std::string secret;
+    SecretText secret; // a lookup's secret
     std::string error;
 };
 
 // Runs call on a thread of its own and waits for it at most the keyring time-out. The synchronous keyring
 // calls wait for the user while a locked keyring shows its unlock prompt, and cancelling them does not end
 // that wait; so a call that does not answer in time is left to finish alone and counts as failed.
-std::shared_ptr<KeyringAnswer> RunBounded(std::function<void(KeyringAnswer&)> call)
+//
+// Such a thread is detached and never waited for, also not at exit: it may wait as long as the prompt stays
+// open, and the program must quit all the same. It may go on running while the process ends, so it touches
+// no program state: only its own copies of the call's texts, the schema (which is never destroyed) and the
+// state it shares with its caller, which the caller gives up when the time-out ends. A secret it reads after
+// that is freed, and so overwritten, on that thread at once.
+KeyringResult RunBounded(std::function<KeyringResult()> call)
 {
-    auto answer = std::make_shared<KeyringAnswer>();
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        bool abandoned = false;
+        KeyringResult result;
+    };
+    auto shared = std::make_shared<Shared>();
     std::thread worker(
-        [answer, call = std::move(call)]() mutable
+        [shared, call = std::move(call)]
         {
-            KeyringAnswer result;
-            call(result);
-            std::lock_guard<std::mutex> lock(answer->mutex);
-            answer->succeeded = result.succeeded;
-            answer->secret.swap(result.secret);
-            answer->error.swap(result.error);
-            answer->done = true;
-            answer->finished.notify_all();
+            KeyringResult result = call();
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            if (shared->abandoned)
+                return; // the caller has gone: result, and any secret in it, goes here
+            shared->result = std::move(result);
+            shared->done = true;
+            shared->finished.notify_all();
         });
-    bool done;
     {
-        std::unique_lock<std::mutex> lock(answer->mutex);
-        done =
-            answer->finished.wait_for(lock, SettingsManager::KeyringTimeout(), [&] { return answer->done; });
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        if (!shared->finished.wait_for(lock, SettingsManager::KeyringTimeout(), [&] { return shared->done; }))
+        {
+            shared->abandoned = true;
+            lock.unlock();
+            worker.detach();
+            KeyringResult timedOut;
+            timedOut.error = "the keyring did not answer in time";
+            return timedOut;
+        }
     }
-    if (done)
-    {
-        worker.join();
-        return answer;
-    }
-    worker.detach();
-    auto timedOut = std::make_shared<KeyringAnswer>();
-    timedOut->error = "the keyring did not answer in time";
-    return timedOut;
+    worker.join();
+    return std::move(shared->result);
 }
 
 // The toolkit's reading of a colour text, except that the components of the "rgb(...)" and "rgba(...)" forms
@@ -248,25 +264,19 @@ wxString SettingsManager::LoadKey(const wxString& app, const wxString& service)
     // A text with a lone surrogate has no valid UTF-8 form; nothing can be stored under it.
     if (!IsValidUtf8(appText) || !IsValidUtf8(serviceText))
         return wxString();
-    const std::shared_ptr<KeyringAnswer> answer = RunBounded(
-        [app = std::move(appText), service = std::move(serviceText)](KeyringAnswer& result)
+    const KeyringResult answer = RunBounded(
+        [app = std::move(appText), service = std::move(serviceText)]
         {
+            KeyringResult result;
             GError* error = nullptr;
-            gchar* secret = secret_password_lookup_sync(&KeyringSchema(), nullptr, &error, "app", app.c_str(),
-                                                        "service", service.c_str(), nullptr);
-            if (secret)
-            {
-                result.secret = secret;
-                result.succeeded = true;
-                secret_password_free(secret);
-            }
+            result.secret.reset(secret_password_lookup_sync(
+                &KeyringSchema(), nullptr, &error, "app", app.c_str(), "service", service.c_str(), nullptr));
+            result.succeeded = result.secret != nullptr;
             if (error)
                 g_error_free(error);
+            return result;
         });
-    std::lock_guard<std::mutex> lock(answer->mutex);
-    const wxString key = answer->succeeded ? wxString::FromUTF8(answer->secret) : wxString();
-    Wipe(answer->secret);
-    return key;
+    return answer.succeeded ? wxString::FromUTF8(answer.secret.get()) : wxString();
 }
 
 bool SettingsManager::SaveKey(const wxString& app, const wxString& service, const wxString& key)
@@ -280,10 +290,10 @@ bool SettingsManager::SaveKey(const wxString& app, const wxString& service, cons
         wxLogError("secret_password_store_sync failed: %s", "a name or the secret is not valid text");
         return false;
     }
-    const std::shared_ptr<KeyringAnswer> answer = RunBounded(
-        [app = std::move(appText), service = std::move(serviceText),
-         secret = std::move(secretText)](KeyringAnswer& result) mutable
+    const KeyringResult answer = RunBounded(
+        [app = std::move(appText), service = std::move(serviceText), secret = std::move(secretText)]() mutable
         {
+            KeyringResult result;
             GError* error = nullptr;
             result.succeeded =
                 secret_password_store_sync(&KeyringSchema(), "default", app.c_str(), secret.c_str(), nullptr,
@@ -293,11 +303,11 @@ bool SettingsManager::SaveKey(const wxString& app, const wxString& service, cons
                 result.error = ErrorText(error);
             else if (error)
                 g_error_free(error);
+            return result;
         });
-    std::lock_guard<std::mutex> lock(answer->mutex);
-    if (!answer->succeeded)
+    if (!answer.succeeded)
     {
-        wxLogError("secret_password_store_sync failed: %s", wxString::FromUTF8(answer->error));
+        wxLogError("secret_password_store_sync failed: %s", wxString::FromUTF8(answer.error));
         return false;
     }
     return true;

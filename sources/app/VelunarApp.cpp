@@ -1,9 +1,10 @@
 #include "app/VelunarApp.h"
 
-#include "app/HttpSession.h"
-#include "app/SplashPicture.h"
-#include "app/VelunarMain.h"
-#include "canvas/XpmPicture.h"
+#include "app/VelunarFrame.h"
+#include "net/HttpRequestEvent.h"
+#include "net/HttpSession.h"
+#include "pictures/SplashPicture.h"
+#include "pictures/XpmPicture.h"
 
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>
@@ -22,13 +23,30 @@ wxPageSetupDialogData* g_pageSetupData = nullptr;
 
 wxIMPLEMENT_APP_NO_MAIN(VelunarApp);
 
-VelunarApp::VelunarApp() = default;
-VelunarApp::~VelunarApp()
+namespace
 {
-    // Every update request queues its last event to this object: none may still run once it is gone, also
-    // when the program ends without its exit step.
+
+// Every update request queues its last event to the application object. A pending one is cancelled, not
+// waited for: quitting takes no longer with one than without. The session is made by the first update check,
+// so a run that made none has nothing to cancel, and must not make a session (and open libcurl) to find out.
+void CancelUpdateRequests()
+{
     if (HttpSession::DefaultExists())
         HttpSession::Default().CancelAll();
+}
+
+} // namespace
+
+VelunarApp::VelunarApp()
+{
+    Bind(EVT_HTTP_REQUEST_STATE, &VelunarApp::OnUpdateRequestState, this);
+}
+
+VelunarApp::~VelunarApp()
+{
+    // No request may still run once the application object is gone, also when the program ends without its
+    // exit step.
+    CancelUpdateRequests();
 }
 
 bool VelunarApp::OnInit()
@@ -50,8 +68,7 @@ bool VelunarApp::OnInit()
 
 int VelunarApp::OnExit()
 {
-    // A pending update request is cancelled, not waited for: quitting takes no longer with one than without.
-    HttpSession::Default().CancelAll();
+    CancelUpdateRequests();
     DeletePrintSetup();
     return wxApp::OnExit();
 }

@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/string.h>
 
+#include <map>
+
 class HttpRequestEvent;
 class VelunarFrame;
 class wxCmdLineParser;
@@ -67,12 +69,16 @@ public:
     bool m_hasFileArgument = false;
 
 private:
-    void OnUpdateRequestState(HttpRequestEvent& event, int requestId, bool manual);
+    // Bound once for every update request; handles the events of the checks in m_pendingUpdateChecks.
+    void OnUpdateRequestState(HttpRequestEvent& event);
     // Reads "latest_version" and "download_url" from the root's children; false when the body is not XML.
     static bool ReadUpdateFeed(wxInputStream& stream, wxString* latest, wxString* url);
 
     // Creates documents folder + "/" + name, reports a failure in a box and returns the full path either way.
     static wxString CreateDocumentsFolder(const wxString& name);
+
+    // The update checks whose request has not ended yet, by request identifier: whether each is manual.
+    std::map<int, bool> m_pendingUpdateChecks;
 };
 
 wxDECLARE_APP(VelunarApp);

@@ -3,9 +3,9 @@
 #include "app/VelunarApp.h"
 
 #include "app/Browser.h"
-#include "app/HttpRequestEvent.h"
-#include "app/HttpSession.h"
-#include "app/WebAddress.h"
+#include "net/HttpRequestEvent.h"
+#include "net/HttpSession.h"
+#include "net/WebAddress.h"
 
 #include <wx/arrstr.h>
 #include <wx/log.h>
@@ -88,23 +88,27 @@ void VelunarApp::CheckForUpdates(bool manual)
     request.SetHeader("Pragma", "no-cache");
     request.SetHeader("Expires", "0");
     request.SetMethod("GET");
-    Bind(
-        EVT_HTTP_REQUEST_STATE,
-        [this, requestId, manual](HttpRequestEvent& event)
-        { OnUpdateRequestState(event, requestId, manual); },
-        requestId);
+    m_pendingUpdateChecks[requestId] = manual;
     request.Start();
 }
 
-void VelunarApp::OnUpdateRequestState(HttpRequestEvent& event, int requestId, bool manual)
+void VelunarApp::OnUpdateRequestState(HttpRequestEvent& event)
 {
-    if (event.GetId() != requestId)
+    const auto pending = m_pendingUpdateChecks.find(event.GetId());
+    if (pending == m_pendingUpdateChecks.end())
     {
         event.Skip();
         return;
     }
+    const bool manual = pending->second;
+    // A final state ends the check before it is handled: the boxes shown below run the event loop, and no
+    // later event under its identifier may be taken for an answer.
+    const HttpRequestState state = event.GetState();
+    if (state == HttpRequestState::Completed || state == HttpRequestState::Failed ||
+        state == HttpRequestState::Cancelled)
+        m_pendingUpdateChecks.erase(pending);
     // A silent check speaks only to offer a newer version; its failures stay unseen.
-    switch (event.GetState())
+    switch (state)
     {
     case HttpRequestState::Completed:
     {

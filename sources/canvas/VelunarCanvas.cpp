@@ -10,7 +10,7 @@
 #include "shapes/Line.h"
 #include "canvas/NoteFrame.h"
 #include "shapes/Shape.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/app.h>
 #include <wx/textctrl.h>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "canvas/undo/ModelSnapshot.h"
+#include "pictures/CursorPictures.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -79,7 +80,7 @@ public:
     void UpdateCursor();
     void SetPanTool();
     // Shows an entry of m_cursors, or a stock cursor, and records which one the window shows.
-    void ShowCursor(int entry);
+    void ShowCursor(cursor_pictures::Entry entry);
     void ShowStockCursor(wxStockCursor id);
 
     // Mouse input: a left press on an element, or on the empty canvas, at a model point.
@@ -217,7 +218,7 @@ public:
 
     // Pictures of the view and the save prompt.
     // Asks for a file name, then saves the view as the window shows it, as an image of that type.
-    void SaveAsPicture(int type);
+    void SaveAsPicture(wxBitmapType type);
     // The view as the window shows it (scroll position and zoom), painted from the model at the client size.
     wxImage RenderView();
     // Writes the view as an image of that type; false when no such picture could be written, with the
@@ -328,9 +329,9 @@ public:
     // of painting steps between.
     double m_lastZoomPaintMs = 0.0;
     double m_paintedZoom = 1.0; // the zoom of the window's last paint
-    wxCursor m_cursors[15];
-    // The cursor last set: an entry of m_cursors, or -1 with m_shownStockCursor for a stock cursor.
-    int m_shownCursorEntry = -1;
+    wxCursor m_cursors[cursor_pictures::kEntryCount];
+    // The cursor last set: an entry of m_cursors, or NO_ENTRY with m_shownStockCursor for a stock cursor.
+    cursor_pictures::Entry m_shownCursorEntry = cursor_pictures::NO_ENTRY;
     wxStockCursor m_shownStockCursor = wxCURSOR_NONE;
     VelunarFrame* m_frame = nullptr;
     wxTextCtrl* m_textCtrl = nullptr;

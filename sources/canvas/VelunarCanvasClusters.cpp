@@ -5,7 +5,7 @@
 #include "shapes/Cluster.h"
 #include "app/CommandIds.h"
 #include "shapes/IntMath.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>

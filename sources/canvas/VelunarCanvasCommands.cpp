@@ -11,7 +11,7 @@
 #include "shapes/Shape.h"
 #include "shapes/ShapeChoice.h"
 #include "shapes/Title.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/checkbox.h>
 #include <wx/menu.h>

@@ -6,7 +6,7 @@
 #include "canvas/InputState.h"
 #include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>

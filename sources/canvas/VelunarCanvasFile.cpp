@@ -13,7 +13,7 @@
 #include "shapes/ModelXml.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -42,7 +42,7 @@ namespace
 {
 
 // Without a main window new clusters are rounded rectangles.
-constexpr int kFallbackClusterShape = 2;
+constexpr int kFallbackClusterShape = CLUSTER_ROUNDEDRECT;
 
 // ---- Writing ----------------------------------------------------------------------------------------------
 

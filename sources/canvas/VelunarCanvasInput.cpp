@@ -4,14 +4,14 @@
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "app/CommandIds.h"
-#include "canvas/CursorPictures.h"
-#include "canvas/XpmPicture.h"
+#include "pictures/CursorPictures.h"
+#include "pictures/XpmPicture.h"
 #include "shapes/Hex.h"
 #include "canvas/InputState.h"
 #include "shapes/Line.h"
 #include "canvas/NoteFrame.h"
 #include "shapes/Shape.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/image.h>
 #include <wx/ribbon/buttonbar.h>
@@ -134,7 +134,7 @@ void RefreshRubberBand(VelunarCanvas& canvas, const wxPoint& start, const wxPoin
 
 void VelunarCanvas::LoadCursors()
 {
-    for (const int entry : cursor_pictures::kBuildOrder)
+    for (const cursor_pictures::Entry entry : cursor_pictures::kBuildOrder)
     {
         const cursor_pictures::Picture* picture = cursor_pictures::PictureOf(entry);
         wxCHECK2_MSG(picture, continue, "every built cursor has a picture");
@@ -168,7 +168,7 @@ void VelunarCanvas::SetPanTool()
     SetTool(ID_PANNING);
 }
 
-void VelunarCanvas::ShowCursor(int entry)
+void VelunarCanvas::ShowCursor(cursor_pictures::Entry entry)
 {
     wxCHECK_RET(cursor_pictures::PictureOf(entry), "no cursor picture for this entry");
     m_shownCursorEntry = entry;
@@ -178,7 +178,7 @@ void VelunarCanvas::ShowCursor(int entry)
 
 void VelunarCanvas::ShowStockCursor(wxStockCursor id)
 {
-    m_shownCursorEntry = -1;
+    m_shownCursorEntry = cursor_pictures::NO_ENTRY;
     m_shownStockCursor = id;
     SetCursor(wxCursor(id));
 }

@@ -9,7 +9,7 @@
 #include "dialogs/LinkDlg.h"
 #include "dialogs/NoteDlg.h"
 #include "shapes/Shape.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/file.h>

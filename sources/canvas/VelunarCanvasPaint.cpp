@@ -7,7 +7,7 @@
 #include "canvas/InputState.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>

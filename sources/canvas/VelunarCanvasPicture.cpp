@@ -18,7 +18,7 @@
 namespace
 {
 
-wxString PictureWildcard(int type)
+wxString PictureWildcard(wxBitmapType type)
 {
     switch (type)
     {
@@ -41,7 +41,7 @@ wxString PictureWildcard(int type)
 
 } // namespace
 
-void VelunarCanvas::SaveAsPicture(int type)
+void VelunarCanvas::SaveAsPicture(wxBitmapType type)
 {
     wxFileDialog dialog(this, "Save as a Picture", wxEmptyString, wxEmptyString, PictureWildcard(type),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -49,7 +49,7 @@ void VelunarCanvas::SaveAsPicture(int type)
     if (path.empty())
         return;
     int errorCode = 0;
-    if (!SavePictureTo(path, static_cast<wxBitmapType>(type), &errorCode))
+    if (!SavePictureTo(path, type, &errorCode))
         wxMessageBox(WithSystemReason(wxString::Format("Error writing : %s", path), errorCode), "Error",
                      wxOK | wxICON_ERROR, this);
 }

@@ -1,16 +1,14 @@
 #include "dialogs/BrainstormingDlg.h"
 
 #include "app/CommandIds.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
-#include "dialogs/ShapeKindGrid.h"
 #include "shapes/Cluster.h"
 #include "shapes/ShapeChoice.h"
 #include "shapes/Title.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
-#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -74,19 +72,7 @@ void BrainstormingDlg::CreateControls()
 
     wxStaticBoxSizer* kindBox = DialogLayout::MakeBox(this, wxHORIZONTAL, "SECOND : Choose a shape :");
     top->Add(kindBox, 1, wxEXPAND | wxALL, 10);
-    std::array<wxWindow*, ShapeKindGrid::KindCount> radios{};
-    wxFlexGridSizer* grid = ShapeKindGrid::Build(
-        this,
-        [this](int) -> wxWindow*
-        {
-            return new wxRadioButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                     wxDefaultValidator, "radioButton");
-        },
-        radios);
-    for (size_t index = 0; index < m_kindRadios.size(); ++index)
-        m_kindRadios[index] = static_cast<wxRadioButton*>(radios[index]);
-    // The five are the dialog's only radio buttons, so they form one group without a group start.
-    m_kindRadios[0]->SetValue(true);
+    wxFlexGridSizer* grid = ShapeKindGrid::BuildRadios(this, m_kindRadios);
     kindBox->Add(grid, 1, wxEXPAND | wxALL, 10);
 
     wxStaticBoxSizer* ideaBox = DialogLayout::MakeBox(
@@ -137,9 +123,7 @@ void BrainstormingDlg::Init()
 
 void BrainstormingDlg::UpdateChosenKind()
 {
-    for (size_t index = 0; index < m_kindRadios.size(); ++index)
-        if (m_kindRadios[index] && m_kindRadios[index]->GetValue())
-            m_shapeChoice = CHOICE_HEXAGON + int(index);
+    m_shapeChoice = ShapeKindGrid::ChosenKind(m_kindRadios, m_shapeChoice);
 }
 
 bool BrainstormingDlg::TransferDataFromWindow()

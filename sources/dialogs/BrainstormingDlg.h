@@ -3,16 +3,14 @@
 #pragma once
 
 #include "dialogs/DialogLayout.h"
+#include "dialogs/ShapeKindGrid.h"
 
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
 
-#include <array>
-
 class VelunarCanvas;
 class wxListBox;
-class wxRadioButton;
 class wxTextCtrl;
 
 class BrainstormingDlg : public wxDialog
@@ -43,7 +41,7 @@ public:
     wxArrayString m_ideas;
     wxString m_topic;
     int m_shapeChoice = 0;
-    std::array<wxRadioButton*, 5> m_kindRadios{};
+    ShapeKindGrid::Radios m_kindRadios{};
     // The canvas that receives the shapes, the cluster and the title; not owned, set before the dialog is
     // shown. Without one the buttons create nothing.
     VelunarCanvas* m_canvas = nullptr;

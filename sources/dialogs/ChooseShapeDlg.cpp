@@ -1,10 +1,6 @@
 #include "dialogs/ChooseShapeDlg.h"
 
-#include "dialogs/ShapeKindGrid.h"
-#include "shapes/ShapeChoice.h"
-
 #include <wx/button.h>
-#include <wx/radiobut.h>
 #include <wx/sizer.h>
 
 ChooseShapeDlg::ChooseShapeDlg(wxWindow* parent)
@@ -29,19 +25,7 @@ void ChooseShapeDlg::CreateControls()
     DialogLayout::AddSeparator(this, top);
 
     wxStaticBoxSizer* box = DialogLayout::MakeBox(this, wxHORIZONTAL, "SECOND : Choose a shape :");
-    std::array<wxWindow*, ShapeKindGrid::KindCount> radios{};
-    wxFlexGridSizer* grid = ShapeKindGrid::Build(
-        this,
-        [this](int) -> wxWindow*
-        {
-            return new wxRadioButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                     wxDefaultValidator, "radioButton");
-        },
-        radios);
-    for (size_t index = 0; index < m_kindRadios.size(); ++index)
-        m_kindRadios[index] = static_cast<wxRadioButton*>(radios[index]);
-    // No radio carries wxRB_GROUP: the five are the dialog's only radio buttons and form one group.
-    m_kindRadios[0]->SetValue(true);
+    wxFlexGridSizer* grid = ShapeKindGrid::BuildRadios(this, m_kindRadios);
     box->Add(grid, 1, wxEXPAND | wxALL, 10);
     top->Add(box, 1, wxEXPAND | wxALL, 10);
 
@@ -56,9 +40,7 @@ void ChooseShapeDlg::CreateControls()
 
 void ChooseShapeDlg::UpdateChosenKind()
 {
-    for (size_t index = 0; index < m_kindRadios.size(); ++index)
-        if (m_kindRadios[index] && m_kindRadios[index]->GetValue())
-            m_shapeChoice = CHOICE_HEXAGON + int(index);
+    m_shapeChoice = ShapeKindGrid::ChosenKind(m_kindRadios, m_shapeChoice);
 }
 
 void ChooseShapeDlg::OnOK(wxCommandEvent&)

@@ -3,12 +3,9 @@
 #pragma once
 
 #include "dialogs/DialogLayout.h"
+#include "dialogs/ShapeKindGrid.h"
 
 #include <wx/dialog.h>
-
-#include <array>
-
-class wxRadioButton;
 
 class ChooseShapeDlg : public wxDialog
 {
@@ -25,7 +22,7 @@ public:
 
     // One radio button per ShapeChoice, in code order: hexagon, flat hexagon, rectangle, rounded rectangle,
     // circle.
-    std::array<wxRadioButton*, 5> m_kindRadios{};
+    ShapeKindGrid::Radios m_kindRadios{};
     // The chosen ShapeChoice; 0 until Ok is pressed.
     int m_shapeChoice = 0;
 };

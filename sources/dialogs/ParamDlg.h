@@ -1,6 +1,8 @@
 // The modal dialog "Default parameters": the colours, cluster shape and font sizes that new elements take.
 #pragma once
 
+#include "shapes/ClusterStyle.h"
+
 #include <wx/colour.h>
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -32,8 +34,8 @@ public:
     wxColour m_clusterFillColor;
     wxColour m_textColor;
     wxColour m_lineColor;
-    // A cluster style: 3 rectangle, 2 rounded rectangle, 4 ellipse.
-    int m_clusterShape = 2;
+    // A ClusterStyle.
+    int m_clusterShape = CLUSTER_ROUNDEDRECT;
     wxColourPickerCtrl* m_shapeColourPicker = nullptr;
     wxColourPickerCtrl* m_clusterColourPicker = nullptr;
     wxColourPickerCtrl* m_textColourPicker = nullptr;

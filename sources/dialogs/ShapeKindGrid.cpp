@@ -1,324 +1,15 @@
 #include "dialogs/ShapeKindGrid.h"
 
+#include "pictures/ShapeKindPictures.h"
 #include "shapes/ShapeChoice.h"
 
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
-namespace
-{
-
-// A light blue shape with a dark outline on a transparent ground; the outline's anti-aliased edge and the
-// fill's gentle top-to-bottom shading give each picture its own small set of colours.
-const char* const kHexagonXpm[] = {"32 32 19 1",
-                                   "  c None",
-                                   ". c #1F4E79",
-                                   "# c #2E5C85",
-                                   "+ c #38658E",
-                                   "@ c #4C769C",
-                                   "$ c #5C88AF",
-                                   "% c #6E99BF",
-                                   "& c #84ACCE",
-                                   "* c #91C0E7",
-                                   "= c #9ECBF1",
-                                   "- c #A5D0F3",
-                                   "; c #A8C4DE",
-                                   "> c #ABD3F4",
-                                   ", c #B1D6F6",
-                                   "' c #B6D9F6",
-                                   ") c #BBDCF8",
-                                   "! c #C1DFF9",
-                                   "~ c #C7E2FA",
-                                   "{ c #CEE6FC",
-                                   "               ..               ",
-                                   "              ....              ",
-                                   "            ..@;;@..            ",
-                                   "          ..#&{{{{&#..          ",
-                                   "        ...%~{{{{{{~%...        ",
-                                   "       ..@'{{{{{{{{{{'@..       ",
-                                   "     ..+;{{{{{{{{{{{{{{;+..     ",
-                                   "   ..#&{{{{{{{{{{{{{{{{{{&#..   ",
-                                   "  ..$!~~~~~~~~~~~~~~~~~~~~!$..  ",
-                                   "  .+~~~~~~~~~~~~~~~~~~~~~~~~+.  ",
-                                   "  .+!!!!!!!!!!!!!!!!!!!!!!!!+.  ",
-                                   "  .+!!!!!!!!!!!!!!!!!!!!!!!!+.  ",
-                                   "  .+!!!!!!!!!!!!!!!!!!!!!!!!+.  ",
-                                   "  .+))))))))))))))))))))))))+.  ",
-                                   "  .+))))))))))))))))))))))))+.  ",
-                                   "  .+''''''''''''''''''''''''+.  ",
-                                   "  .+''''''''''''''''''''''''+.  ",
-                                   "  .+,,,,,,,,,,,,,,,,,,,,,,,,+.  ",
-                                   "  .+,,,,,,,,,,,,,,,,,,,,,,,,+.  ",
-                                   "  .+>>>>>>>>>>>>>>>>>>>>>>>>+.  ",
-                                   "  .+>>>>>>>>>>>>>>>>>>>>>>>>+.  ",
-                                   "  .+>>>>>>>>>>>>>>>>>>>>>>>>+.  ",
-                                   "  .+------------------------+.  ",
-                                   "  ..$=--------------------=$..  ",
-                                   "   ..#%==================%#..   ",
-                                   "     ..+&==============&+..     ",
-                                   "       ..@*==========*@..       ",
-                                   "        ...$*======*$...        ",
-                                   "          ..#%====%#..          ",
-                                   "            ..+&&+..            ",
-                                   "              ....              ",
-                                   "               ..               "};
-
-const char* const kFlatHexagonXpm[] = {"32 32 28 1",
-                                       "  c None",
-                                       ". c #1F4E79",
-                                       "# c #23527C",
-                                       "+ c #2E5C85",
-                                       "@ c #33628D",
-                                       "$ c #3D688F",
-                                       "% c #406D95",
-                                       "& c #4D789F",
-                                       "* c #5281AB",
-                                       "= c #678FB3",
-                                       "- c #6A98BF",
-                                       "; c #81A7C8",
-                                       "> c #83AFD4",
-                                       ", c #97C4E8",
-                                       "' c #98BCDA",
-                                       ") c #9BCAF0",
-                                       "! c #A0CDF2",
-                                       "~ c #A5CFF3",
-                                       "{ c #ABD3F4",
-                                       "] c #B1D0EB",
-                                       "^ c #B1D7F6",
-                                       "/ c #B6D9F6",
-                                       "( c #BBDBF7",
-                                       "_ c #C0DEF8",
-                                       ": c #C3E1F9",
-                                       "< c #C7E2FA",
-                                       "[ c #CCE5FB",
-                                       "} c #D1E8FC",
-                                       "                                ",
-                                       "                                ",
-                                       "        ................        ",
-                                       "       .#$$$$$$$$$$$$$$#.       ",
-                                       "       .=}}}}}}}}}}}}}}=.       ",
-                                       "      .+:}}}}}}}}}}}}}}:+.      ",
-                                       "      .;[[[[[[[[[[[[[[[[;.      ",
-                                       "     .$[[[[[[[[[[[[[[[[[[$.     ",
-                                       "    ..'<<<<<<<<<<<<<<<<<<'..    ",
-                                       "    .&<<<<<<<<<<<<<<<<<<<<&.    ",
-                                       "   .#]::::::::::::::::::::]#.   ",
-                                       "   .=______________________=.   ",
-                                       "  .+/______________________/+.  ",
-                                       "  .;((((((((((((((((((((((((;.  ",
-                                       " .%((((((((((((((((((((((((((%. ",
-                                       "..'//////////////////////////'..",
-                                       "..'//////////////////////////'..",
-                                       " .%^^^^^^^^^^^^^^^^^^^^^^^^^^%. ",
-                                       "  .;^^^^^^^^^^^^^^^^^^^^^^^^;.  ",
-                                       "  .+~{{{{{{{{{{{{{{{{{{{{{{~+.  ",
-                                       "   .={{{{{{{{{{{{{{{{{{{{{{=.   ",
-                                       "   .#,{{{{{{{{{{{{{{{{{{{{,#.   ",
-                                       "    .&~~~~~~~~~~~~~~~~~~~~&.    ",
-                                       "    ..>~~~~~~~~~~~~~~~~~~>..    ",
-                                       "     .@!!!!!!!!!!!!!!!!!!@.     ",
-                                       "      .-!!!!!!!!!!!!!!!!-.      ",
-                                       "      .+,)))))))))))))),+.      ",
-                                       "       .*))))))))))))))*.       ",
-                                       "       .#@@@@@@@@@@@@@@#.       ",
-                                       "        ................        ",
-                                       "                                ",
-                                       "                                "};
-
-const char* const kRectangleXpm[] = {"32 32 5 1",
-                                     "  c None",
-                                     ". c #1F4E79",
-                                     "# c #38658E",
-                                     "+ c #A9D1F4",
-                                     "@ c #BCDCF8",
-                                     "                                ",
-                                     "                                ",
-                                     "                                ",
-                                     "                                ",
-                                     "                                ",
-                                     "                                ",
-                                     "................................",
-                                     "..############################..",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#@@@@@@@@@@@@@@@@@@@@@@@@@@@@#.",
-                                     ".#++++++++++++++++++++++++++++#.",
-                                     ".#++++++++++++++++++++++++++++#.",
-                                     ".#++++++++++++++++++++++++++++#.",
-                                     ".#++++++++++++++++++++++++++++#.",
-                                     ".#++++++++++++++++++++++++++++#.",
-                                     "..############################..",
-                                     "................................",
-                                     "                                ",
-                                     "                                ",
-                                     "                                ",
-                                     "                                ",
-                                     "                                ",
-                                     "                                "};
-
-const char* const kRoundedRectXpm[] = {"32 32 10 1",
-                                       "  c None",
-                                       ". c #204F7A",
-                                       "# c #38658E",
-                                       "+ c #49749C",
-                                       "@ c #7CA6C9",
-                                       "$ c #9ABAD6",
-                                       "% c #A3CEF2",
-                                       "& c #ADD4F5",
-                                       "* c #B8DAF7",
-                                       "= c #C5E2FA",
-                                       "                                ",
-                                       "                                ",
-                                       "                                ",
-                                       "                                ",
-                                       "       ..................       ",
-                                       "    ....################....    ",
-                                       "   ..+$==================$+..   ",
-                                       "  ..@======================@..  ",
-                                       " ..@========================@.. ",
-                                       " .+==========================+. ",
-                                       " .$==========================$. ",
-                                       "..============================..",
-                                       ".#============================#.",
-                                       ".#****************************#.",
-                                       ".#****************************#.",
-                                       ".#****************************#.",
-                                       ".#****************************#.",
-                                       ".#&&&&&&&&&&&&&&&&&&&&&&&&&&&&#.",
-                                       ".#&&&&&&&&&&&&&&&&&&&&&&&&&&&&#.",
-                                       ".#&&&&&&&&&&&&&&&&&&&&&&&&&&&&#.",
-                                       "..&&&&&&&&&&&&&&&&&&&&&&&&&&&&..",
-                                       " .@&&&&&&&&&&&&&&&&&&&&&&&&&&@. ",
-                                       " .+%%%%%%%%%%%%%%%%%%%%%%%%%%+. ",
-                                       " ..@%%%%%%%%%%%%%%%%%%%%%%%%@.. ",
-                                       "  ..@%%%%%%%%%%%%%%%%%%%%%%@..  ",
-                                       "   ..+@%%%%%%%%%%%%%%%%%%@+..   ",
-                                       "    ....################....    ",
-                                       "       ..................       ",
-                                       "                                ",
-                                       "                                ",
-                                       "                                ",
-                                       "                                "};
-
-const char* const kCircleXpm[] = {"32 32 53 1",
-                                  "  c None",
-                                  ". c #1F4E79",
-                                  "# c #2A5883",
-                                  "+ c #2D5C85",
-                                  "@ c #325E88",
-                                  "$ c #3D6C97",
-                                  "% c #457198",
-                                  "& c #4D759A",
-                                  "* c #5886AF",
-                                  "= c #6292BB",
-                                  "- c #638EB4",
-                                  "; c #6B91B4",
-                                  "> c #6C97BD",
-                                  ", c #6C9CC6",
-                                  "' c #7698B8",
-                                  ") c #7A9FC0",
-                                  "! c #7CA9D0",
-                                  "~ c #7DA6C9",
-                                  "{ c #83AACC",
-                                  "] c #84A5C2",
-                                  "^ c #8AB7DD",
-                                  "/ c #8EBEE6",
-                                  "( c #94B3CE",
-                                  "_ c #99B7D1",
-                                  ": c #99C8F0",
-                                  "< c #9CBCD8",
-                                  "[ c #9CCBF1",
-                                  "} c #9FC8EA",
-                                  "| c #9FCCF1",
-                                  "1 c #A1CDF2",
-                                  "2 c #A4CFF3",
-                                  "3 c #A6D0F3",
-                                  "4 c #A9D1F4",
-                                  "5 c #ABD3F4",
-                                  "6 c #ADD4F5",
-                                  "7 c #B0CDE6",
-                                  "8 c #B0D6F5",
-                                  "9 c #B2D7F6",
-                                  "0 c #B3D3EE",
-                                  "a c #B5D8F6",
-                                  "b c #B7DAF7",
-                                  "c c #BADBF7",
-                                  "d c #BCDCF8",
-                                  "e c #BFDEF8",
-                                  "f c #C1DFF9",
-                                  "g c #C3E1F9",
-                                  "h c #C5DDF2",
-                                  "i c #C6E2FA",
-                                  "j c #C8E3FA",
-                                  "k c #CBE5FB",
-                                  "l c #CDE6FC",
-                                  "m c #D0E7FC",
-                                  "n c #D3E9FD",
-                                  "                                ",
-                                  "           ..........           ",
-                                  "         ...&'(__('&...         ",
-                                  "       ..@]hnnnnnnnnh]@..       ",
-                                  "      ..;knnnnnnnnnnnnk;..      ",
-                                  "     .+<mmmmmmmmmmmmmmmm<+.     ",
-                                  "    .+7llllllllllllllllll7+.    ",
-                                  "   ..<kkkkkkkkkkkkkkkkkkkk<..   ",
-                                  "   .;jjjjjjjjjjjjjjjjjjjjjj;.   ",
-                                  "  .@eiiiiiiiiiiiiiiiiiiiiiie@.  ",
-                                  "  .)gggggggggggggggggggggggg).  ",
-                                  " ..0ffffffffffffffffffffffff0.. ",
-                                  " .%eeeeeeeeeeeeeeeeeeeeeeeeee%. ",
-                                  " .;dddddddddddddddddddddddddd;. ",
-                                  " .{cccccccccccccccccccccccccc{. ",
-                                  " .{bbbbbbbbbbbbbbbbbbbbbbbbbb{. ",
-                                  " .{aaaaaaaaaaaaaaaaaaaaaaaaaa{. ",
-                                  " .~99999999999999999999999999~. ",
-                                  " .-88888888888888888888888888-. ",
-                                  " .%66666666666666666666666666%. ",
-                                  " ..}555555555555555555555555}.. ",
-                                  "  .>444444444444444444444444>.  ",
-                                  "  .+133333333333333333333331+.  ",
-                                  "   .*2222222222222222222222*.   ",
-                                  "   ..!11111111111111111111!..   ",
-                                  "    .#^||||||||||||||||||^#.    ",
-                                  "     .#![[[[[[[[[[[[[[[[!#.     ",
-                                  "      ..*::::::::::::::*..      ",
-                                  "       ..+=/::::::::/=+..       ",
-                                  "         ...$*,,,,*$...         ",
-                                  "           ..........           ",
-                                  "                                "};
-
-} // namespace
-
-const char* const* ShapeKindGrid::PictureData(int choice)
-{
-    switch (choice)
-    {
-    case CHOICE_HEXAGON:
-        return kHexagonXpm;
-    case CHOICE_FLATHEXAGON:
-        return kFlatHexagonXpm;
-    case CHOICE_RECTANGLE:
-        return kRectangleXpm;
-    case CHOICE_ROUNDEDRECT:
-        return kRoundedRectXpm;
-    case CHOICE_CIRCLE:
-        return kCircleXpm;
-    default:
-        return nullptr;
-    }
-}
-
 wxBitmap ShapeKindGrid::Picture(int choice)
 {
-    const char* const* data = PictureData(choice);
+    const char* const* data = shape_kind_pictures::XpmOf(choice);
     return data ? wxBitmap(data) : wxBitmap();
 }
 
@@ -343,4 +34,30 @@ wxFlexGridSizer* ShapeKindGrid::Build(wxWindow* parent,
     for (int column = 0; column < KindCount; ++column)
         grid->AddGrowableCol(column, 0);
     return grid;
+}
+
+wxFlexGridSizer* ShapeKindGrid::BuildRadios(wxWindow* parent, Radios& radios)
+{
+    std::array<wxWindow*, KindCount> controls{};
+    wxFlexGridSizer* grid = Build(
+        parent,
+        [parent](int) -> wxWindow*
+        {
+            return new wxRadioButton(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                     wxDefaultValidator, "radioButton");
+        },
+        controls);
+    for (std::size_t index = 0; index < radios.size(); ++index)
+        radios[index] = static_cast<wxRadioButton*>(controls[index]);
+    radios[0]->SetValue(true);
+    return grid;
+}
+
+int ShapeKindGrid::ChosenKind(const Radios& radios, int current)
+{
+    int chosen = current;
+    for (std::size_t index = 0; index < radios.size(); ++index)
+        if (radios[index] && radios[index]->GetValue())
+            chosen = CHOICE_HEXAGON + int(index);
+    return chosen;
 }

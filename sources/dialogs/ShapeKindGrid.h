@@ -1,5 +1,5 @@
-// The five kinds of shape as the dialogs (and the ribbon's shape buttons) show them: one 32 x 32 picture per
-// kind, and a row of columns, each a kind's picture over the control that stands for that kind.
+// The five kinds of shape as the dialogs show them: a row of columns, each a kind's 32 x 32 picture over the
+// control that stands for that kind.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -8,15 +8,17 @@
 #include <functional>
 
 class wxFlexGridSizer;
+class wxRadioButton;
 class wxWindow;
 
 class ShapeKindGrid
 {
 public:
     static constexpr int KindCount = 5;
+    // One radio button per kind, in ShapeChoice order: hexagon, flat hexagon, rectangle, rounded rectangle,
+    // circle.
+    using Radios = std::array<wxRadioButton*, KindCount>;
 
-    // The XPM data of a kind's picture, by ShapeChoice (1 hexagon .. 5 circle); null for any other code.
-    static const char* const* PictureData(int choice);
     // The kind's picture, decoded from its XPM data (no image handler needed); not valid for an unknown code.
     static wxBitmap Picture(int choice);
 
@@ -26,4 +28,10 @@ public:
     // controls are returned in order through controls.
     static wxFlexGridSizer* Build(wxWindow* parent, const std::function<wxWindow*(int choice)>& makeControl,
                                   std::array<wxWindow*, KindCount>& controls);
+
+    // The grid with an unlabelled radio button under each picture, the hexagon's switched on. None starts a
+    // group, so the five form one group only in a window that has no other radio button.
+    static wxFlexGridSizer* BuildRadios(wxWindow* parent, Radios& radios);
+    // The kind of the last radio button that is on; current when none is.
+    static int ChosenKind(const Radios& radios, int current);
 };

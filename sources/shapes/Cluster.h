@@ -1,14 +1,8 @@
 // A titled group of shapes that owns its members and can be collapsed and expanded.
 #pragma once
 
+#include "shapes/ClusterStyle.h"
 #include "shapes/Shape.h"
-
-enum ClusterStyle
-{
-    CLUSTER_ROUNDEDRECT = 2,
-    CLUSTER_RECTANGLE = 3,
-    CLUSTER_ELLIPSE = 4,
-};
 
 class Cluster : public Shape
 {

@@ -1,6 +1,8 @@
 // Streaming reader of model files on expat.
 #include "shapes/ModelReader.h"
 
+#include "shapes/WorkerPool.h"
+
 #include <wx/stream.h>
 #include <wx/strconv.h>
 #include <wx/xml/xml.h>
@@ -14,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -469,52 +470,56 @@ bool ModelReader::Read(wxInputStream& stream)
     if (status == XML_STATUS_OK)
         return (ctx.sawRoot && !ctx.refused) || failed();
 
-    // A file read in one block is read on here to its end.
-    if (done)
-        return (XML_ResumeParser(parser.get()) == XML_STATUS_OK && ctx.sawRoot && !ctx.refused) || failed();
+    // A file read in one block is read on here to its end; so is the rest of any file where no other thread
+    // can parse it (a child process made by fork).
+    WorkerPool* pool = done ? nullptr : &WorkerPool::Shared();
+    if (!pool || pool->Size() == 0)
+        return (XML_ResumeParser(parser.get()) == XML_STATUS_OK && ParseRest(parser.get(), stream, done) &&
+                ctx.sawRoot && !ctx.refused) ||
+               failed();
 
-    // The rest is parsed on a thread of its own while the elements are handed over here, in batches and in
+    // The rest is parsed on another thread while the elements are handed over here, in batches and in
     // document order: parsing and building the elements take about as long as each other.
     Pipeline pipeline;
     ctx.pipeline = &pipeline;
-    std::thread parsing(
-        [&]
-        {
-            bool ok = false;
-            try
-            {
-                wxLogNull quiet; // the caller reports a fault of the stream itself
-                ok =
-                    XML_ResumeParser(parser.get()) == XML_STATUS_OK && ParseRest(parser.get(), stream, false);
-            }
-            catch (...)
-            {
-                ok = false;
-            }
-            pipeline.Finish(ok);
-        });
-    // Whatever happens to the handling here, the parsing thread is stopped and waited for.
-    struct Joiner
+    const auto parse = [&]
     {
-        Pipeline& pipeline;
-        std::thread& thread;
-        void Join()
+        bool ok = false;
+        try
         {
-            pipeline.Stop();
-            if (thread.joinable())
-                thread.join();
+            wxLogNull quiet; // the caller reports a fault of the stream itself
+            ok = XML_ResumeParser(parser.get()) == XML_STATUS_OK && ParseRest(parser.get(), stream, false);
         }
-        ~Joiner() { Join(); }
-    } joiner{pipeline, parsing};
-
-    while (Pipeline::Batch* batch = pipeline.Take())
+        catch (...)
+        {
+            ok = false;
+        }
+        pipeline.Finish(ok);
+    };
+    const auto handOver = [&]
     {
-        if (onElement)
-            for (size_t i = 0; i < batch->count; ++i)
-                onElement(*batch->nodes[i]);
-        pipeline.Give(batch);
-    }
-    // The parser and the stream are this thread's again once the parsing thread has ended.
-    joiner.Join();
+        // Whatever happens to the handling here, the parsing is stopped, so that the pool's wait for it ends.
+        struct Stopper
+        {
+            Pipeline& pipeline;
+            ~Stopper() { pipeline.Stop(); }
+        } stopper{pipeline};
+        while (Pipeline::Batch* batch = pipeline.Take())
+        {
+            if (onElement)
+                for (size_t i = 0; i < batch->count; ++i)
+                    onElement(*batch->nodes[i]);
+            pipeline.Give(batch);
+        }
+    };
+    pool->Run(2,
+              [&](std::size_t piece)
+              {
+                  if (piece == 0)
+                      handOver();
+                  else
+                      parse();
+              });
+    // The parser and the stream are this thread's again once the parsing has ended.
     return (pipeline.Succeeded() && ctx.sawRoot && !ctx.refused) || failed();
 }

@@ -5,7 +5,8 @@
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
+#include "net/HttpSession.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -722,11 +723,15 @@ TEST_F(AppInProcess, PrintSetUpIsLandscapeA4HighQualityWith15mmMarginsAndExitFre
     EXPECT_EQ(g_pageSetupData->GetPrintData().GetPaperId(), wxPAPER_A4);
     EXPECT_EQ(g_pageSetupData->GetPrintData().GetQuality(), wxPRINT_QUALITY_HIGH);
 
+    // No test here starts an update check: the network session has not been made.
+    ASSERT_FALSE(HttpSession::DefaultExists());
     wxGetApp().OnExit();
     EXPECT_EQ(g_printData, nullptr);
     EXPECT_EQ(g_pageSetupData, nullptr);
     // A second exit frees nothing twice (the sanitizer build would report it).
     wxGetApp().OnExit();
+    // Nor does quitting make one only to cancel the requests it has none of.
+    EXPECT_FALSE(HttpSession::DefaultExists());
 }
 
 TEST_F(AppInProcess, DocumentFoldersAreCreatedUnderTheDocumentsFolder)

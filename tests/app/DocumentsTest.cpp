@@ -8,7 +8,7 @@
 #include "support/OtherUser.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Shape.h"
 

@@ -5,7 +5,7 @@
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

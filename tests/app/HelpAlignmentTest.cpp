@@ -2,7 +2,7 @@
 // selection and full screen.
 #include "support/DialogAnswers.h"
 #include "support/MainFrameFixture.h"
-#include "app/WebAddress.h"
+#include "net/WebAddress.h"
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"

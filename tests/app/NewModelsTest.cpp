@@ -2,7 +2,7 @@
 // answered through their own controls and buttons.
 #include "app/CommandIds.h"
 #include "app/NewModelLayout.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/BrainstormingDlg.h"

@@ -1,7 +1,7 @@
 // The default parameters of the main window: read from the settings file when the window is built, edited in
 // the "Default parameters" dialog, written back when the dialog is confirmed and when the window goes.
 #include "app/SettingsManager.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/ParamDlg.h"
 #include "shapes/Shape.h"

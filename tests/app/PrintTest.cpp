@@ -12,7 +12,7 @@
 #include "support/PrintToFile.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/ElementPaint.h"
 #include "shapes/Shape.h"

@@ -2,9 +2,10 @@
 // them, their handlers, real clicks through the X server, and a ribbon that stays quiet while nothing
 // changes.
 #include "app/CommandIds.h"
-#include "app/RibbonPictures.h"
-#include "app/VelunarMain.h"
+#include "app/RibbonBitmap.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
+#include "pictures/RibbonPictures.h"
 #include "shapes/Cluster.h"
 #include "shapes/Shape.h"
 #include "support/TestSupport.h"
@@ -586,7 +587,7 @@ TEST_F(RibbonTest, EveryPictureDecodesAtItsSize)
 
     for (const auto& [picture, size] : sizes)
     {
-        const wxBitmap bitmap = ribbon_pictures::Make(static_cast<ribbon_pictures::Picture>(picture));
+        const wxBitmap bitmap = ribbon_bitmap::Make(static_cast<ribbon_pictures::Picture>(picture));
         ASSERT_TRUE(bitmap.IsOk()) << picture;
         EXPECT_EQ(bitmap.GetSize(), size) << picture;
         // A transparent background, and something drawn on it.
@@ -624,9 +625,9 @@ TEST(RibbonBuildTest, AMissingPictureLeavesOutItsButtonOrStopsTheBuild)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.picture);
-        ribbon_pictures::SetFailingPicture(c.picture);
+        ribbon_bitmap::SetFailingPicture(c.picture);
         auto* frame = new VelunarFrame(nullptr, wxID_ANY);
-        ribbon_pictures::SetFailingPicture(-1);
+        ribbon_bitmap::SetFailingPicture(-1);
         ASSERT_NE(frame->m_ribbon, nullptr);
         EXPECT_EQ(frame->m_notebook == nullptr, c.buildStops);
 

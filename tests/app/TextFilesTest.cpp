@@ -5,7 +5,7 @@
 #include "support/DialogAnswers.h"
 #include "support/FileDialogAnswers.h"
 #include "support/TestSupport.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/ChooseShapeDlg.h"
 #include "shapes/Cluster.h"

@@ -5,8 +5,8 @@
 #include "support/DialogAnswers.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
-#include "app/HttpRequestEvent.h"
-#include "app/HttpSession.h"
+#include "net/HttpRequestEvent.h"
+#include "net/HttpSession.h"
 #include "app/VelunarApp.h"
 
 #include <gtest/gtest.h>
@@ -609,11 +609,13 @@ TEST_F(UpdateCheckTest, TwoChecksAtOnceAreEachAnsweredOnceAndEventsOfOtherIdsAre
         AnswerMessageBox(kUpToDate, "Update", wxID_OK), AnswerMessageBox(kUpToDate, "Update", wxID_OK));
     EXPECT_EQ(s_server->Requests().size(), 2u);
 
-    // An answer under an identifier that no check used reaches no handler.
+    // An answer under an identifier that no check used, or under that of a check that has ended, reaches no
+    // handler.
     const std::string newer = Feed("9.0.0", "https://downloads.example.org/v.deb");
+    for (const int id : {first + 500, first, first + 1})
     {
         testing_support::UnexpectedDialogGuard guard;
-        wxQueueEvent(&wxGetApp(), new HttpRequestEvent(first + 500, HttpRequestState::Completed,
+        wxQueueEvent(&wxGetApp(), new HttpRequestEvent(id, HttpRequestState::Completed,
                                                        std::make_shared<HttpResponse>(200, newer)));
         testing_support::Pump(50);
     }

@@ -11,7 +11,7 @@
 #include "support/ModelFixtures.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "dialogs/PropertyDlg.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "app/CommandIds.h"
-#include "canvas/CursorPictures.h"
+#include "pictures/CursorPictures.h"
 #include "shapes/Hex.h"
 #include "canvas/InputState.h"
 #include "shapes/Line.h"
@@ -16,7 +16,7 @@
 #include "support/TestSupport.h"
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "support/InputFixtures.h"
 
 #include <gtest/gtest.h>

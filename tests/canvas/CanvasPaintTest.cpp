@@ -12,7 +12,7 @@
 #include "support/TestSupport.h"
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/ribbon/bar.h>

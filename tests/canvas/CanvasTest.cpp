@@ -9,7 +9,7 @@
 #include "shapes/Shape.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

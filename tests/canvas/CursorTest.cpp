@@ -1,9 +1,9 @@
 // The tools and their cursors: the cursor pictures, the cursor each tool shows and the ribbon's tool toggles.
 #include "app/CommandIds.h"
-#include "canvas/CursorPictures.h"
+#include "pictures/CursorPictures.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ TEST(CursorPictures, FourteenCursorsAreBuiltAndEntrySixNever)
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "cursors");
     VelunarCanvas* canvas = new VelunarCanvas(frame);
     for (int entry = 0; entry < cursor_pictures::kEntryCount; ++entry)
-        EXPECT_EQ(canvas->m_cursors[entry].IsOk(), entry != cursor_pictures::kUnusedEntry)
+        EXPECT_EQ(canvas->m_cursors[entry].IsOk(), entry != cursor_pictures::UNUSED_ENTRY)
             << "entry " << entry;
     frame->Destroy();
     Pump(10);
@@ -312,7 +312,7 @@ TEST(CursorOnScreen, PointerShowsThePictureWithItsHotSpot)
         }
         else
         {
-            canvas->ShowCursor(c.entry);
+            canvas->ShowCursor(static_cast<cursor_pictures::Entry>(c.entry));
         }
         const wxImage picture(cursor_pictures::PictureOf(c.entry)->xpm);
         // The server shows the picture itself: see-through where the picture is, opaque where it is drawn.

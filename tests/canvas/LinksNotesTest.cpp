@@ -11,7 +11,7 @@
 #include "shapes/Title.h"
 #include "app/VelunarApp.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>

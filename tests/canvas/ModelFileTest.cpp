@@ -4,7 +4,7 @@
 #include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "support/OtherUser.h"
 
 #include <gtest/gtest.h>

@@ -30,7 +30,7 @@ const wxColour kFill(200, 40, 60);
 
 struct Format
 {
-    int type;
+    wxBitmapType type;
     const char* extension;
     const char* wildcard;
     std::string magic;
@@ -130,7 +130,7 @@ public:
         if (format.type == wxBITMAP_TYPE_XPM)
             image = ReadXpm(path);
         else
-            EXPECT_TRUE(image.LoadFile(path, static_cast<wxBitmapType>(format.type))) << path;
+            EXPECT_TRUE(image.LoadFile(path, format.type)) << path;
         EXPECT_TRUE(image.IsOk()) << path;
         return image;
     }

@@ -2,6 +2,7 @@
 #include "app/CommandIds.h"
 #include "dialogs/AddShapesDlg.h"
 #include "dialogs/ShapeKindGrid.h"
+#include "pictures/ShapeKindPictures.h"
 #include "shapes/ShapeChoice.h"
 #include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
@@ -199,7 +200,7 @@ TEST(ShapeKindPictures, EachKindHasItsOwnTransparentPictureWithItsColourCount)
     std::set<std::string> distinct;
     for (const auto& [choice, colours] : kinds)
     {
-        const char* const* data = ShapeKindGrid::PictureData(choice);
+        const char* const* data = shape_kind_pictures::XpmOf(choice);
         ASSERT_NE(data, nullptr) << choice;
         EXPECT_EQ(std::string(data[0]), "32 32 " + std::to_string(colours) + " 1") << choice;
         std::string pixels;
@@ -222,7 +223,7 @@ TEST(ShapeKindPictures, EachKindHasItsOwnTransparentPictureWithItsColourCount)
         EXPECT_GT(image.GetRed(16, 16), 120) << choice;
     }
     EXPECT_EQ(distinct.size(), 5u);
-    EXPECT_EQ(ShapeKindGrid::PictureData(0), nullptr);
+    EXPECT_EQ(shape_kind_pictures::XpmOf(0), nullptr);
     EXPECT_FALSE(ShapeKindGrid::Picture(6).IsOk());
 }
 

@@ -1,7 +1,7 @@
 // The brainstorming command with its dialog really shown, worked with the real pointer and keyboard: Enter in
 // the idea field lists the idea and never closes the dialog.
 #include "app/CommandIds.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "dialogs/BrainstormingDlg.h"
 #include "shapes/Shape.h"

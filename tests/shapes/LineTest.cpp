@@ -4,7 +4,7 @@
 #include "support/PixelProbe.h"
 #include "support/TestSupport.h"
 #include "canvas/VelunarCanvas.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>

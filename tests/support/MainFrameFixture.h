@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/CommandIds.h"
-#include "app/VelunarMain.h"
+#include "app/VelunarFrame.h"
 #include "canvas/VelunarCanvas.h"
 #include "shapes/Shape.h"
 #include "support/TestSupport.h"

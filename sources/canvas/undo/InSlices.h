@@ -1,10 +1,10 @@
-// Shares work over an index range out to several threads when there is enough of it.
+// Shares work over an index range out to the program's worker threads when there is enough of it.
 #pragma once
+
+#include "shapes/WorkerPool.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <thread>
-#include <vector>
 
 namespace undo
 {
@@ -13,21 +13,16 @@ namespace undo
 template <typename Work> void InSlices(std::size_t count, const Work& work)
 {
     constexpr std::size_t kPerThread = 4096;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>({cores, 8, (count + kPerThread - 1) / kPerThread});
-    if (threads <= 1)
+    if (count <= kPerThread)
     {
         work(std::size_t(0), count);
         return;
     }
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
+    WorkerPool& pool = WorkerPool::Shared();
+    const std::size_t threads = std::min(pool.Size() + 1, (count + kPerThread - 1) / kPerThread);
     const std::size_t slice = (count + threads - 1) / threads;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, std::min(count, t * slice), std::min(count, (t + 1) * slice));
-    work(std::size_t(0), std::min(count, slice));
-    for (std::thread& helper : helpers)
-        helper.join();
+    pool.Run(threads,
+             [&](std::size_t t) { work(std::min(count, t * slice), std::min(count, (t + 1) * slice)); });
 }
 
 } // namespace undo
