@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libwxgtk3.2-dev libexpat1-dev
+  libwxgtk3.2-dev libgtk-3-dev libexpat1-dev
   libcurl4-openssl-dev libsecret-1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox fonts-dejavu-core

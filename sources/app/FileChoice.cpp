@@ -5,6 +5,10 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include <gtk/gtk.h>
+
+#include <memory>
+
 namespace
 {
 
@@ -49,6 +53,45 @@ wxString PatternExtension(const wxString& patterns)
     return extension;
 }
 
+// GTK's chooser asks about replacing the file of the name as typed. A name that takes the chosen filter's
+// extension is written under another name, which Ask asks about itself: GTK is told to accept it unasked.
+GtkFileChooserConfirmation ConfirmOverwrite(GtkFileChooser* chooser, gpointer data)
+{
+    const auto* dialog = static_cast<const wxFileDialog*>(data);
+    const std::unique_ptr<gchar, decltype(&g_free)> name(gtk_file_chooser_get_filename(chooser), &g_free);
+    const wxString typed = name ? wxString(name.get(), *wxConvFileName) : wxString();
+    if (FileChoice::WithFilterExtension(typed, dialog->GetWildcard(), dialog->GetFilterIndex()) != typed)
+        return GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME;
+    return GTK_FILE_CHOOSER_CONFIRMATION_CONFIRM;
+}
+
+// Lets ConfirmOverwrite answer the chooser of a save dialog that asks before replacing a file, while it
+// lives.
+class OverwriteConfirmation
+{
+public:
+    explicit OverwriteConfirmation(wxFileDialog& dialog)
+    {
+        GtkWidget* widget = dialog.GetHandle();
+        if (!dialog.HasFlag(wxFD_SAVE) || !dialog.HasFlag(wxFD_OVERWRITE_PROMPT) || !widget ||
+            !GTK_IS_FILE_CHOOSER(widget))
+            return;
+        m_chooser = widget;
+        m_handler = g_signal_connect(widget, "confirm-overwrite", G_CALLBACK(ConfirmOverwrite), &dialog);
+    }
+    OverwriteConfirmation(const OverwriteConfirmation&) = delete;
+    OverwriteConfirmation& operator=(const OverwriteConfirmation&) = delete;
+    ~OverwriteConfirmation()
+    {
+        if (m_handler)
+            g_signal_handler_disconnect(m_chooser, m_handler);
+    }
+
+private:
+    GtkWidget* m_chooser = nullptr;
+    gulong m_handler = 0;
+};
+
 } // namespace
 
 wxString FileChoice::WithFilterExtension(const wxString& path, const wxString& wildcard, int filterIndex)
@@ -70,6 +113,7 @@ wxString FileChoice::Ask(wxFileDialog& dialog)
 {
     dialog.SetName("filedlg");
     const bool saving = dialog.HasFlag(wxFD_SAVE);
+    const OverwriteConfirmation confirmation(dialog);
     for (;;)
     {
         const wxString chosen = ShowOnce(dialog);

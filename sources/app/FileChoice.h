@@ -16,8 +16,8 @@ public:
     //
     // In a save dialog a name typed without any extension gets the extension of the chosen filter, so that
     // the file is shown again by the dialogs that open it. The dialog's own question about replacing a file
-    // is about the name as typed; when the extension makes it another file that exists, that file is asked
-    // about here, and a No goes back to the dialog.
+    // would be about the name as typed: for such a name it is not asked, and when the extension makes it a
+    // file that exists, that file is asked about here instead, where a No goes back to the dialog.
     static wxString Ask(wxFileDialog& dialog);
 
     // Makes path the answer of dialog's next Ask, if it ends with OK.

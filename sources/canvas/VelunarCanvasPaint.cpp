@@ -16,7 +16,7 @@
 #include <wx/graphics.h>
 #include <wx/statusbr.h>
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <chrono>
@@ -229,25 +229,13 @@ void CoverPageInWhite(wxDC& dc)
 
 bool VelunarCanvas::KeepScrollBarsBesideView()
 {
-    // The toolkit's own library is already loaded by the window system layer; its calls are looked up at run
-    // time so that building needs no toolkit headers. The handle of a window with scroll bars is the
-    // toolkit's scrolled window around the drawing area.
-    using TypeGetter = std::size_t (*)();
-    using TypeCheck = int (*)(void* instance, std::size_t type);
-    using OverlaySetter = void (*)(void* scrolled, int overlay);
-    using OverlayGetter = int (*)(void* scrolled);
-    static const auto scrolledType =
-        reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
-    static const auto isA = reinterpret_cast<TypeCheck>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    static const auto setOverlay =
-        reinterpret_cast<OverlaySetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
-    static const auto getOverlay =
-        reinterpret_cast<OverlayGetter>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
-    void* handle = reinterpret_cast<void*>(GetHandle());
-    if (!handle || !scrolledType || !isA || !setOverlay || !getOverlay || !isA(handle, scrolledType()))
+    // The handle of a window with scroll bars is the toolkit's scrolled window around the drawing area.
+    GtkWidget* handle = GetHandle();
+    if (!handle || !GTK_IS_SCROLLED_WINDOW(handle))
         return false;
-    setOverlay(handle, 0);
-    return getOverlay(handle) == 0;
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(handle);
+    gtk_scrolled_window_set_overlay_scrolling(scrolled, FALSE);
+    return !gtk_scrolled_window_get_overlay_scrolling(scrolled);
 }
 
 void VelunarCanvas::SetZoom(double zoom)

@@ -72,23 +72,7 @@ Arrow::Arrow(Shape* from, Shape* to, int style)
     m_font.SetPointSize(12);
     m_text.clear();
 
-    if (m_from && m_to)
-    {
-        if (m_arrowStyle == ARROW_STAIRS)
-        {
-            if (!RouteStairs())
-                return;
-        }
-        else
-        {
-            ComputeEndPoints();
-        }
-        UpdateHidden();
-    }
-    else
-    {
-        m_isHidden = true;
-    }
+    UpdatePath();
 }
 
 // The ends keep this arrow in their lists; whoever deletes it detaches it from them first.
@@ -398,53 +382,40 @@ bool Arrow::RouteStairs()
 
 wxPoint Arrow::FindHeadPt() const
 {
-    if (const Shape* to = ShownEnd(m_to); IsPresent(to))
-    {
-        wxRect r = to->m_rect;
-        NormalizeRect(r);
-        const wxPoint c = CentreOf(r);
-        wxPoint pt = c;
-        if (to->FindIntersection(Segment(c, m_tailPt), pt))
-            return pt;
-        pt = c;
-        if (to->FindIntersection(
-                Segment(c, wxPoint(m_rect.x + m_rect.width - 1, m_rect.y + m_rect.height - 1)), pt))
-            return pt;
-        return c;
-    }
-
-    if (m_headPt.x == kUnsetCoordinate || m_headPt.y == kUnsetCoordinate)
-    {
-        wxRect r = m_rect;
-        NormalizeRect(r);
-        return wxPoint(r.x + r.width - 1, r.y + r.height - 1);
-    }
-    return m_headPt;
+    return FindEndPt(ShownEnd(m_to), m_tailPt, m_headPt, End::Head);
 }
 
 wxPoint Arrow::FindTailPt() const
 {
-    if (const Shape* from = ShownEnd(m_from); IsPresent(from))
+    return FindEndPt(ShownEnd(m_from), m_headPt, m_tailPt, End::Tail);
+}
+
+wxPoint Arrow::FindEndPt(const Shape* element, const wxPoint& otherEnd, const wxPoint& stored, End end) const
+{
+    // The head lies toward the bottom right of the arrow's rectangle, the tail toward its top left.
+    const auto corner = [end](const wxRect& r)
+    { return end == End::Head ? wxPoint(r.x + r.width - 1, r.y + r.height - 1) : r.GetTopLeft(); };
+    if (IsPresent(element))
     {
-        wxRect r = from->m_rect;
+        wxRect r = element->m_rect;
         NormalizeRect(r);
         const wxPoint c = CentreOf(r);
         wxPoint pt = c;
-        if (from->FindIntersection(Segment(c, m_headPt), pt))
+        if (element->FindIntersection(Segment(c, otherEnd), pt))
             return pt;
         pt = c;
-        if (from->FindIntersection(Segment(c, m_rect.GetTopLeft()), pt))
+        if (element->FindIntersection(Segment(c, corner(m_rect)), pt))
             return pt;
         return c;
     }
 
-    if (m_tailPt.x == kUnsetCoordinate || m_tailPt.y == kUnsetCoordinate)
+    if (stored.x == kUnsetCoordinate || stored.y == kUnsetCoordinate)
     {
         wxRect r = m_rect;
         NormalizeRect(r);
-        return r.GetTopLeft();
+        return corner(r);
     }
-    return m_tailPt;
+    return stored;
 }
 
 void Arrow::UpdateHidden()

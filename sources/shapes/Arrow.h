@@ -81,4 +81,17 @@ public:
 private:
     // Routes a stairs arrow; returns false when the centres lie too close together to route at all.
     bool RouteStairs();
+
+    enum class End
+    {
+        Head,
+        Tail
+    };
+    // Where one end meets its element's outline, on the way from the element's centre toward the other end
+    // (else toward that end's corner of the arrow's rectangle, else the centre); without the element, the
+    // point stored for that end, or the corner while it is unset.
+    wxPoint FindEndPt(const Shape* element, const wxPoint& otherEnd, const wxPoint& stored, End end) const;
+    // The tip of a straight or stairs arrow's open head and the far ends of its two strokes; false when the
+    // arrow has no such head or its last leg has no length.
+    bool StraightHeadCorners(wxPoint& tip, PointD& c1, PointD& c2) const;
 };

@@ -169,21 +169,29 @@ void Arrow::DrawPlain(wxDC& dc)
     DrawHead(dc);
 }
 
-void Arrow::DrawHead(wxGraphicsContext* gc)
+bool Arrow::StraightHeadCorners(wxPoint& tip, PointD& c1, PointD& c2) const
 {
     if (m_arrowStyle != ARROW_STRAIGHT && m_arrowStyle != ARROW_STAIRS)
-        return;
-    gc->SetBrush(*wxWHITE_BRUSH);
+        return false;
     const bool straight = m_arrowStyle == ARROW_STRAIGHT;
     const wxPoint from = straight ? m_tailPt : m_routePts[2];
-    const wxPoint tip = straight ? m_headPt : m_routePts[3];
+    tip = straight ? m_headPt : m_routePts[3];
     const double dx = tip.x - from.x;
     const double dy = tip.y - from.y;
     const double len = std::hypot(dx, dy);
     if (len == 0.0)
-        return;
-    PointD c1, c2;
+        return false;
     HeadCorners(ToPointD(tip), PointD{dx / len, dy / len}, m_headLength, m_headAngle, c1, c2);
+    return true;
+}
+
+void Arrow::DrawHead(wxGraphicsContext* gc)
+{
+    wxPoint tip;
+    PointD c1, c2;
+    if (!StraightHeadCorners(tip, c1, c2))
+        return;
+    gc->SetBrush(*wxWHITE_BRUSH);
     const wxPoint2DDouble points[3] = {wxPoint2DDouble(c1.x, c1.y), wxPoint2DDouble(tip.x, tip.y),
                                        wxPoint2DDouble(c2.x, c2.y)};
     gc->StrokeLines(3, points);
@@ -191,19 +199,11 @@ void Arrow::DrawHead(wxGraphicsContext* gc)
 
 void Arrow::DrawHead(wxDC& dc)
 {
-    if (m_arrowStyle != ARROW_STRAIGHT && m_arrowStyle != ARROW_STAIRS)
+    wxPoint tip;
+    PointD c1, c2;
+    if (!StraightHeadCorners(tip, c1, c2))
         return;
     dc.SetBrush(*wxWHITE_BRUSH);
-    const bool straight = m_arrowStyle == ARROW_STRAIGHT;
-    const wxPoint from = straight ? m_tailPt : m_routePts[2];
-    const wxPoint tip = straight ? m_headPt : m_routePts[3];
-    const double dx = tip.x - from.x;
-    const double dy = tip.y - from.y;
-    const double len = std::hypot(dx, dy);
-    if (len == 0.0)
-        return;
-    PointD c1, c2;
-    HeadCorners(ToPointD(tip), PointD{dx / len, dy / len}, m_headLength, m_headAngle, c1, c2);
     dc.DrawLine(wxPoint(int(c1.x), int(c1.y)), tip);
     dc.DrawLine(tip, wxPoint(int(c2.x), int(c2.y)));
 }

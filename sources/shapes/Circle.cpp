@@ -121,31 +121,7 @@ bool Circle::FindIntersection(const Segment& segment, wxPoint& pt) const
     // searched from the outside it would report its own start, far from the circle.
     if (!RegionHolds(region, start) && RegionHolds(region, end))
         std::swap(start, end);
-    const double dx = static_cast<double>(end.x) - start.x;
-    const double dy = static_cast<double>(end.y) - start.y;
-    wxPoint last = start;
-    int lo = 0;
-    int hi = BISECTION_STEPS;
-    for (;;)
-    {
-        const int mid = (lo + hi) / 2;
-        const wxPoint q(TruncateToInt(dx * mid / BISECTION_STEPS + start.x),
-                        TruncateToInt(dy * mid / BISECTION_STEPS + start.y));
-        if (RegionHolds(region, q))
-        {
-            last = q;
-            lo = mid + 1;
-            if (lo >= hi)
-                break;
-        }
-        else
-        {
-            if (lo >= mid)
-                break;
-            hi = mid;
-        }
-    }
-    pt = last;
+    pt = FindBoundaryPoint(region, start, end, BISECTION_STEPS);
     return true;
 }
 

@@ -10,7 +10,8 @@
 #include <wx/graphics.h>
 #include <wx/module.h>
 
-#include <dlfcn.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,247 +23,54 @@
 namespace
 {
 
-// The text engine's calls that the graphics context makes for each text it draws, looked up at run time as
-// the toolkit's library already holds them, so that building needs no toolkit headers.
-struct ShapingCalls
+// Owners of the text engine's and the drawing library's objects, each freed the library's way.
+template <auto Free> struct FreedBy
 {
-    void* (*createContext)(void* cairo) = nullptr;
-    void (*updateContext)(void* cairo, void* context) = nullptr;
-    void* (*newLayout)(void* context) = nullptr;
-    void (*setFontDescription)(void* layout, const void* description) = nullptr;
-    void (*setText)(void* layout, const char* text, int length) = nullptr;
-    void (*showLayout)(void* cairo, void* layout) = nullptr;
-    void (*moveTo)(void* cairo, double x, double y) = nullptr;
-    void (*setSource)(void* cairo, double red, double green, double blue, double alpha) = nullptr;
-    void (*unref)(void* object) = nullptr;
-    void (*getMatrix)(void* cairo, double* matrix) = nullptr;
-    void* (*getTarget)(void* cairo) = nullptr;
-    void* (*createOptions)() = nullptr;
-    void (*getSurfaceOptions)(void* surface, void* options) = nullptr;
-    void (*getOptions)(void* cairo, void* options) = nullptr;
-    unsigned long (*hashOptions)(const void* options) = nullptr;
-    bool ok = false;
-
-    // For drawing a kept line's glyphs as the text engine's renderer draws them, without the renderer.
-    int (*version)() = nullptr;
-    void* (*getIter)(void* layout) = nullptr;
-    void* (*iterLine)(void* iter) = nullptr;
-    void (*iterLineExtents)(void* iter, void* ink, void* logical) = nullptr;
-    int (*iterBaseline)(void* iter) = nullptr;
-    int (*iterNextLine)(void* iter) = nullptr;
-    void (*iterFree)(void* iter) = nullptr;
-    int (*glyphsWidth)(void* glyphs) = nullptr;
-    void* (*scaledFontOf)(void* font) = nullptr;
-    int (*scaledFontStatus)(void* scaledFont) = nullptr;
-    void* (*referenceScaledFont)(void* scaledFont) = nullptr;
-    void (*destroyScaledFont)(void* scaledFont) = nullptr;
-    void (*save)(void* cairo) = nullptr;
-    void (*restore)(void* cairo) = nullptr;
-    void (*setScaledFont)(void* cairo, void* scaledFont) = nullptr;
-    void (*showGlyphs)(void* cairo, const void* glyphs, int count) = nullptr;
-    void (*getCurrentPoint)(void* cairo, double* x, double* y) = nullptr;
-    int (*hasShowTextGlyphs)(void* surface) = nullptr;
-    bool glyphsOk = false;
-    void (*pixelSize)(void* layout, int* width, int* height) = nullptr;
-
-    // For laying a text out in the device's own units.
-    void (*setMatrix)(void* cairo, const double* matrix) = nullptr;
-    void (*userToDevice)(void* cairo, double* x, double* y) = nullptr;
-    void* (*copyDescription)(const void* description) = nullptr;
-    void (*freeDescription)(void* description) = nullptr;
-    int (*descriptionSize)(const void* description) = nullptr;
-    int (*descriptionSizeIsAbsolute)(const void* description) = nullptr;
-    void (*setDescriptionSize)(void* description, int size) = nullptr;
-    void (*setDescriptionAbsoluteSize)(void* description, double size) = nullptr;
-    bool deviceOk = false;
+    template <typename T> void operator()(T* object) const { Free(object); }
 };
+template <typename T> using GObjectHolder = std::unique_ptr<T, FreedBy<g_object_unref>>;
+using LayoutIterHolder = std::unique_ptr<PangoLayoutIter, FreedBy<pango_layout_iter_free>>;
+using FontDescriptionHolder = std::unique_ptr<PangoFontDescription, FreedBy<pango_font_description_free>>;
+using ScaledFontHolder = std::unique_ptr<cairo_scaled_font_t, FreedBy<cairo_scaled_font_destroy>>;
+using FontOptionsHolder = std::unique_ptr<cairo_font_options_t, FreedBy<cairo_font_options_destroy>>;
 
-template <typename Call> void LookUp(Call& call, const char* name)
+// The drawing context behind a graphics context: on this toolkit every graphics context draws with cairo.
+cairo_t* CairoOf(wxGraphicsContext& gc)
 {
-    call = reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
-}
-
-const ShapingCalls& Shaping()
-{
-    static const ShapingCalls calls = []
-    {
-        ShapingCalls c;
-        LookUp(c.createContext, "pango_cairo_create_context");
-        LookUp(c.updateContext, "pango_cairo_update_context");
-        LookUp(c.newLayout, "pango_layout_new");
-        LookUp(c.setFontDescription, "pango_layout_set_font_description");
-        LookUp(c.setText, "pango_layout_set_text");
-        LookUp(c.showLayout, "pango_cairo_show_layout");
-        LookUp(c.moveTo, "cairo_move_to");
-        LookUp(c.setSource, "cairo_set_source_rgba");
-        LookUp(c.unref, "g_object_unref");
-        LookUp(c.getMatrix, "cairo_get_matrix");
-        LookUp(c.getTarget, "cairo_get_target");
-        LookUp(c.createOptions, "cairo_font_options_create");
-        LookUp(c.getSurfaceOptions, "cairo_surface_get_font_options");
-        LookUp(c.getOptions, "cairo_get_font_options");
-        LookUp(c.hashOptions, "cairo_font_options_hash");
-        LookUp(c.pixelSize, "pango_layout_get_pixel_size");
-        LookUp(c.version, "pango_version");
-        LookUp(c.getIter, "pango_layout_get_iter");
-        LookUp(c.iterLine, "pango_layout_iter_get_line_readonly");
-        LookUp(c.iterLineExtents, "pango_layout_iter_get_line_extents");
-        LookUp(c.iterBaseline, "pango_layout_iter_get_baseline");
-        LookUp(c.iterNextLine, "pango_layout_iter_next_line");
-        LookUp(c.iterFree, "pango_layout_iter_free");
-        LookUp(c.glyphsWidth, "pango_glyph_string_get_width");
-        LookUp(c.scaledFontOf, "pango_cairo_font_get_scaled_font");
-        LookUp(c.scaledFontStatus, "cairo_scaled_font_status");
-        LookUp(c.referenceScaledFont, "cairo_scaled_font_reference");
-        LookUp(c.destroyScaledFont, "cairo_scaled_font_destroy");
-        LookUp(c.save, "cairo_save");
-        LookUp(c.restore, "cairo_restore");
-        LookUp(c.setScaledFont, "cairo_set_scaled_font");
-        LookUp(c.showGlyphs, "cairo_show_glyphs");
-        LookUp(c.getCurrentPoint, "cairo_get_current_point");
-        LookUp(c.hasShowTextGlyphs, "cairo_surface_has_show_text_glyphs");
-        LookUp(c.setMatrix, "cairo_set_matrix");
-        LookUp(c.userToDevice, "cairo_user_to_device");
-        LookUp(c.copyDescription, "pango_font_description_copy");
-        LookUp(c.freeDescription, "pango_font_description_free");
-        LookUp(c.descriptionSize, "pango_font_description_get_size");
-        LookUp(c.descriptionSizeIsAbsolute, "pango_font_description_get_size_is_absolute");
-        LookUp(c.setDescriptionSize, "pango_font_description_set_size");
-        LookUp(c.setDescriptionAbsoluteSize, "pango_font_description_set_absolute_size");
-        // The glyph runs are read through the text engine's public structures as they have been since its
-        // version 1.50, which added the runs' offsets.
-        c.glyphsOk = c.version && c.version() >= 15000 && c.getIter && c.iterLine && c.iterLineExtents &&
-                     c.iterBaseline && c.iterNextLine && c.iterFree && c.glyphsWidth && c.scaledFontOf &&
-                     c.scaledFontStatus && c.referenceScaledFont && c.destroyScaledFont && c.save &&
-                     c.restore && c.setScaledFont && c.showGlyphs && c.getCurrentPoint && c.hasShowTextGlyphs;
-        c.ok = c.createContext && c.updateContext && c.newLayout && c.setFontDescription && c.setText &&
-               c.showLayout && c.moveTo && c.setSource && c.unref && c.getMatrix && c.getTarget &&
-               c.createOptions && c.getSurfaceOptions && c.getOptions && c.hashOptions;
-        c.deviceOk = c.ok && c.pixelSize && c.save && c.restore && c.setMatrix && c.userToDevice &&
-                     c.copyDescription && c.freeDescription && c.descriptionSize &&
-                     c.descriptionSizeIsAbsolute && c.setDescriptionSize && c.setDescriptionAbsoluteSize;
-        return c;
-    }();
-    return calls;
+    return static_cast<cairo_t*>(gc.GetNativeContext());
 }
 
 // One shaping context serves every kept line. Brought up to date with the drawing context before each
 // drawing, it tells the kept lines to shape again when the scale or the font options changed; a fresh
 // context made for each drawing, as the graphics context's own text drawing makes, is in the same state.
-void* g_shapingContext = nullptr;
+GObjectHolder<PangoContext> g_shapingContext;
 
 // What the shaping context was last brought up to date with. Bringing it up to date tells every kept line to
 // shape again even when nothing changed, so it is done only when the drawing context's key changed.
 ShapingKey g_shapingState;
-void* g_contextOptions = nullptr;
-void* g_surfaceOptions = nullptr;
+FontOptionsHolder g_contextOptions;
+FontOptionsHolder g_surfaceOptions;
 // Counts the shaping context's states: glyphs read from a line shaped in another state are read again.
 unsigned g_shapingGeneration = 0;
-
-// The text engine's public structures that the glyph runs are read through.
-namespace pango
-{
-constexpr int kScale = 1024;
-constexpr unsigned kGlyphEmpty = 0x0FFFFFFF;
-constexpr unsigned kGlyphUnknownFlag = 0x10000000;
-constexpr unsigned kCentredBaseline = 1;
-struct Rectangle
-{
-    int x, y, width, height;
-};
-struct List
-{
-    void* data;
-    List* next;
-};
-struct Line
-{
-    void* layout;
-    int startIndex;
-    int length;
-    List* runs;
-};
-struct Analysis
-{
-    void* shapeEngine;
-    void* langEngine;
-    void* font;
-    unsigned char level, gravity, flags, script;
-    void* language;
-    List* extraAttrs;
-};
-struct Item
-{
-    int offset, length, numChars;
-    Analysis analysis;
-};
-struct GlyphInfo
-{
-    unsigned glyph;
-    int width, xOffset, yOffset;
-    unsigned attr;
-};
-struct GlyphString
-{
-    int numGlyphs;
-    GlyphInfo* glyphs;
-    int* logClusters;
-    int space;
-};
-struct GlyphItem
-{
-    Item* item;
-    GlyphString* glyphs;
-    int yOffset, startXOffset, endXOffset;
-};
-} // namespace pango
-
-// The drawing library's glyph.
-struct CairoGlyph
-{
-    unsigned long index;
-    double x, y;
-};
 
 // One run of a kept line: its font and its glyphs, placed as the renderer places them relative to where the
 // text is drawn.
 struct KeptRun
 {
-    void* scaledFont = nullptr;
-    double baseX = 0.0, baseY = 0.0; // the run's origin, from the layout's top-left
-    std::vector<CairoGlyph> glyphs;  // x and y from the run's origin
-    std::vector<bool> ownY;          // whether a glyph sits off the baseline
+    ScaledFontHolder scaledFont;
+    double baseX = 0.0, baseY = 0.0;   // the run's origin, from the layout's top-left
+    std::vector<cairo_glyph_t> glyphs; // x and y from the run's origin
+    std::vector<bool> ownY;            // whether a glyph sits off the baseline
 };
 
 // A line shaped for drawing: its layout, and the glyph runs read from it in one state of the shaping context
 // (none when the line has something the plain glyph drawing below does not draw as the renderer would).
 struct KeptLine
 {
-    KeptLine() = default;
-    KeptLine(const KeptLine&) = delete;
-    KeptLine& operator=(const KeptLine&) = delete;
-    ~KeptLine()
-    {
-        ClearRuns();
-        if (layout)
-            Shaping().unref(layout);
-        if (ownContext)
-            Shaping().unref(ownContext);
-    }
-
-    void ClearRuns()
-    {
-        const ShapingCalls& calls = Shaping();
-        for (KeptRun& run : runs)
-            if (run.scaledFont)
-                calls.destroyScaledFont(run.scaledFont);
-        runs.clear();
-    }
-
-    void* layout = nullptr;
     // A line drawn under its own transformation (a rotated one) has a shaping context of its own, brought up
     // to date with the drawing context when its key changes.
-    void* ownContext = nullptr;
+    GObjectHolder<PangoContext> ownContext;
+    GObjectHolder<PangoLayout> layout;
     ShapingKey ownState;
     unsigned generation = 0;
     bool read = false;
@@ -273,19 +81,19 @@ struct KeptLine
 // Reads the runs of a line's layout the way the renderer walks them: lines at their logical left and
 // baseline, runs one after another by their width, each glyph at its advance and offsets. False when the
 // layout has what the plain glyph drawing would not draw as the renderer does.
-bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
+bool ReadRuns(KeptLine& line)
 {
-    line.ClearRuns();
-    void* iter = calls.getIter(line.layout);
+    line.runs.clear();
+    const LayoutIterHolder iter(pango_layout_get_iter(line.layout.get()));
     if (!iter)
         return false;
     bool usable = true;
     do
     {
-        const auto* layoutLine = static_cast<const pango::Line*>(calls.iterLine(iter));
-        pango::Rectangle logical{0, 0, 0, 0};
-        calls.iterLineExtents(iter, nullptr, &logical);
-        const int baseline = calls.iterBaseline(iter);
+        const PangoLayoutLine* layoutLine = pango_layout_iter_get_line_readonly(iter.get());
+        PangoRectangle logical{0, 0, 0, 0};
+        pango_layout_iter_get_line_extents(iter.get(), nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter.get());
         if (!layoutLine)
         {
             usable = false;
@@ -293,62 +101,70 @@ bool ReadRuns(const ShapingCalls& calls, KeptLine& line)
         }
         // Summed in 64 bits: a run of millions of glyphs passes what an int holds.
         long long advance = 0;
-        for (const pango::List* each = layoutLine->runs; each && usable; each = each->next)
+        for (const GSList* each = layoutLine->runs; each && usable; each = each->next)
         {
-            const auto* run = static_cast<const pango::GlyphItem*>(each->data);
-            if (!run || !run->item || !run->glyphs || run->item->analysis.extraAttrs ||
-                (run->item->analysis.flags & pango::kCentredBaseline) || run->yOffset != 0 ||
-                run->startXOffset != 0 || run->endXOffset != 0)
+            const auto* run = static_cast<const PangoGlyphItem*>(each->data);
+            if (!run || !run->item || !run->glyphs || run->item->analysis.extra_attrs ||
+                (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE) || run->y_offset != 0 ||
+                run->start_x_offset != 0 || run->end_x_offset != 0)
             {
                 usable = false;
                 break;
             }
-            void* scaledFont =
-                run->item->analysis.font ? calls.scaledFontOf(run->item->analysis.font) : nullptr;
-            if (!scaledFont || calls.scaledFontStatus(scaledFont) != 0)
+            PangoFont* font = run->item->analysis.font;
+            cairo_scaled_font_t* scaledFont =
+                font ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font)) : nullptr;
+            if (!scaledFont || cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS)
             {
                 usable = false;
                 break;
             }
             KeptRun kept;
-            kept.scaledFont = calls.referenceScaledFont(scaledFont);
-            kept.baseX = double(logical.x + advance) / pango::kScale;
-            kept.baseY = double(baseline) / pango::kScale;
+            kept.scaledFont.reset(cairo_scaled_font_reference(scaledFont));
+            kept.baseX = double(logical.x + advance) / PANGO_SCALE;
+            kept.baseY = double(baseline) / PANGO_SCALE;
             long long position = 0;
-            for (int k = 0; k < run->glyphs->numGlyphs; ++k)
+            for (int k = 0; k < run->glyphs->num_glyphs; ++k)
             {
-                const pango::GlyphInfo& glyph = run->glyphs->glyphs[k];
-                if (glyph.glyph != pango::kGlyphEmpty)
+                const PangoGlyphInfo& glyph = run->glyphs->glyphs[k];
+                if (glyph.glyph != PANGO_GLYPH_EMPTY)
                 {
-                    if (glyph.glyph & pango::kGlyphUnknownFlag)
+                    if (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG)
                         usable = false; // drawn as a box with its code
-                    kept.glyphs.push_back({glyph.glyph, double(position + glyph.xOffset) / pango::kScale,
-                                           double(glyph.yOffset) / pango::kScale});
-                    kept.ownY.push_back(glyph.yOffset != 0);
+                    kept.glyphs.push_back(
+                        cairo_glyph_t{glyph.glyph, double(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                                      double(glyph.geometry.y_offset) / PANGO_SCALE});
+                    kept.ownY.push_back(glyph.geometry.y_offset != 0);
                 }
-                position += glyph.width;
+                position += glyph.geometry.width;
             }
-            // The structures read above must be the ones the library means: their widths add up as its own
-            // sum says, which it keeps in an int.
-            if (position != calls.glyphsWidth(run->glyphs) || position > std::numeric_limits<int>::max())
+            // The renderer places the next run by the engine's own sum of the advances, which it keeps in an
+            // int: a run past that is left to the renderer.
+            if (position > std::numeric_limits<int>::max())
+            {
                 usable = false;
+            }
+            else
+            {
+                wxASSERT_MSG(position == pango_glyph_string_get_width(run->glyphs),
+                             "a run's glyph advances add up to other than its width");
+            }
             advance += position;
             line.runs.push_back(std::move(kept));
         }
-    } while (usable && calls.iterNextLine(iter));
-    calls.iterFree(iter);
+    } while (usable && pango_layout_iter_next_line(iter.get()));
     if (!usable)
-        line.ClearRuns();
+        line.runs.clear();
     return usable;
 }
 
 // Draws the kept runs as the renderer draws a layout at the current point: each run in its own saved state
 // with its font, and the current point put back afterwards.
-void ShowRuns(const ShapingCalls& calls, void* cairo, const KeptLine& line)
+void ShowRuns(cairo_t* cairo, const KeptLine& line)
 {
     double originX = 0.0, originY = 0.0;
-    calls.getCurrentPoint(cairo, &originX, &originY);
-    thread_local std::vector<CairoGlyph> placed;
+    cairo_get_current_point(cairo, &originX, &originY);
+    thread_local std::vector<cairo_glyph_t> placed;
     for (const KeptRun& run : line.runs)
     {
         const double baseX = originX + run.baseX;
@@ -360,47 +176,48 @@ void ShowRuns(const ShapingCalls& calls, void* cairo, const KeptLine& line)
             placed[k].x = baseX + run.glyphs[k].x;
             placed[k].y = run.ownY[k] ? baseY + run.glyphs[k].y : baseY;
         }
-        calls.save(cairo);
-        calls.setScaledFont(cairo, run.scaledFont);
-        calls.showGlyphs(cairo, placed.data(), int(placed.size()));
-        calls.restore(cairo);
+        cairo_save(cairo);
+        cairo_set_scaled_font(cairo, run.scaledFont.get());
+        cairo_show_glyphs(cairo, placed.data(), int(placed.size()));
+        cairo_restore(cairo);
     }
-    calls.moveTo(cairo, originX, originY);
+    cairo_move_to(cairo, originX, originY);
 }
 
-ShapingKey ReadKey(const ShapingCalls& calls, void* cairo)
+ShapingKey ReadKey(cairo_t* cairo)
 {
     if (!g_contextOptions)
     {
-        g_contextOptions = calls.createOptions();
-        g_surfaceOptions = calls.createOptions();
+        g_contextOptions.reset(cairo_font_options_create());
+        g_surfaceOptions.reset(cairo_font_options_create());
     }
     ShapingKey key;
-    double matrix[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    calls.getMatrix(cairo, matrix);
-    std::copy(matrix, matrix + 4, key.matrix); // the translation does not matter to shaping
-    calls.getOptions(cairo, g_contextOptions);
-    key.options = calls.hashOptions(g_contextOptions);
-    calls.getSurfaceOptions(calls.getTarget(cairo), g_surfaceOptions);
-    key.surfaceOptions = calls.hashOptions(g_surfaceOptions);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo, &matrix);
+    // The translation does not matter to shaping.
+    key.matrix[0] = matrix.xx;
+    key.matrix[1] = matrix.yx;
+    key.matrix[2] = matrix.xy;
+    key.matrix[3] = matrix.yy;
+    cairo_get_font_options(cairo, g_contextOptions.get());
+    key.options = cairo_font_options_hash(g_contextOptions.get());
+    cairo_surface_get_font_options(cairo_get_target(cairo), g_surfaceOptions.get());
+    key.surfaceOptions = cairo_font_options_hash(g_surfaceOptions.get());
     key.valid = true;
     return key;
 }
 
-// A line of text laid out in context in a font description. ownContext, when given, is the line's own
-// shaping context, freed with the line (also when the line cannot be made). Null when the text cannot be
-// converted.
-std::shared_ptr<KeptLine> NewKeptLine(const ShapingCalls& calls, void* context, void* ownContext,
-                                      const void* description, const wxString& text)
+// A line of text laid out in context in a font description. Null when the text cannot be converted.
+std::shared_ptr<KeptLine> NewKeptLine(PangoContext* context, const PangoFontDescription* description,
+                                      const wxString& text)
 {
-    auto line = std::make_shared<KeptLine>();
-    line->ownContext = ownContext;
     const wxScopedCharBuffer data = text.utf8_str();
     if (!data)
         return nullptr;
-    line->layout = calls.newLayout(context);
-    calls.setFontDescription(line->layout, description);
-    calls.setText(line->layout, data, int(data.length()));
+    auto line = std::make_shared<KeptLine>();
+    line->layout.reset(pango_layout_new(context));
+    pango_layout_set_font_description(line->layout.get(), description);
+    pango_layout_set_text(line->layout.get(), data, int(data.length()));
     return line;
 }
 
@@ -409,29 +226,34 @@ std::shared_ptr<KeptLine> NewKeptLine(const ShapingCalls& calls, void* context, 
 // it cannot.
 KeptLine* ShapeLine(wxDC& dc, wxGraphicsContext& gc, const wxString& text, std::shared_ptr<void>& shaped)
 {
-    const ShapingCalls& calls = Shaping();
     const wxFont& font = dc.GetFont();
-    if (!calls.ok || !font.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
+    if (!font.IsOk() || font.GetUnderlined() || font.GetStrikethrough())
         return nullptr;
     const wxNativeFontInfo* info = font.GetNativeFontInfo();
-    void* cairo = gc.GetNativeContext();
+    cairo_t* cairo = CairoOf(gc);
     if (!info || !info->description || !cairo)
         return nullptr;
-    const ShapingKey state = ReadKey(calls, cairo);
+    const ShapingKey state = ReadKey(cairo);
     if (!g_shapingContext)
     {
-        g_shapingContext = calls.createContext(cairo);
+        g_shapingContext.reset(pango_cairo_create_context(cairo));
         ++g_shapingGeneration;
     }
     else if (!(state == g_shapingState))
     {
-        calls.updateContext(cairo, g_shapingContext);
+        pango_cairo_update_context(cairo, g_shapingContext.get());
         ++g_shapingGeneration;
     }
     g_shapingState = state;
     if (!shaped)
-        shaped = NewKeptLine(calls, g_shapingContext, nullptr, info->description, text);
+        shaped = NewKeptLine(g_shapingContext.get(), info->description, text);
     return static_cast<KeptLine*>(shaped.get());
+}
+
+void SetSource(cairo_t* cairo, const wxColour& colour)
+{
+    cairo_set_source_rgba(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
 }
 
 // Draws text as the graphics context's own text drawing does (the font's colour as source, a layout of the
@@ -440,35 +262,33 @@ KeptLine* ShapeLine(wxDC& dc, wxGraphicsContext& gc, const wxString& text, std::
 bool DrawShaped(wxDC& dc, wxGraphicsContext& gc, const wxString& text, int x, int y,
                 std::shared_ptr<void>& shaped)
 {
-    const ShapingCalls& calls = Shaping();
     const wxColour colour = dc.GetTextForeground();
     if (!colour.IsOk())
         return false;
     KeptLine* kept = ShapeLine(dc, gc, text, shaped);
     if (!kept)
         return false;
-    void* cairo = gc.GetNativeContext();
+    cairo_t* cairo = CairoOf(gc);
     KeptLine& line = *kept;
-    calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
-                    colour.Alpha() / 255.0);
-    calls.moveTo(cairo, x, y);
+    SetSource(cairo, colour);
+    cairo_move_to(cairo, x, y);
     // A target that keeps the text with its glyphs (a PDF) gets them through the renderer, which hands it
     // both.
-    if (calls.glyphsOk && !calls.hasShowTextGlyphs(calls.getTarget(cairo)))
+    if (!cairo_surface_has_show_text_glyphs(cairo_get_target(cairo)))
     {
         if (!line.read || line.generation != g_shapingGeneration)
         {
-            line.usable = ReadRuns(calls, line);
+            line.usable = ReadRuns(line);
             line.generation = g_shapingGeneration;
             line.read = true;
         }
         if (line.usable)
         {
-            ShowRuns(calls, cairo, line);
+            ShowRuns(cairo, line);
             return true;
         }
     }
-    calls.showLayout(cairo, line.layout);
+    pango_cairo_show_layout(cairo, line.layout.get());
     return true;
 }
 
@@ -481,13 +301,13 @@ constexpr double kEngineEmLimitPx = 16000.0;
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
 // The scale of a drawing context's matrix as the text engine takes it; 1 where it cannot be read.
-double ContextScale(const ShapingCalls& calls, void* cairo)
+double ContextScale(cairo_t* cairo)
 {
-    if (!calls.getMatrix || !cairo)
+    if (!cairo)
         return 1.0;
-    double m[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
-    calls.getMatrix(cairo, m);
-    const double scale = std::sqrt(std::fabs(m[0] * m[3] - m[2] * m[1]));
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo, &m);
+    const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
     return std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
 }
 
@@ -501,44 +321,43 @@ TextLabel::Route RouteFor(double points, double scale)
     return deviceEm <= kEngineEmLimitPx ? TextLabel::Route::Device : TextLabel::Route::None;
 }
 
-// Runs use(calls, layout) on a layout of text in font grown `grow` times, made for cairo with the scale of
+// Runs use(cairo, layout) on a layout of text in font grown `grow` times, made for cairo with the scale of
 // its matrix taken out and its origin moved to the point (x, y) of its user space, so that the engine makes
 // the font at the size the device shows; cairo's state is put back afterwards. False when it cannot.
 template <typename Use>
 bool WithDeviceLayout(wxGraphicsContext& gc, const wxFont& font, const wxString& text, double x, double y,
                       double grow, Use&& use)
 {
-    const ShapingCalls& calls = Shaping();
-    void* cairo = gc.GetNativeContext();
+    cairo_t* cairo = CairoOf(gc);
     const wxNativeFontInfo* info = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
-    if (!calls.deviceOk || !cairo || !info || !info->description || !(grow > 0.0))
+    if (!cairo || !info || !info->description || !(grow > 0.0))
         return false;
     const wxScopedCharBuffer data = text.utf8_str();
     if (!data)
         return false;
-    const double scale = ContextScale(calls, cairo);
-    double m[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
-    calls.getMatrix(cairo, m);
+    const double scale = ContextScale(cairo);
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo, &m);
     double deviceX = x, deviceY = y;
-    calls.userToDevice(cairo, &deviceX, &deviceY);
-    const double unscaled[6] = {m[0] / scale, m[1] / scale, m[2] / scale, m[3] / scale, deviceX, deviceY};
-    calls.save(cairo);
-    calls.setMatrix(cairo, unscaled);
-    void* context = calls.createContext(cairo);
-    void* description = calls.copyDescription(info->description);
-    const int size = calls.descriptionSize(description);
-    if (calls.descriptionSizeIsAbsolute(description))
-        calls.setDescriptionAbsoluteSize(description, size * grow);
-    else
-        calls.setDescriptionSize(description, int(std::lround(size * grow)));
-    void* layout = calls.newLayout(context);
-    calls.setFontDescription(layout, description);
-    calls.setText(layout, data, int(data.length()));
-    use(calls, cairo, layout);
-    calls.unref(layout);
-    calls.freeDescription(description);
-    calls.unref(context);
-    calls.restore(cairo);
+    cairo_user_to_device(cairo, &deviceX, &deviceY);
+    cairo_matrix_t unscaled;
+    cairo_matrix_init(&unscaled, m.xx / scale, m.yx / scale, m.xy / scale, m.yy / scale, deviceX, deviceY);
+    cairo_save(cairo);
+    cairo_set_matrix(cairo, &unscaled);
+    {
+        const GObjectHolder<PangoContext> context(pango_cairo_create_context(cairo));
+        const FontDescriptionHolder description(pango_font_description_copy(info->description));
+        const int size = pango_font_description_get_size(description.get());
+        if (pango_font_description_get_size_is_absolute(description.get()))
+            pango_font_description_set_absolute_size(description.get(), size * grow);
+        else
+            pango_font_description_set_size(description.get(), int(std::lround(size * grow)));
+        const GObjectHolder<PangoLayout> layout(pango_layout_new(context.get()));
+        pango_layout_set_font_description(layout.get(), description.get());
+        pango_layout_set_text(layout.get(), data, int(data.length()));
+        use(cairo, layout.get());
+    }
+    cairo_restore(cairo);
     return true;
 }
 
@@ -546,7 +365,7 @@ bool WithDeviceLayout(wxGraphicsContext& gc, const wxFont& font, const wxString&
 // past the engine's limit.
 double DeviceGrowth(wxGraphicsContext& gc, const wxFont& font)
 {
-    const double scale = ContextScale(Shaping(), gc.GetNativeContext());
+    const double scale = ContextScale(CairoOf(gc));
     const double points = font.IsOk() ? font.GetFractionalPointSize() : 0.0;
     if (!(points > 0.0))
         return scale;
@@ -561,10 +380,10 @@ void DeviceExtent(wxGraphicsContext& gc, const wxFont& font, const wxString& tex
     const double grow = DeviceGrowth(gc, font);
     int w = 0, h = 0;
     if (!WithDeviceLayout(gc, font, text, 0.0, 0.0, grow,
-                          [&w, &h](const ShapingCalls& calls, void*, void* layout)
-                          { calls.pixelSize(layout, &w, &h); }))
+                          [&w, &h](cairo_t*, PangoLayout* layout)
+                          { pango_layout_get_pixel_size(layout, &w, &h); }))
     {
-        // Without the engine's calls: as wide as an em per character and an em and a fifth high.
+        // Where the text cannot be laid out: as wide as an em per character and an em and a fifth high.
         const double em = (font.IsOk() ? font.GetFractionalPointSize() : 12.0) * kPixelsPerPoint;
         w = int(std::min(double(text.length()) * em * grow, 1e9));
         h = int(em * 1.2 * grow);
@@ -581,14 +400,13 @@ void DrawInDeviceUnits(wxGraphicsContext& gc, const wxFont& font, const wxColour
 {
     if (text.empty() || !colour.IsOk() || TextLabel::RouteOf(gc, font) != TextLabel::Route::Device)
         return;
-    const double grow = ContextScale(Shaping(), gc.GetNativeContext());
+    const double grow = ContextScale(CairoOf(gc));
     WithDeviceLayout(gc, font, text, x, y, grow,
-                     [&colour](const ShapingCalls& calls, void* cairo, void* layout)
+                     [&colour](cairo_t* cairo, PangoLayout* layout)
                      {
-                         calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0,
-                                         colour.Blue() / 255.0, colour.Alpha() / 255.0);
-                         calls.moveTo(cairo, 0.0, 0.0);
-                         calls.showLayout(cairo, layout);
+                         SetSource(cairo, colour);
+                         cairo_move_to(cairo, 0.0, 0.0);
+                         pango_cairo_show_layout(cairo, layout);
                      });
 }
 
@@ -806,11 +624,10 @@ bool LaysOutItself(wxDC& dc)
 
 ShapingKey TextLabel::ReadShapingKey(wxGraphicsContext& gc)
 {
-    const ShapingCalls& calls = Shaping();
-    void* cairo = gc.GetNativeContext();
-    if (!calls.ok || !cairo)
+    cairo_t* cairo = CairoOf(gc);
+    if (!cairo)
         return ShapingKey();
-    return ReadKey(calls, cairo);
+    return ReadKey(cairo);
 }
 
 bool TextLabel::DrawsDirectly(wxDC& dc)
@@ -1012,13 +829,12 @@ wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<vo
     // The graphics context's own measuring lays the text out in a fresh layout of the same state and takes
     // its pixel size; the kept layout gives the same size and serves the drawing afterwards.
     wxGraphicsContext* gc = DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
-    const ShapingCalls& calls = Shaping();
-    if (gc && calls.pixelSize && !text.empty() && text.find('\n') == wxString::npos)
+    if (gc && !text.empty() && text.find('\n') == wxString::npos)
     {
         if (KeptLine* kept = ShapeLine(dc, *gc, text, shaped))
         {
             int width = 0, height = 0;
-            calls.pixelSize(kept->layout, &width, &height);
+            pango_layout_get_pixel_size(kept->layout.get(), &width, &height);
             return wxSize(width, height);
         }
     }
@@ -1030,50 +846,49 @@ wxSize TextLabel::MeasureLine(wxDC& dc, const wxString& text, std::shared_ptr<vo
 bool TextLabel::DrawOwnLine(wxGraphicsContext& gc, const wxFont& font, const wxColour& colour,
                             const wxString& text, double x, double y, std::shared_ptr<void>& shaped)
 {
-    const ShapingCalls& calls = Shaping();
-    if (!ElementPaint::CachesEnabled() || !calls.ok || !font.IsOk() || !colour.IsOk() ||
-        font.GetUnderlined() || font.GetStrikethrough() || text.empty())
+    if (!ElementPaint::CachesEnabled() || !font.IsOk() || !colour.IsOk() || font.GetUnderlined() ||
+        font.GetStrikethrough() || text.empty())
         return false;
     const wxNativeFontInfo* info = font.GetNativeFontInfo();
-    void* cairo = gc.GetNativeContext();
+    cairo_t* cairo = CairoOf(gc);
     if (!info || !info->description || !cairo)
         return false;
-    const ShapingKey state = ReadKey(calls, cairo);
+    const ShapingKey state = ReadKey(cairo);
     auto* line = static_cast<KeptLine*>(shaped.get());
     if (!line)
     {
-        void* context = calls.createContext(cairo);
-        auto made = NewKeptLine(calls, context, context, info->description, text);
+        GObjectHolder<PangoContext> context(pango_cairo_create_context(cairo));
+        auto made = NewKeptLine(context.get(), info->description, text);
         if (!made)
             return false;
+        made->ownContext = std::move(context);
         made->ownState = state;
         shaped = made;
         line = made.get();
     }
     else if (!(state == line->ownState))
     {
-        calls.updateContext(cairo, line->ownContext);
+        pango_cairo_update_context(cairo, line->ownContext.get());
         line->ownState = state;
         line->read = false;
     }
     // What the graphics context's text drawing does: the font's colour as source, the layout shown at x, y.
-    calls.setSource(cairo, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
-                    colour.Alpha() / 255.0);
-    calls.moveTo(cairo, x, y);
-    if (calls.glyphsOk && !calls.hasShowTextGlyphs(calls.getTarget(cairo)))
+    SetSource(cairo, colour);
+    cairo_move_to(cairo, x, y);
+    if (!cairo_surface_has_show_text_glyphs(cairo_get_target(cairo)))
     {
         if (!line->read)
         {
-            line->usable = ReadRuns(calls, *line);
+            line->usable = ReadRuns(*line);
             line->read = true;
         }
         if (line->usable)
         {
-            ShowRuns(calls, cairo, *line);
+            ShowRuns(cairo, *line);
             return true;
         }
     }
-    calls.showLayout(cairo, line->layout);
+    pango_cairo_show_layout(cairo, line->layout.get());
     return true;
 }
 
@@ -1107,7 +922,7 @@ TextLabel::Route TextLabel::RouteOf(wxGraphicsContext& gc, const wxFont& font)
 {
     if (!font.IsOk())
         return Route::Context;
-    return RouteFor(font.GetFractionalPointSize(), ContextScale(Shaping(), gc.GetNativeContext()));
+    return RouteFor(font.GetFractionalPointSize(), ContextScale(CairoOf(gc)));
 }
 
 TextLabel::Route TextLabel::RouteOf(wxDC& dc)
@@ -1237,12 +1052,19 @@ void TextLabel::DrawLineOn(wxGraphicsContext& gc, const wxFont& font, const wxCo
         DrawInDeviceUnits(gc, font, colour, text, x, y);
 }
 
-// Frees the shared fonts at toolkit shutdown, while the toolkit that made them still exists.
+// Frees the shared fonts and the shaping context at toolkit shutdown, while the toolkit that made them still
+// exists.
 class SharedFontsModule : public wxModule
 {
 public:
     bool OnInit() override { return true; }
-    void OnExit() override { g_sharedFonts.Clear(); }
+    void OnExit() override
+    {
+        g_sharedFonts.Clear();
+        g_shapingContext.reset();
+        g_contextOptions.reset();
+        g_surfaceOptions.reset();
+    }
 
 private:
     wxDECLARE_DYNAMIC_CLASS(SharedFontsModule);

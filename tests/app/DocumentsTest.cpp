@@ -6,6 +6,7 @@
 #include "support/FileDialogAnswers.h"
 #include "support/LinkNoteDialogs.h"
 #include "support/OtherUser.h"
+#include "support/RealDialog.h"
 #include "support/TestSupport.h"
 #include "app/VelunarApp.h"
 #include "app/VelunarFrame.h"
@@ -17,12 +18,18 @@
 #include <wx/ffile.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -48,6 +55,124 @@ wxString ReadFile(const wxString& path)
         return "(unreadable)";
     return text;
 }
+
+// Lets the program's file dialog run for real: once GTK's chooser shows the folder it was given, the name is
+// typed into it and its Save button pressed. GTK's own question about replacing a file is answered with
+// "Replace", and the program's message boxes with Yes; the text of every question is recorded.
+class RealSaveDialog : public wxModalDialogHook
+{
+public:
+    RealSaveDialog(const wxString& folder, const wxString& typed) : m_folder(folder), m_typed(typed)
+    {
+        Register();
+    }
+    ~RealSaveDialog() override
+    {
+        if (m_timer)
+            g_source_remove(m_timer);
+        Unregister();
+    }
+
+    // As UTF-8 text, so that a failure shows the words.
+    std::vector<std::string> m_gtkQuestions;
+    std::vector<std::string> m_ownQuestions;
+    bool m_typedIn = false;
+    bool m_pressed = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        {
+            m_ownQuestions.push_back(box->GetMessage().utf8_string());
+            return wxID_YES;
+        }
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        // The toolkit's file dialog passes through the hook twice on its way to being shown.
+        if (files && files == m_dialog)
+            return wxID_NONE;
+        if (!files || m_dialog)
+        {
+            ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle().utf8_string();
+            return wxID_CANCEL;
+        }
+        m_dialog = files;
+        m_shownForReal = std::make_unique<testing_support::RealDialog>(files);
+        m_started = std::chrono::steady_clock::now();
+        // A GLib source: it also runs inside the nested loop of GTK's own question.
+        m_timer = g_timeout_add(50, &RealSaveDialog::Tick, this);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_dialog && m_timer)
+        {
+            g_source_remove(m_timer);
+            m_timer = 0;
+        }
+    }
+
+private:
+    static gboolean Tick(gpointer data)
+    {
+        static_cast<RealSaveDialog*>(data)->Step();
+        return G_SOURCE_CONTINUE;
+    }
+
+    void Step()
+    {
+        // The chooser's message boxes: the program's are answered above and never shown.
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* each = windows; each; each = each->next)
+        {
+            auto* window = static_cast<GtkWidget*>(each->data);
+            if (!GTK_IS_MESSAGE_DIALOG(window) || !gtk_widget_get_mapped(window))
+                continue;
+            gchar* text = nullptr;
+            g_object_get(window, "text", &text, nullptr);
+            m_gtkQuestions.push_back(text ? text : "");
+            g_free(text);
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+        }
+        g_list_free(windows);
+
+        GtkWidget* widget = m_dialog->GetHandle();
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(widget);
+        if (!m_typedIn && gtk_widget_get_mapped(widget))
+        {
+            const std::unique_ptr<gchar, decltype(&g_free)> shown(
+                gtk_file_chooser_get_current_folder(chooser), &g_free);
+            if (shown && wxString(shown.get(), *wxConvFileName) == m_folder)
+            {
+                gtk_file_chooser_set_current_name(chooser, m_typed.utf8_str());
+                m_typedIn = true;
+            }
+        }
+        else if (m_typedIn && !m_pressed)
+        {
+            // The chooser makes its Save button sensitive once it has taken the name.
+            GtkWidget* save = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT);
+            ASSERT_NE(save, nullptr);
+            if (gtk_widget_is_sensitive(save))
+            {
+                gtk_button_clicked(GTK_BUTTON(save));
+                m_pressed = true;
+            }
+        }
+        if (std::chrono::steady_clock::now() - m_started > std::chrono::seconds(20) && m_dialog->IsModal())
+        {
+            ADD_FAILURE() << "the save dialog did not end";
+            m_dialog->EndModal(wxID_CANCEL);
+        }
+    }
+
+    wxString m_folder;
+    wxString m_typed;
+    wxFileDialog* m_dialog = nullptr;
+    std::unique_ptr<testing_support::RealDialog> m_shownForReal;
+    guint m_timer = 0;
+    std::chrono::steady_clock::time_point m_started;
+};
 
 class DocumentsTest : public ::testing::Test
 {
@@ -431,6 +556,55 @@ TEST_F(DocumentsTest, SavingUnderANameWithoutExtensionAsksAboutTheFileReallyWrit
     EXPECT_TRUE(saved);
     EXPECT_EQ(ReadFile(bare), "untouched");
     EXPECT_TRUE(ReadFile(bare + ".vlm").Contains("new"));
+}
+
+TEST_F(DocumentsTest, InTheRealDialogOnlyTheFileReallyWrittenIsAskedAbout)
+{
+    struct Case
+    {
+        const char* what;
+        wxString typed;
+        std::vector<wxString> existing;
+        std::vector<std::string> gtkQuestions;
+        std::vector<std::string> ownQuestions;
+    };
+    const wxString replace = "File '" + m_models + "/%s' already exists, do you really want to overwrite it?";
+    const std::vector<Case> cases = {
+        {"a bare file with the typed name exists",
+         "plain",
+         {"plain", "plain.vlm"},
+         {},
+         {wxString::Format(replace, "plain.vlm").utf8_string()}},
+        {"the typed name has the extension",
+         "typed.vlm",
+         {"typed", "typed.vlm"},
+         {"A file named \u201Ctyped.vlm\u201D already exists.  Do you want to replace it?"},
+         {}},
+        {"only a bare file exists", "solo", {"solo"}, {}, {}},
+    };
+    VelunarCanvas* canvas = Current();
+    canvas->AddShape(200, 200, 0)->m_text = "new";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const wxString& name : c.existing)
+            WriteFile(m_models + "/" + name, "earlier");
+        RealSaveDialog dialog(m_models, c.typed);
+        EXPECT_TRUE(m_frame->SaveModelAs());
+        EXPECT_TRUE(dialog.m_pressed);
+        EXPECT_EQ(dialog.m_gtkQuestions, c.gtkQuestions);
+        EXPECT_EQ(dialog.m_ownQuestions, c.ownQuestions);
+        const wxString written = m_models + "/" + wxFileName(c.typed).GetName() + ".vlm";
+        EXPECT_EQ(canvas->m_fileName, written);
+        EXPECT_TRUE(ReadFile(written).Contains("new"));
+        for (const wxString& name : c.existing)
+        {
+            if (m_models + "/" + name != written)
+            {
+                EXPECT_EQ(ReadFile(m_models + "/" + name), "earlier") << name;
+            }
+        }
+    }
 }
 
 TEST_F(DocumentsTest, NoWriterReplacesAFileTheUserMayNotWriteAndEachSaysWhy)

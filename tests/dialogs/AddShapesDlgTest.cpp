@@ -7,7 +7,6 @@
 #include "support/DialogAnswers.h"
 #include "support/TestSupport.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -16,6 +15,8 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+
+#include <gtk/gtk.h>
 
 #include <array>
 #include <set>
@@ -31,13 +32,10 @@ const wxString kCaption = "Create a new Model with the following shapes :";
 
 // Puts text into the counter's entry as typing does, without the commit that focus leaving the field or
 // Enter would make: the counter's value still holds what it held before.
-// The toolkit's GTK library is loaded already; its headers are not part of the build.
 void TypeWithoutCommitting(wxSpinCtrl& spin, const char* text)
 {
-    using SetEntryText = void (*)(void* entry, const char* text);
-    static const auto setText = reinterpret_cast<SetEntryText>(dlsym(RTLD_DEFAULT, "gtk_entry_set_text"));
-    ASSERT_NE(setText, nullptr);
-    setText(spin.GetHandle(), text);
+    ASSERT_TRUE(GTK_IS_ENTRY(spin.GetHandle()));
+    gtk_entry_set_text(GTK_ENTRY(spin.GetHandle()), text);
     EXPECT_EQ(spin.GetTextValue(), wxString::FromUTF8(text));
 }
 
