@@ -1,30 +1,17 @@
 // How far an element's on-screen drawing can reach, so that painting can pass over elements that cannot touch
-// the part of the window being repainted without changing the picture.
+// the part of the window being repainted without changing the picture: what each kind tells of its own reach
+// (Shape::OutlineReach, TextReach and RoughReach), put together in the order that costs least.
 #pragma once
 
-#include <wx/gdicmn.h>
+#include "shapes/ReachBox.h"
 
 class Shape;
 
 class PaintExtent
 {
 public:
-    // A rectangle in model coordinates held in 64 bits: coordinates read from a file plus a text's reach may
-    // overflow an int. Edges are inclusive.
-    struct Box
-    {
-        long long left = 0;
-        long long top = 0;
-        long long right = -1;
-        long long bottom = -1;
-
-        bool Meets(const Box& other) const
-        {
-            return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
-        }
-        void Add(const Box& other);
-        void Inflate(long long by);
-    };
+    // A rectangle in model coordinates; edges are inclusive.
+    using Box = ReachBox;
 
     static Box FromRect(const wxRect& rect);
 
@@ -38,8 +25,11 @@ public:
     // The reach of the element's text, measured; empty when it has none.
     static Box Text(const Shape& shape);
 
-    // A box holding both of the above, and those of a cluster's members, worked out without measuring any
-    // text.
+    // The reach of everything the element draws: both of the above, and a cluster's members' texts.
+    static Box Reach(const Shape& shape);
+
+    // A box holding the outline and the text, and those of a cluster's members, worked out without
+    // measuring any text.
     static Box Rough(const Shape& shape);
 
     // Forgets the measured texts (they are kept by content, so this only frees memory).

@@ -166,18 +166,6 @@ PaintExtent::Box ModelBoxOf(const wxScrolledWindow& window, const wxRect& window
     return box;
 }
 
-// The reach of everything the element draws, a cluster's members included.
-PaintExtent::Box ReachOf(const Shape& shape)
-{
-    PaintExtent::Box reach = PaintExtent::Outline(shape);
-    reach.Add(PaintExtent::Text(shape));
-    if (const Cluster* cluster = AsCluster(&shape))
-        for (const Shape* member : cluster->m_shapes)
-            if (member && member != &shape)
-                reach.Add(PaintExtent::Text(*member));
-    return reach;
-}
-
 // Asks for a repaint of the window rectangles; past a few of them or past half the window, of the whole
 // window: a paint of parts spread over it costs more than one of all of it.
 void RefreshWindowRects(VelunarCanvas& canvas, const std::vector<wxRect>& rects)
@@ -290,7 +278,7 @@ void VelunarCanvas::RefreshElement(const Shape* shape)
 {
     if (!shape)
         return;
-    const wxRect area = WindowRectOf(*this, ReachOf(*shape));
+    const wxRect area = WindowRectOf(*this, PaintExtent::Reach(*shape));
     if (!area.IsEmpty())
         RefreshRect(area, false);
 }
@@ -345,7 +333,7 @@ void VelunarCanvas::RefreshElements(const ShapeList& shapes, bool withArrows)
     std::vector<wxRect> rects;
     for (const Shape* shape : changing)
     {
-        const wxRect area = WindowRectOf(*this, ReachOf(*shape));
+        const wxRect area = WindowRectOf(*this, PaintExtent::Reach(*shape));
         if (!area.IsEmpty())
             rects.push_back(area);
     }

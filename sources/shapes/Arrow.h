@@ -34,6 +34,9 @@ public:
     bool HitTest(const wxPoint& pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
     void DrawPlain(wxDC& dc) override;
+    ReachBox OutlineReach() const override;
+    ReachBox TextReach(const TextBounds& text) const override;
+    int TextPointSize() const override;
 
     void UpdatePath();
     void ComputeEndPoints();

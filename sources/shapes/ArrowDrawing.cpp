@@ -2,6 +2,7 @@
 #include "shapes/Arrow.h"
 
 #include "shapes/LineWidths.h"
+#include "shapes/TextBounds.h"
 #include "shapes/TextLabel.h"
 
 #include <wx/dc.h>
@@ -21,6 +22,13 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kLabelGap = 20.0;
 constexpr double kStairsLabelGap = 12.0;
 constexpr int kPrintLabelGap = 20;
+
+// The pen of the shaft, the head and the tail marker, and the radius of the tail marker's circle.
+constexpr int kPenWidth = 2;
+constexpr int kTailMarkerRadius = 5;
+
+// Anti-aliasing and rounding spread a stroke this far past it.
+constexpr long long kStrokeBleed = 3;
 
 constexpr int kScreenCurveSamples = 200;
 constexpr int kPrintCurveSamples = 500;
@@ -91,7 +99,7 @@ void Arrow::Draw(wxDC&, wxGraphicsContext* gc)
     if (!m_isVisible || m_isHidden || !gc)
         return;
 
-    gc->SetPen(wxPen(m_isSelected ? *wxRED : *wxBLACK, 2, wxPENSTYLE_SOLID));
+    gc->SetPen(wxPen(m_isSelected ? *wxRED : *wxBLACK, kPenWidth, wxPENSTYLE_SOLID));
     switch (m_arrowStyle)
     {
     case ARROW_STRAIGHT:
@@ -133,7 +141,7 @@ void Arrow::DrawPlain(wxDC& dc)
         return;
 
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(wxPen(*wxBLACK, 2, wxPENSTYLE_SOLID));
+    dc.SetPen(wxPen(*wxBLACK, kPenWidth, wxPENSTYLE_SOLID));
     switch (m_arrowStyle)
     {
     case ARROW_STRAIGHT:
@@ -233,7 +241,8 @@ void Arrow::DrawTailMarker(wxGraphicsContext* gc)
         return;
     const wxPoint p = m_arrowStyle == ARROW_STAIRS ? m_routePts[0] : m_tailPt;
     gc->SetBrush(*wxWHITE_BRUSH);
-    gc->DrawEllipse(p.x - 5, p.y - 5, 10, 10);
+    gc->DrawEllipse(p.x - kTailMarkerRadius, p.y - kTailMarkerRadius, 2 * kTailMarkerRadius,
+                    2 * kTailMarkerRadius);
 }
 
 void Arrow::DrawTailMarker(wxDC& dc)
@@ -242,7 +251,8 @@ void Arrow::DrawTailMarker(wxDC& dc)
         return;
     const wxPoint p = m_arrowStyle == ARROW_STAIRS ? m_routePts[0] : m_tailPt;
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawEllipse(p.x - 5, p.y - 5, 10, 10);
+    dc.DrawEllipse(p.x - kTailMarkerRadius, p.y - kTailMarkerRadius, 2 * kTailMarkerRadius,
+                   2 * kTailMarkerRadius);
 }
 
 namespace
@@ -472,4 +482,48 @@ void Arrow::DrawCurvedLabel(wxDC& dc)
         TextLabel::DrawRotated(dc, glyphs[j], x, y, beta * 180.0 / kPi);
         start += widths[j];
     }
+}
+
+ReachBox Arrow::OutlineReach() const
+{
+    ReachBox box = ReachBox::OfPoints(m_routePts, 4);
+    const wxPoint ends[2] = {m_tailPt, m_headPt};
+    box.Add(ReachBox::OfPoints(ends, 2));
+    if (m_arrowStyle == ARROW_CURVE || m_arrowStyle == ARROW_CURVE_CHORD)
+    {
+        // The curve lies inside the triangle of its two ends and its control point.
+        const PointD k = QuadControlPointF(kCurveOffset);
+        if (std::isfinite(k.x) && std::isfinite(k.y))
+            box.Add(ReachBox{(long long)std::floor(k.x), (long long)std::floor(k.y),
+                             (long long)std::ceil(k.x), (long long)std::ceil(k.y)});
+    }
+    // The head's strokes reach its length from the tip and the tail marker its radius from the tail, with
+    // the pen around both.
+    const double head = std::fabs(m_headLength);
+    const long long headReach = std::isfinite(head) ? (long long)std::min(std::ceil(head), 1e12) : 0;
+    box.Inflate(headReach + kTailMarkerRadius + kPenWidth + kStrokeBleed);
+    return box;
+}
+
+ReachBox Arrow::TextReach(const TextBounds& text) const
+{
+    if (m_arrowStyle == ARROW_CURVE || m_arrowStyle == ARROW_CURVE_CHORD)
+    {
+        // Glyphs follow the curve, every line's after the line before in one run, and may run past the
+        // curve's start along its first chord by up to half that run.
+        ReachBox box = OutlineReach();
+        box.Inflate(text.allLines + text.lines * text.lineHeight + (long long)kLabelGap);
+        return box;
+    }
+    // Drawn unwrapped about the middle of a segment, up to kLabelGap off it and turned with it.
+    const long long reach =
+        text.widestLine / 2 + text.lines * text.lineHeight + (long long)kLabelGap + TextBounds::kSlackPx + 1;
+    const wxPoint a = m_arrowStyle == ARROW_STAIRS ? m_routePts[1] : m_tailPt;
+    const wxPoint b = m_arrowStyle == ARROW_STAIRS ? m_routePts[2] : m_headPt;
+    return ReachBox::Around(((long long)a.x + b.x) / 2, ((long long)a.y + b.y) / 2, reach, reach);
+}
+
+int Arrow::TextPointSize() const
+{
+    return FontPointSize(m_font.IsOk() && m_font.GetPointSize() > 0 ? m_font.GetPointSize() : 12);
 }

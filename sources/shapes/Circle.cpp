@@ -142,6 +142,16 @@ void Circle::Draw(wxDC& dc, wxGraphicsContext* gc)
     ElementPaint::ResetGraphics(gc);
 }
 
+ReachBox Circle::OutlineReach() const
+{
+    // The ellipse is drawn in the normalised rectangle, which lies at most one unit outside the stored one.
+    ReachBox outline = ReachBox::FromRect(m_rect);
+    outline.Inflate(1);
+    ReachBox box = ElementPaint::FrameReach(outline, 0.0);
+    box.Add(DecorationsReach());
+    return box;
+}
+
 void Circle::DrawPlain(wxDC& dc)
 {
     wxRect r = m_rect;

@@ -18,4 +18,5 @@ public:
     bool FindIntersection(const Segment& segment, wxPoint& pt) const override;
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
     void DrawPlain(wxDC& dc) override;
+    ReachBox OutlineReach() const override;
 };

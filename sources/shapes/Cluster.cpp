@@ -4,6 +4,7 @@
 #include "shapes/Arrow.h"
 #include "shapes/ElementPaint.h"
 #include "shapes/PolygonHit.h"
+#include "shapes/TextBounds.h"
 #include "shapes/TextLabel.h"
 #include "canvas/VelunarCanvas.h"
 
@@ -315,7 +316,7 @@ void Cluster::DrawOutline(wxGraphicsContext* gc) const
     switch (m_style)
     {
     case CLUSTER_ROUNDEDRECT:
-        gc->DrawRoundedRectangle(r.x, r.y, r.width, r.height, 40.0);
+        gc->DrawRoundedRectangle(r.x, r.y, r.width, r.height, ElementPaint::kCornerRadius);
         break;
     case CLUSTER_RECTANGLE:
         gc->DrawRectangle(r.x, r.y, r.width, r.height);
@@ -336,7 +337,7 @@ void Cluster::DrawOutline(wxDC& dc) const
     switch (m_style)
     {
     case CLUSTER_ROUNDEDRECT:
-        dc.DrawRoundedRectangle(m_rect, 40.0);
+        dc.DrawRoundedRectangle(m_rect, ElementPaint::kCornerRadius);
         break;
     case CLUSTER_RECTANGLE:
         dc.DrawRectangle(m_rect);
@@ -426,4 +427,46 @@ void Cluster::DrawText(wxDC& dc)
 void Cluster::DrawTextPlain(wxDC& dc)
 {
     DrawTitle(dc, false);
+}
+
+ReachBox Cluster::OwnOutlineReach() const
+{
+    // A cluster draws no icons and no number.
+    return ElementPaint::FrameReach(ReachBox::FromRect(m_rect),
+                                    m_style == CLUSTER_ROUNDEDRECT ? ElementPaint::kCornerRadius : 0.0);
+}
+
+ReachBox Cluster::OutlineReach() const
+{
+    ReachBox box = OwnOutlineReach();
+    for (const Shape* member : m_shapes)
+        if (member && member != this)
+            box.Add(member->OutlineReach());
+    return box;
+}
+
+ReachBox Cluster::TextReach(const TextBounds& text) const
+{
+    // Wrapped at the cluster's width: no line is wider than the cluster or than its widest word, and no text
+    // has more lines than words and line breaks together. The title of an expanded cluster hangs from its
+    // top edge; a collapsed one is centred.
+    const wxRect& r = m_rect;
+    const long long cx = (long long)r.x + r.width / 2;
+    const long long blockW = std::max<long long>(r.width, text.widestPiece);
+    const long long blockH = (text.pieces + text.lines) * text.lineHeight;
+    const long long top = (long long)r.y - blockH - TextBounds::kSlackPx;
+    const long long bottom = std::max<long long>((long long)r.y + r.height, (long long)r.y + 2 * blockH + 10);
+    return ReachBox{cx - blockW / 2 - TextBounds::kSlackPx, top, cx + blockW / 2 + TextBounds::kSlackPx,
+                    bottom + TextBounds::kSlackPx};
+}
+
+ReachBox Cluster::RoughReach(bool counted) const
+{
+    ReachBox box = OwnOutlineReach();
+    for (const Shape* member : m_shapes)
+        if (member && member != this)
+            box.Add(member->RoughReach(counted));
+    if (!m_text.empty())
+        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted)));
+    return box;
 }

@@ -25,6 +25,9 @@ public:
     void DrawTextPlain(wxDC& dc) override;
     void MoveBy(const wxPoint& offset) override;
     void Init() override;
+    ReachBox OutlineReach() const override;
+    ReachBox TextReach(const TextBounds& text) const override;
+    ReachBox RoughReach(bool counted) const override;
 
     // Takes ownership of a free shape (or of a member of another cluster); the cluster itself, arrows and
     // clusters are refused.
@@ -51,4 +54,6 @@ private:
     void DrawOutline(wxGraphicsContext* gc) const;
     void DrawOutline(wxDC& dc) const;
     void DrawTitle(wxDC& dc, bool setPointSize);
+    // The frame of the cluster's own outline, without its members.
+    ReachBox OwnOutlineReach() const;
 };

@@ -6,10 +6,16 @@
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
+#include <cmath>
+
 namespace
 {
 
 bool g_cachesEnabled = true;
+
+// How far a frame reaches out of its outline: half the selected element's 2 px pen, and one more on each
+// side for anti-aliasing and one for rounding.
+constexpr long long kFrameReach = 3;
 
 } // namespace
 
@@ -101,6 +107,12 @@ void ElementPaint::ApplyOutline(Shape& shape, wxGraphicsContext* gc)
         ApplyFrame(shape, gc, *wxRED, 2);
     else
         ApplyFrame(shape, gc, frame, 1);
+}
+
+ReachBox ElementPaint::FrameReach(ReachBox outline, double cornerRadius)
+{
+    outline.Inflate((long long)std::ceil(cornerRadius) + kFrameReach);
+    return outline;
 }
 
 void ElementPaint::ApplyPlainOutline(const Shape& shape, wxDC& dc)

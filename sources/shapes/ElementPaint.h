@@ -2,6 +2,8 @@
 // the brushes and pens every element keeps between paints.
 #pragma once
 
+#include "shapes/ReachBox.h"
+
 class Shape;
 class wxColour;
 class wxDC;
@@ -23,6 +25,14 @@ public:
 
     // A solid pen of the colour and width on gc, kept in the element likewise.
     static void ApplyFrame(Shape& shape, wxGraphicsContext* gc, const wxColour& colour, int width);
+
+    // The radius of the corner arcs of rounded rectangles and rounded clusters, whatever their size.
+    static constexpr double kCornerRadius = 40.0;
+
+    // The reach of the frame the element's pen draws along an outline that lies within `outline`: with
+    // corner arcs of cornerRadius, which on an outline smaller than them reach out of it by up to the
+    // radius.
+    static ReachBox FrameReach(ReachBox outline, double cornerRadius);
 
     // The printed brush and pen: solid fill colour (none when it is not set), black 1 px frame.
     static void ApplyPlainOutline(const Shape& shape, wxDC& dc);

@@ -161,6 +161,16 @@ void Hex::Draw(wxDC& dc, wxGraphicsContext* gc)
     ElementPaint::ResetGraphics(gc);
 }
 
+ReachBox Hex::OutlineReach() const
+{
+    // The vertices may lie outside the rectangle: a file holds both.
+    ReachBox outline = ReachBox::FromRect(m_rect);
+    outline.Add(ReachBox::OfPoints(m_points.data(), m_points.size()));
+    ReachBox box = ElementPaint::FrameReach(outline, 0.0);
+    box.Add(DecorationsReach());
+    return box;
+}
+
 void Hex::DrawPlain(wxDC& dc)
 {
     ElementPaint::ApplyPlainOutline(*this, dc);

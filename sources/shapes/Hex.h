@@ -31,6 +31,7 @@ public:
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
     void DrawPlain(wxDC& dc) override;
     void MoveBy(const wxPoint& offset) override;
+    ReachBox OutlineReach() const override;
     void Init() override;
 
     // The six vertices in drawing order, model coordinates.

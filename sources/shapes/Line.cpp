@@ -1,6 +1,7 @@
 #include "shapes/Line.h"
 
 #include "shapes/ElementPaint.h"
+#include "shapes/TextBounds.h"
 #include "shapes/TextLabel.h"
 
 #include "shapes/DrawingSettings.h"
@@ -13,6 +14,12 @@
 
 namespace
 {
+
+// The label sits this far above the middle of the line.
+constexpr int kLabelGap = 20;
+
+// Anti-aliasing and rounding spread a stroke and a handle's frame this far past them.
+constexpr long long kStrokeBleed = 3;
 
 // Containment of pt in the square of half side `half` around c, left and top inclusive, right and bottom
 // exclusive as wxRect::Contains has it; in 64 bits so that no width or coordinate overflows.
@@ -233,9 +240,9 @@ void Line::DrawLineText(wxGraphicsContext* gc)
     gc->Rotate(theta);
     const bool kept = inContext && ElementPaint::CachesEnabled() && m_font.IsOk() &&
                       TextLabel::DrawOwnLine(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2,
-                                             -h / 2 - 20, m_textCache.lineShaped);
+                                             -h / 2 - kLabelGap, m_textCache.lineShaped);
     if (!kept)
-        TextLabel::DrawLineOn(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2, -h / 2 - 20);
+        TextLabel::DrawLineOn(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2, -h / 2 - kLabelGap);
     gc->PopState();
 }
 
@@ -262,6 +269,30 @@ void Line::DrawLineText(wxDC& dc)
     const wxCoord w = extent.x;
     const wxCoord h = extent.y;
     const int x = static_cast<int>(mx - (w / 2) * std::cos(theta) + (h / 2) * std::sin(theta));
-    const int y = static_cast<int>(my + (w / 2) * std::sin(theta) + (h / 2) * std::cos(theta)) - 20;
+    const int y = static_cast<int>(my + (w / 2) * std::sin(theta) + (h / 2) * std::cos(theta)) - kLabelGap;
     TextLabel::DrawRotated(dc, m_text, x, y, -theta * 180.0 / M_PI);
+}
+
+ReachBox Line::OutlineReach() const
+{
+    // The pen reaches no further than its width past the ends with its round caps; a selected line's end
+    // handles, squares of side HandleSize centred on the ends with a 2 px frame, no further than HandleSize.
+    const wxPoint ends[2] = {m_start, m_end};
+    ReachBox box = ReachBox::OfPoints(ends, 2);
+    box.Inflate(PenWidth(m_lineWidth) + HandleSize() + kStrokeBleed);
+    return box;
+}
+
+ReachBox Line::TextReach(const TextBounds& text) const
+{
+    // Drawn unwrapped about the middle of the line, kLabelGap above it and turned with it.
+    const long long reach =
+        text.widestLine / 2 + text.lines * text.lineHeight + kLabelGap + TextBounds::kSlackPx + 1;
+    return ReachBox::Around(((long long)m_start.x + m_end.x) / 2, ((long long)m_start.y + m_end.y) / 2, reach,
+                            reach);
+}
+
+int Line::TextPointSize() const
+{
+    return FontPointSize(m_font.IsOk() && m_font.GetPointSize() > 0 ? m_font.GetPointSize() : 12);
 }

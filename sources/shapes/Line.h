@@ -23,6 +23,9 @@ public:
     void DrawPlain(wxDC& dc) override;
     // Moves the two ends only: the fixed rectangle stays and attached arrows are not re-routed.
     void MoveBy(const wxPoint& offset) override;
+    ReachBox OutlineReach() const override;
+    ReachBox TextReach(const TextBounds& text) const override;
+    int TextPointSize() const override;
 
     void SetLineWidth(int width);
 

@@ -1,6 +1,7 @@
 // The base of every diagram element, and itself the rectangle (style 0) and rounded rectangle (style 2).
 #pragma once
 
+#include "shapes/ReachBox.h"
 #include "shapes/Segment.h"
 #include "shapes/ShapeTextCache.h"
 
@@ -20,6 +21,7 @@ class VelunarCanvas;
 class wxDC;
 class wxGraphicsContext;
 class wxXmlNode;
+struct TextBounds;
 
 // The two styles of the rectangle element (Shape::m_style).
 enum RectStyle
@@ -59,6 +61,17 @@ public:
     virtual void MoveBy(const wxPoint& offset);
     virtual void Init();
 
+    // How far the element's drawing on screen reaches, in model units, worked out beside each kind's
+    // drawing: its outline with the pen, the selection marks, icons and number (a cluster's with its
+    // members' outlines); its text, for bounds on the text's size; and a box holding both, and a cluster's
+    // members' rough reaches, from the text's counted bounds (its length alone with counted false), so that
+    // no text is measured.
+    virtual ReachBox OutlineReach() const;
+    virtual ReachBox TextReach(const TextBounds& text) const;
+    virtual ReachBox RoughReach(bool counted) const;
+    // The point size the element's text is drawn at.
+    virtual int TextPointSize() const;
+
     void AddArrow(Arrow* arrow);
     void RemoveArrow(Arrow* arrow);
     void SetSelected(bool selected);
@@ -74,6 +87,9 @@ public:
     void SelectTextFont(wxDC& dc, int size);
     bool IsOnLinkIcon(const wxPoint& pt) const;
     bool IsOnNoteIcon(const wxPoint& pt) const;
+    // The reach of the link and note pictures and the number, which the elements that draw them (rectangles,
+    // hexagons and circles) draw alike.
+    ReachBox DecorationsReach() const;
     // What the element reads of its canvas (zoom, fill style, marks shown, defaults of new elements); null
     // for an element without a canvas.
     const DrawingSettings* Settings() const;

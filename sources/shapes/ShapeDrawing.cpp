@@ -6,9 +6,11 @@
 #include "shapes/LineWidths.h"
 #include "shapes/ShapeIcons.h"
 #include "shapes/TextKeyedCache.h"
+#include "shapes/TextBounds.h"
 #include "shapes/TextLabel.h"
 #include "shapes/DrawingSettings.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
@@ -208,6 +210,35 @@ int ScaledPointSize(int size, double zoom)
 bool HasLink(const Shape& shape)
 {
     return !shape.m_fileName.empty() || !shape.m_url.empty();
+}
+
+// A place worked out in 64 bits, so that the reach of an element anywhere a file may put it stays defined.
+struct Place
+{
+    long long x = 0, y = 0;
+
+    wxPoint Point() const { return wxPoint(int(x), int(y)); }
+};
+
+// Where the link and note pictures of a size are drawn: centred across the element, the link picture near its
+// top edge and the note picture across its bottom one.
+Place LinkPicturePlace(const wxRect& r, const wxSize& picture)
+{
+    return Place{r.x + ((long long)r.width - picture.x) / 2, (long long)r.y + picture.y / 2 - 7};
+}
+
+Place NotePicturePlace(const wxRect& r, const wxSize& picture)
+{
+    return Place{r.x + ((long long)r.width - picture.x) / 2, (long long)r.y + r.height - picture.y / 2 - 8};
+}
+
+// Where the number's text starts: centred across the element and a number of two digits or more shifted left,
+// below the link picture when one is shown there.
+Place NumberPlace(const Shape& shape)
+{
+    const wxRect& r = shape.m_rect;
+    return Place{(long long)r.x + r.width / 2 - (shape.m_number > 9 ? 10 : 0),
+                 (long long)r.y + (HasLink(shape) && shape.m_showIcons ? 40 : 20)};
 }
 
 wxColour TextColour(const Shape& shape)
@@ -520,7 +551,7 @@ void Shape::Draw(wxDC& dc, wxGraphicsContext* gc)
         if (m_style == 0)
             gc->DrawRectangle(r.x, r.y, r.width, r.height);
         else if (m_style == 2)
-            gc->DrawRoundedRectangle(r.x, r.y, r.width, r.height, 40.0);
+            gc->DrawRoundedRectangle(r.x, r.y, r.width, r.height, ElementPaint::kCornerRadius);
     }
     ElementPaint::DrawDecorations(*this, dc);
     ElementPaint::ResetGraphics(gc);
@@ -532,7 +563,7 @@ void Shape::DrawPlain(wxDC& dc)
     if (m_style == 0)
         dc.DrawRectangle(m_rect);
     else if (m_style == 2)
-        dc.DrawRoundedRectangle(m_rect, 40.0);
+        dc.DrawRoundedRectangle(m_rect, ElementPaint::kCornerRadius);
     if (!m_text.empty())
         DrawTextPlain(dc);
 }
@@ -554,9 +585,8 @@ void Shape::DrawNumber(wxDC& dc)
     SelectNumberFont(*this, dc);
     TextLabel::SelectTextColour(dc, *wxBLACK);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
-    const int x = m_rect.x + m_rect.width / 2 - (m_number > 9 ? 10 : 0);
-    // Below the link picture when one is shown there.
-    const int y = m_rect.y + (HasLink(*this) && m_showIcons ? 40 : 20);
+    const wxPoint place = NumberPlace(*this).Point();
+    const int x = place.x, y = place.y;
     if (!TextLabel::DrawsDirectly(dc))
     {
         const wxString text = wxString::Format("%d", m_number);
@@ -608,8 +638,7 @@ void Shape::DrawLinkIcon(wxDC& dc)
     const wxBitmap& picture = ShapeIcons::LinkPicture();
     if (!picture.IsOk())
         return;
-    dc.DrawBitmap(picture, m_rect.x + (m_rect.width - picture.GetWidth()) / 2,
-                  m_rect.y + picture.GetHeight() / 2 - 7, true);
+    dc.DrawBitmap(picture, LinkPicturePlace(m_rect, picture.GetSize()).Point(), true);
 }
 
 void Shape::DrawNoteIcon(wxDC& dc)
@@ -617,8 +646,7 @@ void Shape::DrawNoteIcon(wxDC& dc)
     const wxBitmap& picture = ShapeIcons::NotePicture();
     if (!picture.IsOk())
         return;
-    dc.DrawBitmap(picture, m_rect.x + (m_rect.width - picture.GetWidth()) / 2,
-                  m_rect.y + m_rect.height - picture.GetHeight() / 2 - 8, true);
+    dc.DrawBitmap(picture, NotePicturePlace(m_rect, picture.GetSize()).Point(), true);
 }
 
 wxSize Shape::MeasureText(const wxString& text, int pointSize)
@@ -688,4 +716,96 @@ bool Shape::IsOnNoteIcon(const wxPoint& pt) const
     if (!m_isVisible || !m_showIcons || m_note.empty())
         return false;
     return wxRect(m_rect.x + m_rect.width / 2 - 20, m_rect.y + m_rect.height - 31, 32, 30).Contains(pt);
+}
+
+namespace
+{
+
+// A picture drawn at a zoom may spread into the device pixels around it.
+constexpr long long kPictureBleed = 2;
+
+// A digit is no wider than an em, a line of digits no higher than two, and the number's text may spread
+// this far past them at a zoom.
+constexpr long long kNumberLineEms = 2;
+constexpr long long kNumberBleed = 4;
+
+long long Digits(int number)
+{
+    long long digits = 1;
+    for (long long n = number; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
+ReachBox PictureReach(const Place& place, const wxSize& picture)
+{
+    if (picture.x <= 0 || picture.y <= 0)
+        return ReachBox();
+    ReachBox box{place.x, place.y, place.x + picture.x, place.y + picture.y};
+    box.Inflate(kPictureBleed);
+    return box;
+}
+
+wxSize PictureSize(const wxBitmap& picture)
+{
+    return picture.IsOk() ? picture.GetSize() : wxSize();
+}
+
+} // namespace
+
+ReachBox Shape::DecorationsReach() const
+{
+    ReachBox box;
+    if (HasLink(*this))
+    {
+        const wxSize picture = PictureSize(ShapeIcons::LinkPicture());
+        box.Add(PictureReach(LinkPicturePlace(m_rect, picture), picture));
+    }
+    if (!m_note.empty())
+    {
+        const wxSize picture = PictureSize(ShapeIcons::NotePicture());
+        box.Add(PictureReach(NotePicturePlace(m_rect, picture), picture));
+    }
+    if (m_number > 0)
+    {
+        const Place place = NumberPlace(*this);
+        const long long em = TextBounds::Em(FontPointSize(m_numberFontSize));
+        box.Add(ReachBox{place.x - kNumberBleed, place.y - kNumberBleed,
+                         place.x + Digits(m_number) * em + kNumberBleed,
+                         place.y + kNumberLineEms * em + kNumberBleed});
+    }
+    return box;
+}
+
+int Shape::TextPointSize() const
+{
+    return FontPointSize(m_fontSize);
+}
+
+ReachBox Shape::OutlineReach() const
+{
+    ReachBox box = ElementPaint::FrameReach(ReachBox::FromRect(m_rect),
+                                            m_style == STYLE_ROUNDEDRECT ? ElementPaint::kCornerRadius : 0.0);
+    box.Add(DecorationsReach());
+    return box;
+}
+
+ReachBox Shape::TextReach(const TextBounds& text) const
+{
+    // Wrapped at the element's width and centred in it: no line is wider than the element or than its widest
+    // word, and no text has more lines than words and line breaks together.
+    const wxRect& r = m_rect;
+    const long long cx = (long long)r.x + r.width / 2, cy = (long long)r.y + r.height / 2;
+    const long long blockW = std::max<long long>(r.width, text.widestPiece);
+    const long long blockH = (text.pieces + text.lines) * text.lineHeight;
+    return ReachBox::Around(cx, cy, blockW / 2 + TextBounds::kSlackPx,
+                            std::max<long long>(r.height, blockH) / 2 + TextBounds::kSlackPx);
+}
+
+ReachBox Shape::RoughReach(bool counted) const
+{
+    ReachBox box = OutlineReach();
+    if (!m_text.empty())
+        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted)));
+    return box;
 }

@@ -1,15 +1,21 @@
 #include "shapes/Title.h"
 
 #include "shapes/ElementClass.h"
+#include "shapes/ElementPaint.h"
+#include "shapes/TextBounds.h"
 #include "shapes/TextLabel.h"
 #include "shapes/DrawingSettings.h"
 
 #include <wx/dc.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace
 {
+
+// What the drawn rectangle adds to the measured text on each axis.
+constexpr int kTextMargin = 10;
 
 // An empty title measures the same whatever its width: measured once for each point size instead of once for
 // each title (reading a model makes every title empty first).
@@ -55,10 +61,15 @@ bool Title::AdjustSize(int)
     return true;
 }
 
+wxRect Title::DrawnRect() const
+{
+    const wxSize s = const_cast<Title*>(this)->MeasureText(m_text, m_fontSize);
+    return wxRect(m_rect.x, m_rect.y, s.x + kTextMargin, s.y + kTextMargin);
+}
+
 void Title::CalcTextRect()
 {
-    const wxSize s = MeasureText(m_text, m_fontSize);
-    m_rect = wxRect(m_rect.x, m_rect.y, s.x + 10, s.y + 10);
+    m_rect = DrawnRect();
     m_textRect = m_rect;
 }
 
@@ -89,6 +100,43 @@ void Title::DrawText(wxDC& dc)
         dc.SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));
         dc.DrawRectangle(m_rect);
     }
+}
+
+ReachBox Title::OutlineReach() const
+{
+    // Only the selection frame: a title draws no outline, icons or number.
+    return ElementPaint::FrameReach(ReachBox::FromRect(DrawnRect()), 0.0);
+}
+
+ReachBox Title::TextReach(const TextBounds& text) const
+{
+    // Unwrapped, centred in the drawn rectangle.
+    const wxRect r = DrawnRect();
+    const long long cx = (long long)r.x + r.width / 2, cy = (long long)r.y + r.height / 2;
+    const long long halfW = std::max<long long>(r.width, text.widestLine) / 2 + TextBounds::kSlackPx;
+    const long long halfH =
+        std::max<long long>(r.height, text.lines * text.lineHeight) / 2 + TextBounds::kSlackPx;
+    return ReachBox::Around(cx, cy, halfW, halfH);
+}
+
+ReachBox Title::RoughReach(bool counted) const
+{
+    // The drawn rectangle, from its anchor, is no larger than this: wrapping breaks lines at spaces only, so
+    // no line is longer than one of the text's own and there are no more lines than pieces; an empty text
+    // still has a line's height.
+    const TextBounds m = TextBounds::Rough(m_text, TextPointSize(), counted);
+    const long long x = m_rect.x, y = m_rect.y;
+    const long long width = kTextMargin + m.widestRow;
+    const long long height = kTextMargin + m.pieces * TextBounds::GlyphBound(TextPointSize());
+    ReachBox box = ElementPaint::FrameReach(ReachBox{x, y, x + width, y + height}, 0.0);
+    if (!m_text.empty())
+    {
+        // Centred in the drawn rectangle, which starts at the anchor and is no larger than the above.
+        const long long halfW = std::max(width, m.widestLine) / 2 + TextBounds::kSlackPx;
+        const long long halfH = std::max(height, m.lines * m.lineHeight) / 2 + TextBounds::kSlackPx;
+        box.Add(ReachBox{x - halfW, y - halfH, x + width + halfW, y + height + halfH});
+    }
+    return box;
 }
 
 void Title::Init()

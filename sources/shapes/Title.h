@@ -18,4 +18,12 @@ public:
     void Draw(wxDC& dc, wxGraphicsContext* gc) override;
     void DrawText(wxDC& dc) override;
     void Init() override;
+    ReachBox OutlineReach() const override;
+    ReachBox TextReach(const TextBounds& text) const override;
+    ReachBox RoughReach(bool counted) const override;
+
+private:
+    // The rectangle the title is drawn in: its text as measured at the rectangle's width of before, and a
+    // margin. Measuring keeps the measurement, so drawing finds it again.
+    wxRect DrawnRect() const;
 };
