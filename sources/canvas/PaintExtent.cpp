@@ -4,7 +4,6 @@
 #include "shapes/Cluster.h"
 #include "shapes/ElementClass.h"
 #include "shapes/Line.h"
-#include "shapes/LineWidths.h"
 #include "shapes/Shape.h"
 #include "shapes/TextBounds.h"
 
@@ -25,11 +24,10 @@ PaintExtent::Box TextOf(const Shape& shape)
 {
     if (shape.m_text.empty())
         return PaintExtent::Box();
-    // A long text is laid out from its characters' advances, which the counted bounds hold; measuring it
-    // line by line would cost more than drawing it.
-    if (LineWidths::IsLong(shape.m_text))
-        return shape.TextReach(TextBounds::Counted(shape.m_text, shape.TextPointSize()));
-    return shape.TextReach(TextBounds::Measured(shape.m_text, TextFont(shape)));
+    const TextBounds bounds = TextBounds::IsMeasurable(shape.m_text)
+                                  ? TextBounds::Measured(shape.m_text, TextFont(shape))
+                                  : TextBounds::Counted(shape.m_text, shape.TextPointSize());
+    return shape.TextReach(bounds.AtZoom(shape.GetDrawingZoom()));
 }
 
 // A point every drawing of the line or arrow paints over, whatever its style: its start, or its tail's

@@ -467,6 +467,6 @@ ReachBox Cluster::RoughReach(bool counted) const
         if (member && member != this)
             box.Add(member->RoughReach(counted));
     if (!m_text.empty())
-        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted)));
+        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(GetDrawingZoom())));
     return box;
 }

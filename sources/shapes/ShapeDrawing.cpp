@@ -806,6 +806,6 @@ ReachBox Shape::RoughReach(bool counted) const
 {
     ReachBox box = OutlineReach();
     if (!m_text.empty())
-        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted)));
+        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(GetDrawingZoom())));
     return box;
 }

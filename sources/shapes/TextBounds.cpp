@@ -1,5 +1,6 @@
 #include "shapes/TextBounds.h"
 
+#include "shapes/LineWidths.h"
 #include "shapes/TextKeyedCache.h"
 
 #include <wx/bitmap.h>
@@ -102,6 +103,7 @@ private:
             {
                 m_dc->GetTextExtent(piece, &w, &h);
                 m.widestPiece = std::max<long long>(m.widestPiece, w);
+                m.pieceGlyphs = std::max<long long>(m.pieceGlyphs, (long long)piece.length());
                 m.lineHeight = std::max<long long>(m.lineHeight, h);
                 piece.clear();
             }
@@ -114,6 +116,7 @@ private:
                 m_dc->GetTextExtent(line, &w, &h);
                 m.widestLine = std::max<long long>(m.widestLine, w);
                 m.allLines += RunWidth(line, w);
+                m.lineGlyphs = std::max<long long>(m.lineGlyphs, (long long)line.length());
                 m.lineHeight = std::max<long long>(m.lineHeight, h);
                 line.clear();
             }
@@ -139,6 +142,7 @@ private:
             }
         }
         endLine();
+        m.allGlyphs = (long long)text.length();
         return Widened(m);
     }
 
@@ -182,6 +186,11 @@ MeasuredCache& Cache()
 }
 
 } // namespace
+
+bool TextBounds::IsMeasurable(const wxString& text)
+{
+    return !LineWidths::IsLong(text) && text.find('\t') == wxString::npos;
+}
 
 TextBounds TextBounds::Measured(const wxString& text, const wxFont& font)
 {
@@ -236,6 +245,9 @@ TextBounds TextBounds::Counted(const wxString& text, int pointSize)
     m.widestPiece = std::max(widestPiece, piece) * glyph;
     m.widestRow = std::max(widestRow, row) * glyph;
     m.allLines = allLines * glyph;
+    m.pieceGlyphs = std::max(widestPiece, piece);
+    m.lineGlyphs = std::max(widestLine, line);
+    m.allGlyphs = allLines;
     m.lineHeight = glyph;
     return Widened(m);
 }
@@ -246,6 +258,7 @@ TextBounds TextBounds::Uncounted(const wxString& text, int pointSize)
     const long long length = (long long)text.length();
     TextBounds m;
     m.widestLine = m.widestPiece = m.widestRow = m.allLines = length * kTabGlyphs * glyph;
+    m.pieceGlyphs = m.lineGlyphs = m.allGlyphs = length * kTabGlyphs;
     m.lines = m.pieces = length + 1;
     m.lineHeight = glyph;
     return Widened(m);
@@ -254,6 +267,20 @@ TextBounds TextBounds::Uncounted(const wxString& text, int pointSize)
 TextBounds TextBounds::Rough(const wxString& text, int pointSize, bool counted)
 {
     return counted ? Counted(text, pointSize) : Uncounted(text, pointSize);
+}
+
+TextBounds TextBounds::AtZoom(double zoom) const
+{
+    if (!(zoom > 0.0) || !std::isfinite(zoom))
+        zoom = 1.0;
+    const double perGlyph = 0.5 / zoom + 0.5;
+    const auto grow = [perGlyph](long long glyphs) { return (long long)std::ceil(glyphs * perGlyph); };
+    TextBounds m = *this;
+    m.widestPiece += grow(pieceGlyphs);
+    m.widestLine += grow(lineGlyphs);
+    m.allLines += grow(allGlyphs);
+    m.lineHeight += (long long)std::ceil(1.0 / zoom + 1.0);
+    return m;
 }
 
 long long TextBounds::Em(int pointSize)
