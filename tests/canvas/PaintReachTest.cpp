@@ -85,7 +85,7 @@ protected:
         for (int n = Uniform(1, 30); n > 0; --n)
         {
             if (!text.empty())
-                text += Chance(0.15) ? "\n" : " ";
+                text += Chance(0.15) ? "\n" : Chance(0.03) ? "\t" : " ";
             text += RandomWord(Chance(0.1) ? 40 : 9);
         }
         return text;
@@ -258,6 +258,7 @@ protected:
         return cluster;
     }
 
+public:
     // The element drawn alone into a picture at zoom, with the window's top-left corner at origin (window
     // pixels), as the canvas draws it.
     static wxImage PaintAlone(Shape& element, double zoom, const wxPoint& origin, const wxSize& size)
@@ -278,7 +279,8 @@ protected:
         return bitmap.ConvertToImage();
     }
 
-    std::mt19937 m_random{20261213u};
+    static constexpr unsigned kSeed = 20261213u;
+    std::mt19937 m_random{kSeed};
 };
 
 // The model box under a window pixel and the one pixel on each side of it: anti-aliasing spreads an edge
@@ -313,9 +315,61 @@ std::string Describe(const Shape& element)
     return text.str();
 }
 
+// Paints the element alone at the canvas's zoom and expects every pixel it paints inside its reach as the
+// refresh maps it, and the paint not to pass over it where it paints.
+void ExpectPaintedInsideTheReach(Shape& element, double zoom)
+{
+    // Asked before drawing, as the paint and the refresh ask.
+    const std::string before = Describe(element);
+    const PaintExtent::Box reach = PaintExtent::Reach(element);
+    ASSERT_LE(reach.left, reach.right);
+    ASSERT_LE(reach.top, reach.bottom);
+    const wxPoint origin(int(std::floor(reach.left * zoom)) - kPictureBorder,
+                         int(std::floor(reach.top * zoom)) - kPictureBorder);
+    const wxSize size(
+        int(std::min<double>(kMostPictureSide, (reach.right - reach.left + 1) * zoom + 2 * kPictureBorder)),
+        int(std::min<double>(kMostPictureSide, (reach.bottom - reach.top + 1) * zoom + 2 * kPictureBorder)));
+    // A title takes the size its text was drawn at; the paint asks for the reach of the element as it was
+    // before.
+    std::vector<std::pair<Shape*, wxRect>> rects{{&element, element.m_rect}};
+    if (Cluster* cluster = dynamic_cast<Cluster*>(&element))
+        for (Shape* member : cluster->m_shapes)
+            rects.emplace_back(member, member->m_rect);
+    const wxImage picture = PaintReach::PaintAlone(element, zoom, origin, size);
+    for (const auto& [shape, rect] : rects)
+        shape->m_rect = rect;
+    const unsigned char* data = picture.GetData();
+    int outsideReach = 0, passedOver = 0;
+    wxPoint firstOutside(-1, -1), firstPassed(-1, -1);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+        {
+            const unsigned char* p = data + 3 * (size_t(y) * size.x + x);
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255)
+                continue;
+            const PaintExtent::Box under = ModelBoxUnder(x, y, zoom, origin);
+            if (!under.Meets(reach) && outsideReach++ == 0)
+                firstOutside = wxPoint(x, y);
+            if (!PaintExtent::MayReach(element, under) && passedOver++ == 0)
+                firstPassed = wxPoint(x, y);
+        }
+    const auto model = [&](const wxPoint& p)
+    {
+        std::ostringstream at;
+        at << (p.x + origin.x) / zoom << "," << (p.y + origin.y) / zoom;
+        return at.str();
+    };
+    if (outsideReach || passedOver)
+        ADD_FAILURE() << "reaches before drawing: " << before;
+    EXPECT_EQ(outsideReach, 0) << "pixels outside the refreshed reach " << Describe(reach)
+                               << ", first at model " << model(firstOutside);
+    EXPECT_EQ(passedOver, 0) << "pixels of an element the paint passes over, first at model "
+                             << model(firstPassed);
+}
+
 TEST_F(PaintReach, NothingIsPaintedOutsideTheReach)
 {
-    for (int round = 0; round < 400; ++round)
+    for (int round = 0; round < 800; ++round)
     {
         m_canvas->ClearModel();
         const double zoom = std::exp(Real(std::log(0.1), std::log(4.0)));
@@ -323,7 +377,7 @@ TEST_F(PaintReach, NothingIsPaintedOutsideTheReach)
         std::string kind;
         Shape* element = RandomElement(wxPoint(Uniform(-300, 300), Uniform(-300, 300)), kind);
         std::ostringstream what;
-        what << "round " << round << " (seed 20261213): " << kind << " at zoom " << zoom << ", rect "
+        what << "round " << round << " (seed " << kSeed << "): " << kind << " at zoom " << zoom << ", rect "
              << element->m_rect.x << "," << element->m_rect.y << " " << element->m_rect.width << "x"
              << element->m_rect.height << ", font " << element->m_fontSize << "/"
              << (element->m_font.IsOk() ? element->m_font.GetPointSize() : 0) << ", number "
@@ -331,58 +385,39 @@ TEST_F(PaintReach, NothingIsPaintedOutsideTheReach)
              << (element->m_isSelected ? ", selected" : "") << ", text \"" << element->m_text.ToStdString()
              << "\"";
         SCOPED_TRACE(what.str());
-
-        // Asked before drawing, as the paint and the refresh ask.
-        const std::string before = Describe(*element);
-        const PaintExtent::Box reach = PaintExtent::Reach(*element);
-        ASSERT_LE(reach.left, reach.right);
-        ASSERT_LE(reach.top, reach.bottom);
-        const wxPoint origin(int(std::floor(reach.left * zoom)) - kPictureBorder,
-                             int(std::floor(reach.top * zoom)) - kPictureBorder);
-        const wxSize size(int(std::min<double>(kMostPictureSide,
-                                               (reach.right - reach.left + 1) * zoom + 2 * kPictureBorder)),
-                          int(std::min<double>(kMostPictureSide,
-                                               (reach.bottom - reach.top + 1) * zoom + 2 * kPictureBorder)));
-        // A title takes the size its text was drawn at; the paint asks for the reach of the element as it
-        // was before.
-        std::vector<std::pair<Shape*, wxRect>> rects{{element, element->m_rect}};
-        if (Cluster* cluster = dynamic_cast<Cluster*>(element))
-            for (Shape* member : cluster->m_shapes)
-                rects.emplace_back(member, member->m_rect);
-        const wxImage picture = PaintAlone(*element, zoom, origin, size);
-        for (const auto& [shape, rect] : rects)
-            shape->m_rect = rect;
-        const unsigned char* data = picture.GetData();
-        int outsideReach = 0, passedOver = 0;
-        wxPoint firstOutside(-1, -1), firstPassed(-1, -1);
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x)
-            {
-                const unsigned char* p = data + 3 * (size_t(y) * size.x + x);
-                if (p[0] == 255 && p[1] == 255 && p[2] == 255)
-                    continue;
-                const PaintExtent::Box under = ModelBoxUnder(x, y, zoom, origin);
-                if (!under.Meets(reach) && outsideReach++ == 0)
-                    firstOutside = wxPoint(x, y);
-                if (!PaintExtent::MayReach(*element, under) && passedOver++ == 0)
-                    firstPassed = wxPoint(x, y);
-            }
-        const auto model = [&](const wxPoint& p)
-        {
-            std::ostringstream at;
-            at << (p.x + origin.x) / zoom << "," << (p.y + origin.y) / zoom;
-            return at.str();
-        };
-        if (outsideReach || passedOver)
-            ADD_FAILURE() << "reaches before drawing: " << before;
-        EXPECT_EQ(outsideReach, 0) << "pixels outside the refreshed reach " << reach.left << "," << reach.top
-                                   << " - " << reach.right << "," << reach.bottom << ", first at model "
-                                   << model(firstOutside);
-        EXPECT_EQ(passedOver, 0) << "pixels of an element the paint passes over, first at model "
-                                 << model(firstPassed);
+        ExpectPaintedInsideTheReach(*element, zoom);
         if (HasFailure())
             break;
     }
+}
+
+// A curved label is laid out glyph by glyph along the curve, its lines one after another in one run: on a
+// curve shorter than that run it goes on before the curve's start, by up to half the run.
+TEST_F(PaintReach, ACurvedLabelLongerThanItsCurveStaysInsideTheReach)
+{
+    for (const int style : {ARROW_CURVE, ARROW_CURVE_CHORD})
+        for (const double zoom : {0.25, 1.0, 2.5})
+        {
+            SCOPED_TRACE(testing::Message() << "style " << style << " at zoom " << zoom);
+            m_canvas->ClearModel();
+            m_canvas->SetZoom(zoom);
+            Shape* from = new Shape(wxPoint(100, 100), STYLE_RECTANGLE, m_canvas);
+            Shape* to = new Shape(wxPoint(160, 230), STYLE_RECTANGLE, m_canvas);
+            for (Shape* end : {from, to})
+            {
+                end->m_isVisible = false;
+                m_canvas->m_shapes.push_back(end);
+            }
+            Arrow* arrow = new Arrow(from, to, style);
+            arrow->m_canvas = m_canvas;
+            m_canvas->m_arrows.push_back(arrow);
+            from->AddArrow(arrow);
+            to->AddArrow(arrow);
+            for (int line = 1; line <= 10; ++line)
+                arrow->m_text +=
+                    wxString::Format("%sline %d of the label of this arrow", line > 1 ? "\n" : "", line);
+            ExpectPaintedInsideTheReach(*arrow, zoom);
+        }
 }
 
 } // namespace
