@@ -1,6 +1,7 @@
 // Bounds on the size of a text as an element draws it on screen, in model units: measured once per text and
 // font, or counted from its characters alone, so that deciding that an element lies far from a repainted
-// area need not cost shaping its text. Each bound is at least what the painting DC draws at any zoom.
+// area need not cost shaping its text. Taken AtZoom, each is at least what the painting DC draws at that
+// zoom.
 #pragma once
 
 #include <wx/string.h>
