@@ -222,8 +222,9 @@ struct Layout
     }
     bool Holds(const Shape* shape) const
     {
-        return !shape || (rect == shape->m_rect && textRect == shape->m_textRect &&
-                          penWidth == shape->m_penWidth && pen == shape->m_penColor && font.IsSameAs(shape->m_font));
+        return !shape ||
+               (rect == shape->m_rect && textRect == shape->m_textRect && penWidth == shape->m_penWidth &&
+                pen == shape->m_penColor && font.IsSameAs(shape->m_font));
     }
 };
 
