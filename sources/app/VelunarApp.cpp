@@ -1,6 +1,9 @@
 #include "app/VelunarApp.h"
 
+#include "app/FirstPaint.h"
+#include "app/ToolkitEnvironment.h"
 #include "app/VelunarFrame.h"
+#include "net/CurlLibrary.h"
 #include "net/HttpRequestEvent.h"
 #include "net/HttpSession.h"
 #include "pictures/SplashPicture.h"
@@ -15,6 +18,8 @@
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
+
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 
@@ -45,12 +50,18 @@ VelunarApp::VelunarApp()
 VelunarApp::~VelunarApp()
 {
     // No request may still run once the application object is gone, also when the program ends without its
-    // exit step.
+    // exit step; nor the worker opening libcurl, which posts the start-up update check to this object.
+    curl_library::FinishPreload();
     CancelUpdateRequests();
 }
 
 bool VelunarApp::OnInit()
 {
+    toolkit_environment::Restore();
+    // The text library reads the font configuration on a thread of its own when its font map is made, and the
+    // first window that measures a text waits for it. Made now, it is read while the main window is built.
+    pango_cairo_font_map_get_default();
+
     const bool result = wxApp::OnInit();
     if (!result)
         return false;
@@ -68,6 +79,7 @@ bool VelunarApp::OnInit()
 
 int VelunarApp::OnExit()
 {
+    curl_library::FinishPreload();
     CancelUpdateRequests();
     DeletePrintSetup();
     return wxApp::OnExit();
@@ -98,19 +110,34 @@ void VelunarApp::StartWithoutFile()
     m_frame->Update();
     SetTopWindow(m_frame);
 
-    const wxImage splash = xpm_picture::Decode(g_splashXpm);
-    if (splash.IsOk())
-    {
-        // The splash destroys itself when its time-out ends.
-        new wxSplashScreen(wxBitmap(splash), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr,
-                           wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
-    }
-
     CreateTemplatesFolder();
     CreateModelsFolder();
     CreatePrintSetup();
     SetExitOnFrameDelete(true);
-    CheckForUpdates(false);
+    // Neither is needed for the main window's first picture: both wait until it is on screen.
+    first_paint::WhenPaintedOrAfter(m_frame, kLatestStartWorkMs,
+                                    [this]
+                                    {
+                                        ShowSplash();
+                                        StartSilentUpdateCheck();
+                                    });
+}
+
+void VelunarApp::ShowSplash()
+{
+    const wxImage splash = xpm_picture::Decode(g_splashXpm);
+    if (!splash.IsOk())
+        return;
+    // The splash destroys itself when its time-out ends.
+    new wxSplashScreen(wxBitmap(splash), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr,
+                       wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+}
+
+void VelunarApp::StartSilentUpdateCheck()
+{
+    // The request needs libcurl, which is opened on a worker (the main loop goes on meanwhile); the check
+    // itself starts on the main loop once it is open.
+    curl_library::PreloadInBackground([this] { CallAfter([this] { CheckForUpdates(false); }); });
 }
 
 VelunarFrame* VelunarApp::StartWithFile(const wxString& path)
