@@ -2,6 +2,7 @@
 
 #include "app/FirstPaint.h"
 #include "app/ToolkitEnvironment.h"
+#include "app/ToolkitWarmUp.h"
 #include "app/VelunarFrame.h"
 #include "net/CurlLibrary.h"
 #include "net/HttpRequestEvent.h"
@@ -18,8 +19,6 @@
 #include <wx/msgdlg.h>
 #include <wx/splash.h>
 #include <wx/stdpaths.h>
-
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 
@@ -52,15 +51,14 @@ VelunarApp::~VelunarApp()
     // No request may still run once the application object is gone, also when the program ends without its
     // exit step; nor the worker opening libcurl, which posts the start-up update check to this object.
     curl_library::FinishPreload();
+    toolkit_warm_up::Finish();
     CancelUpdateRequests();
 }
 
 bool VelunarApp::OnInit()
 {
     toolkit_environment::Restore();
-    // The text library reads the font configuration on a thread of its own when its font map is made, and the
-    // first window that measures a text waits for it. Made now, it is read while the main window is built.
-    pango_cairo_font_map_get_default();
+    toolkit_warm_up::Start();
 
     const bool result = wxApp::OnInit();
     if (!result)
@@ -80,6 +78,7 @@ bool VelunarApp::OnInit()
 int VelunarApp::OnExit()
 {
     curl_library::FinishPreload();
+    toolkit_warm_up::Finish();
     CancelUpdateRequests();
     DeletePrintSetup();
     return wxApp::OnExit();
