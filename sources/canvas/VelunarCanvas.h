@@ -1,7 +1,7 @@
 // One open model: a scrolled window that owns the model's elements and all of its editing state.
 #pragma once
 
-#include "canvas/ModelSnapshot.h"
+#include "canvas/undo/ModelSnapshot.h"
 #include "pictures/CursorPictures.h"
 #include "shapes/DrawingSettings.h"
 

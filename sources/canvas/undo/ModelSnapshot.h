@@ -16,6 +16,12 @@ class Cluster;
 class Shape;
 class VelunarCanvas;
 
+namespace undo
+{
+struct Moment;
+class Takeover;
+} // namespace undo
+
 class ModelSnapshot
 {
 public:
@@ -70,14 +76,11 @@ public:
     std::size_t SharedStateCount(const ModelSnapshot& other) const;
 
 private:
-    struct Moment;
-    class Takeover;
-
     void Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
-                 std::vector<Arrow*>& arrows, Takeover* takeover);
+                 std::vector<Arrow*>& arrows, undo::Takeover* takeover);
 
     // Shared by every handle on the moment: a moment moves between the histories without being copied.
-    std::shared_ptr<const Moment> m_moment;
+    std::shared_ptr<const undo::Moment> m_moment;
     // The elements the states were taken from, in the order of shapes, clusters and arrows; compared by
     // address only, never followed. Kept only by the newest moment, which the next one is compared with.
     std::vector<const Shape*> m_origins;
