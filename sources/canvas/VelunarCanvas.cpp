@@ -221,6 +221,16 @@ void VelunarCanvas::Deselect(Shape* shape)
             changing.push_back(each);
         each->SetSelected(false);
     };
+    if (!m_marksOutsideSelection)
+    {
+        // Every mark is on an element of the selection: the rest of the model need not be visited.
+        for (Shape* each : m_selection)
+            deselect(each);
+        m_selection.clear();
+        RefreshElements(changing, false);
+        return;
+    }
+    m_marksOutsideSelection = false;
     for (Shape* each : m_shapes)
         deselect(each);
     for (Cluster* cluster : m_clusters)
@@ -413,6 +423,9 @@ void VelunarCanvas::ClearModel()
     // Arrows die with their ends; one whose ends were never on this canvas would otherwise stay behind.
     DeleteElements(m_arrows);
     m_selection.clear();
+    // Whatever comes next (a file read, elements placed) is compared whole with the moment before.
+    MarkAllChanged();
+    m_marksOutsideSelection = true;
 
     SetVirtualSize(kDefaultVirtualSize, kDefaultVirtualSize);
     SetScrollRate(20, 20);
