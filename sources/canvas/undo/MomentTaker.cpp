@@ -27,11 +27,11 @@ void Stamp(Shape* element)
 
 MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
                          const std::vector<std::uint64_t>* baseRevisions, bool compareAll)
-    : m_was(base ? *base : kNothing), m_match(base ? baseOrigins : nullptr),
+    : m_was(base ? *base : kNothing),
       m_baseRevisions(base && baseOrigins && baseRevisions && baseRevisions->size() == baseOrigins->size()
                           ? baseRevisions
                           : nullptr),
-      m_compareAll(compareAll)
+      m_compareAll(compareAll), m_match(base ? baseOrigins : nullptr)
 {
 }
 
