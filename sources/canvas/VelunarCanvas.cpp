@@ -413,6 +413,8 @@ void VelunarCanvas::ClearModel()
     // Arrows die with their ends; one whose ends were never on this canvas would otherwise stay behind.
     DeleteElements(m_arrows);
     m_selection.clear();
+    // Each element dropped its paint cache as it died; a new model starts with none kept at all.
+    m_paintCaches.Clear();
 
     SetVirtualSize(kDefaultVirtualSize, kDefaultVirtualSize);
     SetScrollRate(20, 20);
