@@ -1,6 +1,10 @@
 #include "app/VelunarApp.h"
 
+#include "app/FirstPaint.h"
+#include "app/ToolkitEnvironment.h"
+#include "app/ToolkitWarmUp.h"
 #include "app/VelunarFrame.h"
+#include "net/CurlLibrary.h"
 #include "net/HttpRequestEvent.h"
 #include "net/HttpSession.h"
 #include "pictures/SplashPicture.h"
@@ -45,12 +49,17 @@ VelunarApp::VelunarApp()
 VelunarApp::~VelunarApp()
 {
     // No request may still run once the application object is gone, also when the program ends without its
-    // exit step.
+    // exit step; nor the worker opening libcurl, which posts the start-up update check to this object.
+    curl_library::FinishPreload();
+    toolkit_warm_up::Finish();
     CancelUpdateRequests();
 }
 
 bool VelunarApp::OnInit()
 {
+    toolkit_environment::Restore();
+    toolkit_warm_up::Start();
+
     const bool result = wxApp::OnInit();
     if (!result)
         return false;
@@ -68,6 +77,8 @@ bool VelunarApp::OnInit()
 
 int VelunarApp::OnExit()
 {
+    curl_library::FinishPreload();
+    toolkit_warm_up::Finish();
     CancelUpdateRequests();
     DeletePrintSetup();
     return wxApp::OnExit();
@@ -98,19 +109,34 @@ void VelunarApp::StartWithoutFile()
     m_frame->Update();
     SetTopWindow(m_frame);
 
-    const wxImage splash = xpm_picture::Decode(g_splashXpm);
-    if (splash.IsOk())
-    {
-        // The splash destroys itself when its time-out ends.
-        new wxSplashScreen(wxBitmap(splash), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr,
-                           wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
-    }
-
     CreateTemplatesFolder();
     CreateModelsFolder();
     CreatePrintSetup();
     SetExitOnFrameDelete(true);
-    CheckForUpdates(false);
+    // Neither is needed for the main window's first picture: both wait until it is on screen.
+    first_paint::WhenPaintedOrAfter(m_frame, kLatestStartWorkMs,
+                                    [this]
+                                    {
+                                        ShowSplash();
+                                        StartSilentUpdateCheck();
+                                    });
+}
+
+void VelunarApp::ShowSplash()
+{
+    const wxImage splash = xpm_picture::Decode(g_splashXpm);
+    if (!splash.IsOk())
+        return;
+    // The splash destroys itself when its time-out ends.
+    new wxSplashScreen(wxBitmap(splash), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000, nullptr,
+                       wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxSTAY_ON_TOP);
+}
+
+void VelunarApp::StartSilentUpdateCheck()
+{
+    // The request needs libcurl, which is opened on a worker (the main loop goes on meanwhile); the check
+    // itself starts on the main loop once it is open.
+    curl_library::PreloadInBackground([this] { CallAfter([this] { CheckForUpdates(false); }); });
 }
 
 VelunarFrame* VelunarApp::StartWithFile(const wxString& path)

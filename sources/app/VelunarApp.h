@@ -69,6 +69,13 @@ public:
     bool m_hasFileArgument = false;
 
 private:
+    // How long the splash and the silent update check wait at most for the main window's first picture.
+    static constexpr int kLatestStartWorkMs = 1000;
+
+    void ShowSplash();
+    // Opens libcurl on a worker and then starts a silent update check on the main loop.
+    void StartSilentUpdateCheck();
+
     // Bound once for every update request; handles the events of the checks in m_pendingUpdateChecks.
     void OnUpdateRequestState(HttpRequestEvent& event);
     // Reads "latest_version" and "download_url" from the root's children; false when the body is not XML.

@@ -87,22 +87,26 @@ CURLcode FailedGetInfo(CURL*, CURLINFO, ...)
 
 std::mutex g_preloadMutex;
 std::thread g_preload;
+bool g_preloadStarted = false;
 
 } // namespace
 
 namespace curl_library
 {
 
-void PreloadInBackground()
+void PreloadInBackground(std::function<void()> whenLoaded)
 {
     std::lock_guard<std::mutex> lock(g_preloadMutex);
-    if (g_preload.joinable())
+    if (g_preloadStarted)
         return;
+    g_preloadStarted = true;
     g_preload = std::thread(
-        []
+        [whenLoaded = std::move(whenLoaded)]
         {
             if (IsAvailable())
                 curl_global_init(CURL_GLOBAL_DEFAULT);
+            if (whenLoaded)
+                whenLoaded();
         });
 }
 

@@ -8,14 +8,17 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <type_traits>
 
 namespace curl_library
 {
 
 // Opens libcurl and runs its global set-up on a worker thread, so that the first real call finds it ready
-// instead of paying for it on the main thread. Calls made meanwhile wait for it. Safe to call more than once.
-void PreloadInBackground();
+// instead of paying for it on the main thread. Calls made meanwhile wait for it. whenLoaded, if given, then
+// runs on that worker (whether or not the library could be opened). Done once in a process: a later call does
+// nothing, and its whenLoaded is not run.
+void PreloadInBackground(std::function<void()> whenLoaded = {});
 
 // Waits for the worker started by PreloadInBackground, if any. Call before the process exits normally.
 void FinishPreload();

@@ -3,6 +3,7 @@
 #include "support/DialogAnswers.h"
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
+#include "app/FirstPaint.h"
 #include "app/VelunarApp.h"
 #include "canvas/VelunarCanvas.h"
 #include "app/VelunarFrame.h"
@@ -11,10 +12,12 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/cmndata.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/splash.h>
 #include <wx/testing.h>
 #include <wx/utils.h>
@@ -878,6 +881,70 @@ TEST_F(AppInProcess, StartingWithAMissingFileShowsTheReadingError)
     EXPECT_TRUE(frame->GetCurrentCanvas()->m_fileName.empty());
     frame->Destroy();
     testing_support::Pump(20);
+}
+
+// ---- Work that waits for the main window's first picture
+// ------------------------------------------------------------------
+
+// A frame whose one panel records whether it has been painted; the waiting work records what it saw. Another
+// frame is shown in every case: its picture does not count.
+struct PaintWatchCase
+{
+    const char* name;
+    bool shown;
+    int latestMs; // 0: wait for the picture only
+    bool destroyedFirst;
+    bool runs;
+    bool paintedBefore;
+};
+
+TEST(FirstPaint, RunsAfterThePictureOrWhenNothingIsPaintedAfterTheLimit)
+{
+    const PaintWatchCase cases[] = {
+        {"shown, no limit", true, 0, false, true, true},
+        {"shown, far limit", true, 600000, false, true, true},
+        {"never shown, limit", false, 100, false, true, false},
+        {"never shown, no limit", false, 0, false, false, false},
+        {"destroyed before its limit", false, 300, true, false, false},
+    };
+    for (const PaintWatchCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Paint watch", wxDefaultPosition, wxSize(300, 200));
+        auto* panel = new wxPanel(frame);
+        bool painted = false;
+        panel->Bind(wxEVT_PAINT,
+                    [&painted, panel](wxPaintEvent&)
+                    {
+                        wxPaintDC dc(panel);
+                        painted = true;
+                    });
+        bool ran = false;
+        bool paintedWhenRun = false;
+        const auto then = [&]
+        {
+            ran = true;
+            paintedWhenRun = painted;
+        };
+        if (c.latestMs > 0)
+            first_paint::WhenPaintedOrAfter(frame, c.latestMs, then);
+        else
+            first_paint::WhenPainted(frame, then);
+        auto* other = new wxFrame(nullptr, wxID_ANY, "Other", wxDefaultPosition, wxSize(200, 100));
+        other->Show();
+        if (c.shown)
+            frame->Show();
+        if (c.destroyedFirst)
+            frame->Destroy();
+        // Hang guard only; a case that must not run is watched past its limit.
+        EXPECT_EQ(testing_support::WaitFor([&] { return ran; }, c.runs ? 20000 : c.latestMs + 1500), c.runs);
+        EXPECT_EQ(paintedWhenRun, c.paintedBefore);
+        if (!c.destroyedFirst)
+            frame->Destroy();
+        other->Destroy();
+        testing_support::Pump(20);
+        EXPECT_EQ(ran, c.runs);
+    }
 }
 
 } // namespace

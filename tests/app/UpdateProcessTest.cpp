@@ -1,15 +1,19 @@
 // The start-up update check of the real program, run as a child process against a real HTTPS server on
 // 127.0.0.1 (windows found with xdotool): a stalling feed server neither delays the main window nor the
-// answer to its close button, a failing silent check shows nothing, and a newer version is offered.
+// answer to its close button, a failing silent check shows nothing, a newer version is offered, and the
+// browser started from the offer gets the environment the program was given.
 #include "support/ChildProcess.h"
 #include "support/FeedServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,13 +43,14 @@ class UpdateProcessTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_server.Start(testing_support::MakeTempDir("feed").utf8_string())); }
 
-    ChildProcess* Launch(const std::vector<std::string>& args = {})
+    ChildProcess* Launch(const std::vector<std::string>& args = {}, std::string root = "",
+                         std::vector<std::pair<std::string, std::string>> env = {})
     {
-        m_child = std::make_unique<ChildProcess>(VELUNAR_BINARY, args,
-                                                 testing_support::MakeTempDir("child").utf8_string(),
-                                                 std::vector<std::pair<std::string, std::string>>{
-                                                     {"VELUNAR_TEST_WEB_SITE", m_server.BaseAddress()},
-                                                     {"VELUNAR_TEST_CA_FILE", m_server.CertificateFile()}});
+        if (root.empty())
+            root = testing_support::MakeTempDir("child").utf8_string();
+        env.emplace_back("VELUNAR_TEST_WEB_SITE", m_server.BaseAddress());
+        env.emplace_back("VELUNAR_TEST_CA_FILE", m_server.CertificateFile());
+        m_child = std::make_unique<ChildProcess>(VELUNAR_BINARY, args, root, env);
         return m_child.get();
     }
 
@@ -157,6 +162,78 @@ TEST_F(UpdateProcessTest, ANewerVersionIsOfferedAtStartUp)
     EXPECT_TRUE(PollFor([&] { return !MappedWindows(child->Pid(), "New version available").empty(); },
                         kStartTimeoutMs, 50))
         << child->Stderr();
+}
+
+// The program starts GTK with its OpenGL probe turned off unless the user chose a GL setting; either way a
+// program it starts (here the browser, reached through a recording opener) gets the GL setting as given.
+TEST_F(UpdateProcessTest, TheBrowserStartedFromTheOfferGetsTheEnvironmentTheProgramWasGiven)
+{
+    struct Case
+    {
+        const char* given; // null: not set
+        const char* recorded;
+    };
+    const Case cases[] = {{nullptr, "GDK_GL unset"}, {"texture-rectangle", "GDK_GL=texture-rectangle"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.recorded);
+        FeedScenario newer;
+        newer.body = Feed("1.8.0");
+        m_server.SetScenario(newer);
+
+        // One recording opener, reached both as xdg-open on PATH and as the desktop's handler of web
+        // addresses, so no real browser can start.
+        const std::string root = testing_support::MakeTempDir("child").utf8_string();
+        const std::string opened = root + "/opened.log";
+        for (const char* folder : {"/bin", "/data", "/data/applications", "/config"})
+            mkdir((root + folder).c_str(), 0700);
+        const std::string script = root + "/bin/xdg-open";
+        std::ofstream(script)
+            << "#!/bin/sh\n{ if [ -n \"${GDK_GL+set}\" ]; then printf 'GDK_GL=%s\\n' \"$GDK_GL\"; "
+               "else echo 'GDK_GL unset'; fi; printf '%s\\n' \"$@\"; } >> '"
+            << opened << "'\n";
+        chmod(script.c_str(), 0755);
+        std::ofstream(root + "/data/applications/velunar-recorder.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" << script
+            << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n";
+        std::ofstream(root + "/config/mimeapps.list")
+            << "[Default Applications]\nx-scheme-handler/http=velunar-recorder.desktop\n"
+               "x-scheme-handler/https=velunar-recorder.desktop\n";
+
+        const char* path = std::getenv("PATH");
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"PATH", root + "/bin:" + (path ? path : "/usr/bin:/bin")}};
+        if (c.given)
+            env.emplace_back("GDK_GL", c.given);
+        ChildProcess* child = Launch({}, root, env);
+        ASSERT_GT(child->Pid(), 0);
+        ASSERT_NE(WaitForMainWindow(), 0u);
+        std::vector<unsigned long> offer;
+        ASSERT_TRUE(PollFor(
+            [&]
+            {
+                offer = MappedWindows(child->Pid(), "New version available");
+                return !offer.empty();
+            },
+            kStartTimeoutMs, 50))
+            << child->Stderr();
+
+        // Yes is the offer's default answer.
+        testing_support::CommandOutput("xdotool windowfocus " + std::to_string(offer.front()) +
+                                       " key Return 2>/dev/null");
+        std::string log;
+        EXPECT_TRUE(PollFor(
+            [&]
+            {
+                std::ifstream file(opened);
+                log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+                return log.find("https://downloads.example.org/v.deb") != std::string::npos;
+            },
+            kStartTimeoutMs, 50))
+            << log << child->Stderr();
+        EXPECT_EQ(log.substr(0, log.find('\n')), c.recorded) << log;
+        m_child.reset();
+    }
 }
 
 TEST_F(UpdateProcessTest, StartingWithAModelFileChecksNothing)
