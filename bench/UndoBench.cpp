@@ -77,9 +77,11 @@ void BM_SaveUndoState(benchmark::State& state)
             while (canvas->m_undoHistory.size() < 10)
             {
                 moving->MoveBy(wxPoint(++step % 2 ? 10 : -10, 0));
+                canvas->MarkChanged(moving); // as the canvas's own moves do
                 canvas->SaveUndoState();
             }
             moving->MoveBy(wxPoint(++step % 2 ? 10 : -10, 0));
+            canvas->MarkChanged(moving); // as the canvas's own moves do
             copies = CloneAll(*canvas);
             start = std::chrono::steady_clock::now();
             std::vector<Shape*> fresh = CloneAll(*canvas);
@@ -164,6 +166,7 @@ void BM_MomentAfterOneMove(benchmark::State& state)
             const double historyStart = HeapBytes();
             canvas->SaveUndoState(); // the first moment of a history holds every element
             moved->MoveBy(wxPoint(10, 0));
+            canvas->MarkChanged(moved); // as the canvas's own moves do
             before = HeapBytes();
             start = std::chrono::steady_clock::now();
             canvas->SaveUndoState();
@@ -172,6 +175,7 @@ void BM_MomentAfterOneMove(benchmark::State& state)
             for (int k = 0; k < 12; ++k)
             {
                 moved->MoveBy(wxPoint(k % 2 ? -10 : 10, 0));
+                canvas->MarkChanged(moved); // as the canvas's own moves do
                 canvas->SaveUndoState();
             }
             historyBytes = HeapBytes() - historyStart;

@@ -221,6 +221,16 @@ void VelunarCanvas::Deselect(Shape* shape)
             changing.push_back(each);
         each->SetSelected(false);
     };
+    if (!m_marksOutsideSelection)
+    {
+        // Every mark is on an element of the selection: the rest of the model need not be visited.
+        for (Shape* each : m_selection)
+            deselect(each);
+        m_selection.clear();
+        RefreshElements(changing, false);
+        return;
+    }
+    m_marksOutsideSelection = false;
     for (Shape* each : m_shapes)
         deselect(each);
     for (Cluster* cluster : m_clusters)
@@ -415,6 +425,9 @@ void VelunarCanvas::ClearModel()
     m_selection.clear();
     // Each element dropped its paint cache as it died; a new model starts with none kept at all.
     m_paintCaches.Clear();
+    // Whatever comes next (a file read, elements placed) is compared whole with the moment before.
+    MarkAllChanged();
+    m_marksOutsideSelection = true;
 
     SetVirtualSize(kDefaultVirtualSize, kDefaultVirtualSize);
     SetScrollRate(20, 20);

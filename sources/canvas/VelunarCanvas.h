@@ -157,6 +157,16 @@ public:
 
     // Undo and redo.
     void SaveUndoState();
+    // Tells the next undo moment that an operation of the canvas changed the element: it compares the
+    // element, the arrows attached to it and its cluster (for a cluster, its members' arrows too) with what
+    // the moment before holds of them. Elements whose revision number has not moved since are taken as they
+    // were without comparing.
+    void MarkChanged(Shape* element);
+    // The next undo moment compares every element: for operations over the whole model.
+    void MarkAllChanged();
+    // MarkChanged for what the operation about to run works on: the selection, the dragged and the edited
+    // element.
+    void MarkElementsInPlay();
     // While one is held, SaveUndoState stores nothing: an operation that stored the moment before it keeps
     // the operations it is made of from storing its halfway states as steps of their own.
     class MomentHold
@@ -338,6 +348,12 @@ public:
     // one run are undone together.
     bool m_keyMovesStored = false;
     int m_momentsHeld = 0;
+    // Set by MarkAllChanged until the next moment is taken.
+    bool m_compareAllNext = false;
+    // Elements may show the selected mark without being in m_selection (restored by undo, pasted, placed in
+    // the lists from outside): the next deselection of everything walks the whole model instead of the
+    // selection.
+    bool m_marksOutsideSelection = true;
     wxPoint m_dragOffset;
     wxPoint m_startPoint;
     wxPoint m_lastPoint;

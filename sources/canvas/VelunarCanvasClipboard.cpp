@@ -64,6 +64,8 @@ void VelunarCanvas::Paste()
         m_shapes.push_back(copy);
     }
 
+    // Copies of selected elements show the mark without being selected.
+    m_marksOutsideSelection = true;
     Refresh();
     m_isModified = true;
     SetTool(ID_SELECTION);

@@ -409,6 +409,8 @@ void VelunarCanvas::FitClusterToMembers(Cluster* cluster)
     for (Arrow* arrow : ArrowList(m_arrows))
         if (arrow)
             arrow->UpdatePath();
+    // Every arrow was routed again.
+    MarkAllChanged();
     m_isModified = true;
     Refresh();
 }
@@ -513,6 +515,7 @@ void VelunarCanvas::CollapseAllClusters()
     for (Cluster* cluster : m_clusters)
         if (cluster)
             cluster->Collapse();
+    MarkAllChanged();
     Refresh();
     m_isModified = true;
 }
@@ -522,6 +525,7 @@ void VelunarCanvas::ExpandAllClusters()
     for (Cluster* cluster : m_clusters)
         if (cluster)
             cluster->Expand();
+    MarkAllChanged();
     Refresh();
     m_isModified = true;
 }
@@ -572,6 +576,7 @@ void VelunarCanvas::SetClusterColour(const wxColour& colour)
         if (Cluster* cluster = AsCluster(shape))
         {
             cluster->m_fillColor = colour;
+            MarkChanged(cluster);
             m_isModified = true;
         }
     }

@@ -385,6 +385,7 @@ void VelunarCanvas::ApplyColourToAll(const wxColour& colour)
             if (member)
                 member->m_fillColor = colour;
     }
+    MarkAllChanged();
     m_isModified = true;
 }
 
@@ -402,6 +403,7 @@ void VelunarCanvas::ApplyFontSizeToAll(int size)
             if (member)
                 member->m_fontSize = size;
     }
+    MarkAllChanged();
     m_isModified = true;
 }
 

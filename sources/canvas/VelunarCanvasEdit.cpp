@@ -133,6 +133,7 @@ void VelunarCanvas::EditShapeText(Shape* shape)
     const double z = m_zoom;
     m_isEditingText = true;
     m_editedShape = shape;
+    MarkChanged(shape);
 
     shape->CalcTextRect();
     const wxRect r = shape->m_textRect;
@@ -252,6 +253,7 @@ void VelunarCanvas::EndTextEdit()
         {
             edited->m_text = text;
             edited->CalcTextRect();
+            MarkChanged(edited);
         }
         else if (!titleEmptied)
         {

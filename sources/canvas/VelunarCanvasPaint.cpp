@@ -8,6 +8,7 @@
 #include "canvas/InputState.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
+#include "shapes/Revision.h"
 #include "canvas/CanvasHost.h"
 
 #include <wx/dcbuffer.h>
@@ -197,6 +198,53 @@ void RefreshWindowRects(VelunarCanvas& canvas, const std::vector<wxRect>& rects)
             canvas.RefreshRect(rect, false);
 }
 
+// Drawing lays out the text again, sizes the font and settles a title's frame, which moves fields that undo
+// moments keep (a title's measured rectangle, the text rectangle, the font, a title's pen): an element whose
+// layout moved is marked changed, so that the next moment compares it.
+struct Layout
+{
+    wxRect rect;
+    wxRect textRect;
+    int penWidth = 0;
+    wxColour pen;
+    // Held, so that a change of the font in place makes it a font of its own.
+    wxFont font;
+
+    explicit Layout(const Shape* shape)
+    {
+        if (!shape)
+            return;
+        rect = shape->m_rect;
+        textRect = shape->m_textRect;
+        penWidth = shape->m_penWidth;
+        pen = shape->m_penColor;
+        font = shape->m_font;
+    }
+    bool Holds(const Shape* shape) const
+    {
+        return !shape ||
+               (rect == shape->m_rect && textRect == shape->m_textRect && penWidth == shape->m_penWidth &&
+                pen == shape->m_penColor && font.IsSameAs(shape->m_font));
+    }
+};
+
+void DrawAndMarkLayout(Shape& element, wxDC& dc, wxGraphicsContext* gc)
+{
+    const Cluster* cluster = AsCluster(&element);
+    const Layout before(&element);
+    std::vector<Layout> members;
+    if (cluster)
+        for (const Shape* member : cluster->m_shapes)
+            members.emplace_back(member);
+    element.Draw(dc, gc);
+    bool moved = !before.Holds(&element);
+    if (cluster)
+        for (std::size_t i = 0; i < members.size() && i < cluster->m_shapes.size() && !moved; ++i)
+            moved = !members[i].Holds(cluster->m_shapes[i]);
+    if (moved)
+        element.m_revision = NextRevision();
+}
+
 template <typename List>
 void DrawList(const List& elements, wxDC& dc, wxGraphicsContext* gc, const PaintArea* area)
 {
@@ -206,7 +254,7 @@ void DrawList(const List& elements, wxDC& dc, wxGraphicsContext* gc, const Paint
             continue; // a member is drawn by its cluster
         if (area && !area->Reaches(*element))
             continue;
-        element->Draw(dc, gc);
+        DrawAndMarkLayout(*element, dc, gc);
     }
 }
 
@@ -702,6 +750,7 @@ void VelunarCanvas::SetShowIcons(bool show)
             if (member)
                 member->m_showIcons = show;
     }
+    MarkAllChanged();
 }
 
 void VelunarCanvas::UngroupSelection()

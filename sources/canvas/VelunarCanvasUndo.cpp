@@ -6,6 +6,8 @@
 
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
+#include "shapes/ElementClass.h"
+#include "shapes/Revision.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -49,6 +51,16 @@ void ForgetAll(VelunarCanvas& canvas, const ShapeList& shapes, const ClusterList
         forget(arrow);
 }
 
+// A moment of the model shown against the one it was last stored as or restored from.
+ModelSnapshot TakeMoment(VelunarCanvas& canvas)
+{
+    const auto comparison =
+        canvas.m_compareAllNext ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked;
+    canvas.m_compareAllNext = false;
+    return ModelSnapshot::Take(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, &canvas.m_historyBase,
+                               comparison);
+}
+
 // Replaces the model shown with the newest moment of `from` that differs from it, which the model shown
 // joins `to` in place of. False when no moment differs: a moment that holds the model as shown would spend a
 // press on nothing, and is dropped.
@@ -59,8 +71,7 @@ bool StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
         canvas.Refresh();
         return false;
     }
-    ModelSnapshot current =
-        ModelSnapshot::Take(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, &canvas.m_historyBase);
+    ModelSnapshot current = TakeMoment(canvas);
     while (!from.empty() && from.back().SameModel(current))
         from.pop_back();
     if (from.empty())
@@ -90,6 +101,8 @@ bool StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
                      arrows);
     // Deleted only now, so that no restored element takes the place of one that was shown.
     ModelSnapshot::DeleteDetached(shapes, clusters, arrows);
+    // Restored elements keep the marks their moment held, outside the emptied selection.
+    canvas.m_marksOutsideSelection = true;
     // The model shown is now this moment: the next one is compared with it.
     canvas.m_historyBase = std::move(next);
     canvas.Refresh();
@@ -103,11 +116,17 @@ void VelunarCanvas::SaveUndoState()
     // Whatever the arrow keys move next is a step of its own.
     m_keyMovesStored = false;
     if (m_momentsHeld > 0 || (m_shapes.empty() && m_clusters.empty() && m_arrows.empty()))
+    {
+        MarkElementsInPlay();
         return;
+    }
     // An element being edited holds no text while its editor is open; the moment must keep what is typed.
     PutBackEditedText(true);
-    ModelSnapshot moment = ModelSnapshot::Take(m_shapes, m_clusters, m_arrows, &m_historyBase);
+    ModelSnapshot moment = TakeMoment(*this);
     PutBackEditedText(false);
+    // A moment is stored before an operation changes the model: what the operation works on is marked
+    // now, after the moment, so that the next moment compares it.
+    MarkElementsInPlay();
     if (moment.IsEmpty())
         return;
     // A moment that holds what the newest one holds would take an undo press that changes nothing.
@@ -120,6 +139,40 @@ void VelunarCanvas::SaveUndoState()
         ClearHistory(m_redoHistory);
     }
     m_historyBase = std::move(moment);
+}
+
+void VelunarCanvas::MarkChanged(Shape* element)
+{
+    if (!element)
+        return;
+    element->m_revision = NextRevision();
+    const auto markArrows = [](const Shape& end)
+    {
+        for (Arrow* arrow : end.m_arrows)
+            if (arrow)
+                arrow->m_revision = NextRevision();
+    };
+    markArrows(*element);
+    // A cluster's state holds its members.
+    if (element->m_parentCluster)
+        element->m_parentCluster->m_revision = NextRevision();
+    if (const Cluster* cluster = AsCluster(element))
+        for (const Shape* member : cluster->m_shapes)
+            if (member)
+                markArrows(*member);
+}
+
+void VelunarCanvas::MarkAllChanged()
+{
+    m_compareAllNext = true;
+}
+
+void VelunarCanvas::MarkElementsInPlay()
+{
+    for (Shape* shape : m_selection)
+        MarkChanged(shape);
+    MarkChanged(m_draggedShape);
+    MarkChanged(m_editedShape);
 }
 
 void VelunarCanvas::Undo()

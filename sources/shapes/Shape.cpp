@@ -1,8 +1,10 @@
 #include "shapes/Shape.h"
 
 #include "shapes/IntMath.h"
+#include "shapes/Revision.h"
 
 #include "shapes/Arrow.h"
+#include "shapes/Cluster.h"
 #include "canvas/VelunarCanvas.h"
 
 #include <algorithm>
@@ -200,8 +202,18 @@ void Shape::RemoveArrow(Arrow* arrow)
 
 void Shape::SetSelected(bool selected)
 {
+    const int penWidth = selected ? 4 : 1;
+    // The undo history keeps the selected mark, so a change of it moves the revision number. Selecting
+    // always does: what the canvas's operations change is mostly the selection, and a selected element
+    // must never pass for unchanged.
+    if (!selected && !m_isSelected && m_penWidth == penWidth)
+        return;
     m_isSelected = selected;
-    m_penWidth = selected ? 4 : 1;
+    m_penWidth = penWidth;
+    m_revision = NextRevision();
+    // A cluster's state holds its members.
+    if (m_parentCluster)
+        m_parentCluster->m_revision = NextRevision();
 }
 
 void Shape::SetRect(int x, int y, int width, int height)

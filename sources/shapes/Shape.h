@@ -10,6 +10,7 @@
 #include <wx/region.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <vector>
 
 class Arrow;
@@ -119,6 +120,7 @@ public:
     VelunarCanvas* m_canvas = nullptr;
     Cluster* m_parentCluster = nullptr;
     wxPoint m_anchor;
+    std::uint64_t m_revision = 0; // moved by the canvas's operations that change the element (Revision.h)
     int m_penWidth = 1;
     wxString m_text;
     wxString m_note;

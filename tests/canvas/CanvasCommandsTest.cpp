@@ -581,6 +581,7 @@ TEST_F(CanvasCommandsTest, DeletingAnEmptySelectionTakesASnapshotAndMarksTheMode
     Shape* shape = AddFree(wxPoint(300, 300), "old");
     m_canvas->SaveUndoState();
     shape->m_text = "new";
+    m_canvas->MarkChanged(shape);
     m_canvas->m_isModified = false;
 
     m_canvas->DeleteShape(nullptr);

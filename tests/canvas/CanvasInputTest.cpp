@@ -961,6 +961,7 @@ TEST_F(CanvasInputTest, UndoDuringAConnectorOrMoveDrag)
     m_canvas->SaveUndoState();
     // Changed since the moment, so that the undo has a step to take.
     m_canvas->m_shapes[1]->m_text = "changed since";
+    m_canvas->MarkChanged(m_canvas->m_shapes[1]);
     m_canvas->SetTool(ID_STRAIGHTARROW);
     Press(wxPoint(200, 200));
     Drag(wxPoint(400, 200));

@@ -700,8 +700,10 @@ TEST_F(CanvasTest, DestroyingACanvasFreesEveryElementOnce)
     // Both histories hold a moment; the undo replaced every element, so the selection is made afterwards.
     m_canvas->SaveUndoState();
     loose->m_text = "stored second";
+    m_canvas->MarkChanged(loose);
     m_canvas->SaveUndoState();
     loose->m_text = "shown";
+    m_canvas->MarkChanged(loose);
     m_canvas->Undo();
     ASSERT_EQ(m_canvas->m_undoHistory.size(), 1u);
     ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);

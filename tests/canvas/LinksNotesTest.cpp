@@ -659,6 +659,7 @@ TEST_F(LinksNotesTest, NoteWindowClosesWhenItsElementGoes)
     kept->m_note = "kept";
     m_canvas->SaveUndoState();
     kept->m_note = "changed";
+    m_canvas->MarkChanged(kept);
     kept->m_isNoteShown = true;
     (new NoteFrame(m_canvas, kept, m_canvas->ClientToScreen(wxPoint(400, 300))))->Show();
     m_canvas->Undo();

@@ -27,6 +27,27 @@ using model_fixtures::MakeCluster;
 namespace
 {
 
+// The edits here write the elements' fields directly, outside the canvas's operations, which mark what they
+// change: each moment is taken comparing every element, as after an operation over the whole model. Moments
+// taken through the marks are checked against whole comparisons in MomentTakerTest.
+void Store(VelunarCanvas& canvas)
+{
+    canvas.MarkAllChanged();
+    canvas.SaveUndoState();
+}
+
+void Undo(VelunarCanvas& canvas)
+{
+    canvas.MarkAllChanged();
+    canvas.Undo();
+}
+
+void Redo(VelunarCanvas& canvas)
+{
+    canvas.MarkAllChanged();
+    canvas.Redo();
+}
+
 bool Holds(const std::vector<Arrow*>& arrows, const Arrow* arrow)
 {
     return std::find(arrows.begin(), arrows.end(), arrow) != arrows.end();
@@ -130,14 +151,14 @@ TEST_P(UndoArrowTest, ArrowComesBackAttachedToTheRestoredEnds)
     const std::vector<std::string> before = DescribeWithRoutes(*m_canvas);
     const wxString fromText = ends.first->m_text;
 
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     // The step being undone: the arrow deleted and its source renamed.
     m_canvas->DetachAndDeleteArrow(arrow);
     ends.first->m_text = "renamed";
     const std::vector<std::string> after = DescribeWithRoutes(*m_canvas);
     ASSERT_TRUE(m_canvas->m_arrows.empty());
 
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
     ExpectWired(*m_canvas);
     ASSERT_EQ(m_canvas->m_arrows.size(), 1u);
@@ -154,7 +175,7 @@ TEST_P(UndoArrowTest, ArrowComesBackAttachedToTheRestoredEnds)
     restored->m_from->MoveBy(wxPoint(0, -40));
     EXPECT_EQ(restored->m_tailPt, tail);
 
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_EQ(DescribeWithRoutes(*m_canvas), after);
     EXPECT_TRUE(m_canvas->m_arrows.empty());
     ExpectWired(*m_canvas);
@@ -162,13 +183,13 @@ TEST_P(UndoArrowTest, ArrowComesBackAttachedToTheRestoredEnds)
     // Any number of round trips.
     for (int i = 0; i < 3; ++i)
     {
-        m_canvas->Undo();
+        Undo(*m_canvas);
         EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
         ExpectWired(*m_canvas);
-        m_canvas->Redo();
+        Redo(*m_canvas);
         EXPECT_EQ(DescribeWithRoutes(*m_canvas), after);
     }
-    m_canvas->Undo();
+    Undo(*m_canvas);
 }
 
 const ArrowCase kArrowCases[] = {
@@ -240,11 +261,11 @@ TEST_F(UndoTest, EveryKindOfElementComesBackAsItWas)
     const std::vector<std::string> before = DescribeWithRoutes(*m_canvas);
     const std::size_t arrows = m_canvas->m_arrows.size();
 
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     m_canvas->ClearModel(); // keeps the history
     ASSERT_TRUE(m_canvas->m_shapes.empty());
 
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
     EXPECT_EQ(m_canvas->m_arrows.size(), arrows);
     ExpectWired(*m_canvas);
@@ -254,11 +275,11 @@ TEST_F(UndoTest, EveryKindOfElementComesBackAsItWas)
     EXPECT_TRUE(m_canvas->m_selection.empty());
 
     // Redo goes back to the empty model, and undo brings everything back once more.
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_TRUE(m_canvas->m_shapes.empty());
     EXPECT_TRUE(m_canvas->m_clusters.empty());
     EXPECT_TRUE(m_canvas->m_arrows.empty());
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_EQ(DescribeWithRoutes(*m_canvas), before);
     ExpectWired(*m_canvas);
 }
@@ -269,12 +290,12 @@ TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
     for (Arrow* arrow : m_canvas->m_arrows)
         arrow->UpdatePath();
     Shape* loose = Free(wxPoint(1500, 1500), "loose"); // no arrow follows it
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     const std::vector<std::string> first = DescribeWithRoutes(*m_canvas);
     const std::size_t states = m_canvas->m_undoHistory.back().StateCount();
 
     loose->MoveBy(wxPoint(40, 0));
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     const std::vector<std::string> second = DescribeWithRoutes(*m_canvas);
     ASSERT_EQ(m_canvas->m_undoHistory.size(), 2u);
     EXPECT_EQ(m_canvas->m_undoHistory[1].SharedStateCount(m_canvas->m_undoHistory[0]), states - 1);
@@ -283,7 +304,7 @@ TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
     Cluster* group = m_canvas->m_clusters.front();
     ASSERT_GE(group->m_shapes.size(), 2u);
     group->m_shapes.front()->m_text = "changed member";
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     const std::vector<std::string> third = DescribeWithRoutes(*m_canvas);
     EXPECT_EQ(m_canvas->m_undoHistory[2].SharedStateCount(m_canvas->m_undoHistory[1]), states - 2);
 
@@ -291,7 +312,7 @@ TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
     m_canvas->m_shapes.front()->m_fillColor = wxColour(1, 2, 4);
     m_canvas->m_shapes[1]->m_font.SetWeight(wxFONTWEIGHT_BOLD);
     m_canvas->m_shapes[2]->SetSelected(true);
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     const std::vector<std::string> fourth = DescribeWithRoutes(*m_canvas);
     EXPECT_EQ(m_canvas->m_undoHistory[3].SharedStateCount(m_canvas->m_undoHistory[2]), states - 3);
 
@@ -300,14 +321,14 @@ TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
     const std::vector<std::string>* moments[] = {&first, &second, &third, &fourth};
     for (int i = 2; i >= 0; --i)
     {
-        m_canvas->Undo();
+        Undo(*m_canvas);
         EXPECT_EQ(DescribeWithRoutes(*m_canvas), *moments[i]) << i;
         ExpectWired(*m_canvas);
     }
     EXPECT_EQ(m_canvas->m_shapes[1]->m_font.GetWeight(), wxFONTWEIGHT_NORMAL);
     for (int i = 1; i < 4; ++i)
     {
-        m_canvas->Redo();
+        Redo(*m_canvas);
         EXPECT_EQ(DescribeWithRoutes(*m_canvas), *moments[i]) << i;
         ExpectWired(*m_canvas);
     }
@@ -315,8 +336,8 @@ TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
     EXPECT_TRUE(m_canvas->m_shapes[2]->m_isSelected);
 
     // A moment taken right after an undo shares everything with the moment restored.
-    m_canvas->Undo();
-    m_canvas->SaveUndoState();
+    Undo(*m_canvas);
+    Store(*m_canvas);
     EXPECT_EQ(m_canvas->m_undoHistory.back().SharedStateCount(m_canvas->m_historyBase), states);
 }
 
@@ -329,11 +350,11 @@ TEST_F(UndoTest, UndoingAGroupingShowsEachShapeOnce)
     Shape* b = Free(wxPoint(500, 200), "b");
     Shape* c = Free(wxPoint(800, 200), "c");
     Join(m_canvas, a, b, ARROW_STRAIGHT, "");
-    m_canvas->SaveUndoState(); // no cluster yet: the cluster list is empty at this moment
+    Store(*m_canvas); // no cluster yet: the cluster list is empty at this moment
     Group(wxRect(50, 50, 1000, 300), {a, b, c}, "group");
     ASSERT_TRUE(m_canvas->m_shapes.empty());
 
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_TRUE(m_canvas->m_clusters.empty());
     ASSERT_EQ(m_canvas->m_shapes.size(), 3u);
     for (const char* text : {"a", "b", "c"})
@@ -350,7 +371,7 @@ TEST_F(UndoTest, UndoingAGroupingShowsEachShapeOnce)
     ExpectWired(*m_canvas);
     EXPECT_EQ(m_canvas->m_arrows.size(), 1u);
 
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_TRUE(m_canvas->m_shapes.empty());
     ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
     EXPECT_EQ(m_canvas->m_clusters[0]->m_shapes.size(), 3u);
@@ -363,12 +384,12 @@ TEST_F(UndoTest, UndoingAnUngroupingShowsEachShapeOnce)
     Shape* a = Free(wxPoint(200, 200), "a");
     Shape* b = Free(wxPoint(500, 200), "b");
     Cluster* cluster = Group(wxRect(50, 50, 700, 300), {a, b}, "group");
-    m_canvas->SaveUndoState(); // no free shape at this moment
+    Store(*m_canvas); // no free shape at this moment
     cluster->ReleaseShapes(nullptr);
     m_canvas->DeleteElements(m_canvas->m_clusters);
     ASSERT_EQ(m_canvas->m_shapes.size(), 2u);
 
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_TRUE(m_canvas->m_shapes.empty());
     ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
     ASSERT_EQ(m_canvas->m_clusters[0]->m_shapes.size(), 2u);
@@ -385,7 +406,7 @@ TEST_F(UndoTest, TheOldestMomentGivesWayAtTen)
     for (int i = 0; i < 12; ++i)
     {
         m_canvas->m_shapes[0]->m_text = wxString::Format("%d", i);
-        m_canvas->SaveUndoState();
+        Store(*m_canvas);
         EXPECT_LE(m_canvas->m_undoHistory.size(), 10u);
     }
     m_canvas->m_shapes[0]->m_text = "now";
@@ -394,23 +415,23 @@ TEST_F(UndoTest, TheOldestMomentGivesWayAtTen)
     // Each undo goes one step back, to the newest ten moments stored: 11, 10, ... 2.
     for (int expected = 11; expected >= 2; --expected)
     {
-        m_canvas->Undo();
+        Undo(*m_canvas);
         ASSERT_EQ(m_canvas->m_shapes.size(), 2u);
         EXPECT_EQ(m_canvas->m_shapes[0]->m_text, wxString::Format("%d", expected));
         EXPECT_EQ(m_canvas->m_arrows.size(), 1u);
         EXPECT_LE(m_canvas->m_undoHistory.size() + m_canvas->m_redoHistory.size(), 10u);
     }
-    m_canvas->Undo(); // nothing older is kept
+    Undo(*m_canvas); // nothing older is kept
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "2");
 
     for (int expected = 3; expected <= 11; ++expected)
     {
-        m_canvas->Redo();
+        Redo(*m_canvas);
         EXPECT_EQ(m_canvas->m_shapes[0]->m_text, wxString::Format("%d", expected));
     }
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "now");
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "now");
 }
 
@@ -418,15 +439,15 @@ TEST_F(UndoTest, ANewMomentClearsRedo)
 {
     Shape* shape = Free(wxPoint(200, 200), "old");
     Join(m_canvas, shape, Free(wxPoint(700, 200), "target"), ARROW_STAIRS, "");
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     shape->m_text = "new";
-    m_canvas->Undo();
+    Undo(*m_canvas);
     ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);
 
     m_canvas->m_shapes[0]->m_text = "other";
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     EXPECT_TRUE(m_canvas->m_redoHistory.empty());
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "other");
 }
 
@@ -438,7 +459,10 @@ TEST_F(UndoTest, MomentsCompareWithoutMarksOrStackingOrder)
     for (Arrow* arrow : m_canvas->m_arrows)
         arrow->UpdatePath();
     const auto take = [this](const ModelSnapshot* base)
-    { return ModelSnapshot::Take(m_canvas->m_shapes, m_canvas->m_clusters, m_canvas->m_arrows, base); };
+    {
+        return ModelSnapshot::Take(m_canvas->m_shapes, m_canvas->m_clusters, m_canvas->m_arrows, base,
+                                   ModelSnapshot::Comparison::kWhole);
+    };
     const ModelSnapshot first = take(nullptr);
 
     m_canvas->m_shapes[1]->SetSelected(true);
@@ -479,23 +503,23 @@ TEST_F(UndoTest, NoPressIsSpentOnAMomentLikeTheModelShown)
 {
     Shape* a = Free(wxPoint(200, 200), "a");
     Free(wxPoint(600, 200), "b");
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     a->SetSelected(true);
     m_canvas->BringToFront(a);
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     EXPECT_EQ(m_canvas->m_undoHistory.size(), 1u);
 
     a->m_text = "a2";
-    m_canvas->SaveUndoState(); // the moment after the change, as a release stores it
+    Store(*m_canvas); // the moment after the change, as a release stores it
     ASSERT_EQ(m_canvas->m_undoHistory.size(), 2u);
     m_canvas->m_isModified = false;
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_TRUE(m_canvas->m_isModified);
     ASSERT_EQ(m_canvas->m_shapes.size(), 2u);
     // The first moment, as it was stored: before the click that selected and raised a.
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text + m_canvas->m_shapes[1]->m_text, "ab");
     EXPECT_TRUE(m_canvas->m_undoHistory.empty());
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text + m_canvas->m_shapes[1]->m_text, "ba2");
     EXPECT_TRUE(m_canvas->m_redoHistory.empty());
 
@@ -503,9 +527,9 @@ TEST_F(UndoTest, NoPressIsSpentOnAMomentLikeTheModelShown)
     m_canvas->ClearHistory(m_canvas->m_undoHistory);
     Shape* shown = m_canvas->m_shapes[0];
     m_canvas->Select(shown);
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     m_canvas->m_isModified = false;
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes[0], shown);
     EXPECT_EQ(m_canvas->m_selection, ShapeList{shown});
     EXPECT_FALSE(m_canvas->m_isModified);
@@ -514,21 +538,21 @@ TEST_F(UndoTest, NoPressIsSpentOnAMomentLikeTheModelShown)
 
 TEST_F(UndoTest, AnEmptyModelStoresNothingAndKeepsRedo)
 {
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     EXPECT_TRUE(m_canvas->m_undoHistory.empty());
     EXPECT_TRUE(m_canvas->m_redoHistory.empty());
 
     Free(wxPoint(200, 200), "kept");
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     m_canvas->m_shapes[0]->m_text = "changed";
-    m_canvas->Undo();
+    Undo(*m_canvas);
     ASSERT_EQ(m_canvas->m_redoHistory.size(), 1u);
 
     m_canvas->ClearModel();
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     EXPECT_TRUE(m_canvas->m_undoHistory.empty());
     EXPECT_EQ(m_canvas->m_redoHistory.size(), 1u);
-    m_canvas->Redo();
+    Redo(*m_canvas);
     ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "changed");
 }
@@ -542,8 +566,8 @@ TEST_F(UndoTest, NothingToUndoOrRedoChangesNothing)
     m_canvas->Select(arrow);
     m_canvas->m_isModified = true;
 
-    m_canvas->Undo();
-    m_canvas->Redo();
+    Undo(*m_canvas);
+    Redo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes, (ShapeList{a, b}));
     EXPECT_EQ(m_canvas->m_arrows, ArrowList{arrow});
     EXPECT_EQ(m_canvas->m_selection, (ShapeList{a, arrow}));
@@ -556,7 +580,7 @@ TEST_F(UndoTest, AStoredMomentIsACopy)
     Shape* shape = Free(wxPoint(200, 200), "stored");
     Shape* member = Free(wxPoint(700, 700), "member");
     Group(wxRect(500, 500, 400, 400), {member}, "group");
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     ASSERT_EQ(m_canvas->m_undoHistory.size(), 1u);
     const ModelSnapshot& moment = m_canvas->m_undoHistory.back();
     ASSERT_EQ(moment.ShapeCount(), 1u);
@@ -568,7 +592,7 @@ TEST_F(UndoTest, AStoredMomentIsACopy)
     shape->MoveBy(wxPoint(300, 0));
 
     // Two undos after one moment: the first restores it, the second has nothing left.
-    m_canvas->Undo();
+    Undo(*m_canvas);
     ASSERT_EQ(m_canvas->m_shapes.size(), 1u);
     ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
     // Fresh elements, not the ones shown before nor any the history keeps.
@@ -579,7 +603,7 @@ TEST_F(UndoTest, AStoredMomentIsACopy)
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "stored");
     EXPECT_EQ(m_canvas->m_shapes[0]->m_rect, stored);
     m_canvas->m_shapes[0]->m_text = "edited after undo";
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "edited after undo");
 }
 
@@ -589,7 +613,7 @@ TEST_F(UndoTest, AStoredMomentIsACopy)
 TEST_F(UndoTest, UndoAndRedoMarkTheModelModifiedNumberToolAndViewStay)
 {
     Free(wxPoint(200, 200), "a");
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     m_canvas->m_shapes[0]->m_text = "b";
     m_canvas->m_lastNumber = 42;
     m_canvas->SetTool(ID_HEXAGON);
@@ -599,11 +623,11 @@ TEST_F(UndoTest, UndoAndRedoMarkTheModelModifiedNumberToolAndViewStay)
     {
         // As just after a save: the model shown after a step is not the one on disk.
         m_canvas->m_isModified = modified;
-        m_canvas->Undo();
+        Undo(*m_canvas);
         EXPECT_TRUE(m_canvas->m_isModified);
         EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "a");
         m_canvas->m_isModified = modified;
-        m_canvas->Redo();
+        Redo(*m_canvas);
         EXPECT_TRUE(m_canvas->m_isModified);
         EXPECT_EQ(m_canvas->m_shapes[0]->m_text, "b");
     }
@@ -611,8 +635,8 @@ TEST_F(UndoTest, UndoAndRedoMarkTheModelModifiedNumberToolAndViewStay)
     m_canvas->ClearHistory(m_canvas->m_undoHistory);
     m_canvas->ClearHistory(m_canvas->m_redoHistory);
     m_canvas->m_isModified = false;
-    m_canvas->Undo();
-    m_canvas->Redo();
+    Undo(*m_canvas);
+    Redo(*m_canvas);
     EXPECT_FALSE(m_canvas->m_isModified);
     EXPECT_EQ(m_canvas->m_lastNumber, 42);
     EXPECT_EQ(m_canvas->m_tool, ID_HEXAGON);
@@ -625,7 +649,7 @@ TEST_F(UndoTest, ReplacedElementsAreForgotten)
     Shape* member = Free(wxPoint(700, 700), "member");
     Group(wxRect(500, 500, 400, 400), {member}, "group");
     Arrow* arrow = Join(m_canvas, a, member, ARROW_STRAIGHT, "");
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
 
     for (const bool redo : {false, true})
     {
@@ -647,9 +671,9 @@ TEST_F(UndoTest, ReplacedElementsAreForgotten)
         shownMember->m_isNoteShown = true;
 
         if (redo)
-            m_canvas->Redo();
+            Redo(*m_canvas);
         else
-            m_canvas->Undo();
+            Undo(*m_canvas);
 
         EXPECT_TRUE(m_canvas->m_selection.empty());
         EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
@@ -678,7 +702,7 @@ TEST_F(UndoTest, UndoKeepsTheElementsItDoesNotChange)
     for (Arrow* arrow : m_canvas->m_arrows)
         arrow->UpdatePath();
     const std::vector<std::string> first = DescribeWithRoutes(*m_canvas);
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     const std::vector<Shape*> before = AllElements(*m_canvas);
     const std::vector<Arrow*> arrowsBefore = m_canvas->m_arrows;
 
@@ -699,7 +723,7 @@ TEST_F(UndoTest, UndoKeepsTheElementsItDoesNotChange)
     for (const Shape* element : before)
         rebuilt.push_back(element == moved || element == group || element->m_parentCluster == group);
 
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_EQ(DescribeWithRoutes(*m_canvas), first);
     ExpectWired(*m_canvas);
     const std::vector<Shape*> after = AllElements(*m_canvas);
@@ -714,10 +738,10 @@ TEST_F(UndoTest, UndoKeepsTheElementsItDoesNotChange)
     // An arrow whose state did not change is kept too, wired to its ends as a rebuilt one would be.
     EXPECT_EQ(m_canvas->m_arrows[1], arrowsBefore[1]);
 
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_EQ(DescribeWithRoutes(*m_canvas), second);
     ExpectWired(*m_canvas);
-    m_canvas->Undo();
+    Undo(*m_canvas);
     EXPECT_EQ(DescribeWithRoutes(*m_canvas), first);
     ExpectWired(*m_canvas);
 }
@@ -728,17 +752,17 @@ TEST_F(UndoTest, AnArrowListedAmongTheShapesComesBackOnceAsAnArrow)
     Shape* b = Free(wxPoint(700, 200), "b");
     Arrow* arrow = Join(m_canvas, a, b, ARROW_STAIRS, "stairs");
     m_canvas->m_shapes.push_back(arrow);
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     ASSERT_EQ(m_canvas->m_undoHistory.back().ArrowCount(), 1u);
     EXPECT_EQ(m_canvas->m_undoHistory.back().ShapeCount(), 2u);
     a->m_text = "changed since";
 
-    m_canvas->Undo(); // the model shown, arrow twice listed, moves to redo
+    Undo(*m_canvas); // the model shown, arrow twice listed, moves to redo
     EXPECT_EQ(m_canvas->m_shapes.size(), 2u);
     ASSERT_EQ(m_canvas->m_arrows.size(), 1u);
     EXPECT_EQ(m_canvas->m_arrows[0]->m_arrowStyle, ARROW_STAIRS);
     ExpectWired(*m_canvas);
-    m_canvas->Redo();
+    Redo(*m_canvas);
     EXPECT_EQ(m_canvas->m_shapes.size(), 2u);
     EXPECT_EQ(m_canvas->m_arrows.size(), 1u);
     ExpectWired(*m_canvas);
@@ -1070,21 +1094,21 @@ public:
         ASSERT_EQ(m_canvas->m_undoHistory.size(), kept);
         for (std::size_t k = 1; k <= kept; ++k)
         {
-            m_canvas->Undo();
+            Undo(*m_canvas);
             ASSERT_EQ(DescribeFully(*m_canvas), stored[stored.size() - k]) << "undo " << k;
             ExpectWired(*m_canvas);
             EXPECT_LE(m_canvas->m_undoHistory.size() + m_canvas->m_redoHistory.size(), 10u);
         }
         // Beyond the oldest moment kept, undo changes nothing.
-        m_canvas->Undo();
+        Undo(*m_canvas);
         EXPECT_EQ(DescribeFully(*m_canvas), stored[stored.size() - kept]);
         for (std::size_t k = kept - 1; k >= 1; --k)
         {
-            m_canvas->Redo();
+            Redo(*m_canvas);
             ASSERT_EQ(DescribeFully(*m_canvas), stored[stored.size() - k]) << "redo " << k;
             ExpectWired(*m_canvas);
         }
-        m_canvas->Redo();
+        Redo(*m_canvas);
         EXPECT_EQ(DescribeFully(*m_canvas), shown);
         ExpectWired(*m_canvas);
     }
@@ -1095,23 +1119,23 @@ TEST_P(UndoEditTest, TheNextMomentKeepsTheEdit)
     BuildModel();
     std::vector<std::vector<std::string>> stored;
     stored.push_back(DescribeFully(*m_canvas));
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     Apply(GetParam(), *m_canvas);
     stored.push_back(DescribeFully(*m_canvas));
     ASSERT_NE(stored[1], stored[0]) << "the edit changes the model";
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     // A later edit elsewhere, not stored: redo comes back to it at the end.
     With(ShapeAt(*m_canvas, m_canvas->m_shapes.size() - 1), [](Shape& s) { s.m_note += " later"; });
     ExpectHistory(stored, DescribeFully(*m_canvas));
 
     // The same edit made again on the restored model is noticed again; the moment after it holds the model
     // as shown, which undo passes over. An edit already made changes nothing and stores nothing.
-    m_canvas->SaveUndoState();
+    Store(*m_canvas);
     const std::vector<std::string> again = DescribeFully(*m_canvas);
     Apply(GetParam(), *m_canvas);
     const bool changed = DescribeFully(*m_canvas) != again;
-    m_canvas->SaveUndoState();
-    m_canvas->Undo();
+    Store(*m_canvas);
+    Undo(*m_canvas);
     EXPECT_EQ(DescribeFully(*m_canvas), changed ? again : stored[1]);
     ExpectWired(*m_canvas);
 }
@@ -1132,7 +1156,7 @@ TEST_F(UndoEditTest, EveryEditInTurnAcrossTheLimit)
     for (const EditCase& each : kEdits)
     {
         stored.push_back(DescribeFully(*m_canvas));
-        m_canvas->SaveUndoState();
+        Store(*m_canvas);
         ASSERT_LE(m_canvas->m_undoHistory.size(), 10u);
         Apply(each, *m_canvas);
     }
@@ -1167,7 +1191,7 @@ TEST_F(UndoEditTest, AMixedWalkShowsWhatEachMomentHeld)
             SCOPED_TRACE(each.name);
             const bool empty =
                 m_canvas->m_shapes.empty() && m_canvas->m_clusters.empty() && m_canvas->m_arrows.empty();
-            m_canvas->SaveUndoState();
+            Store(*m_canvas);
             // A moment that holds what the newest one holds is not stored again.
             if (!empty && (undo.empty() || undo.back() != shown))
             {
@@ -1184,9 +1208,9 @@ TEST_F(UndoEditTest, AMixedWalkShowsWhatEachMomentHeld)
             auto& from = roll < 8 ? undo : redo;
             auto& to = roll < 8 ? redo : undo;
             if (roll < 8)
-                m_canvas->Undo();
+                Undo(*m_canvas);
             else
-                m_canvas->Redo();
+                Redo(*m_canvas);
             while (!from.empty() && from.back() == shown)
                 from.pop_back();
             if (!from.empty())

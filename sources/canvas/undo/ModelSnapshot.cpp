@@ -1,6 +1,7 @@
 #include "canvas/undo/ModelSnapshot.h"
 
 #include "canvas/undo/ElementBuilder.h"
+#include "canvas/undo/ElementFields.h"
 #include "canvas/undo/ElementState.h"
 #include "canvas/undo/Moment.h"
 #include "canvas/undo/MomentPairing.h"
@@ -12,9 +13,11 @@
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/ElementClass.h"
+#include "shapes/Revision.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 
@@ -87,12 +90,48 @@ bool ModelSnapshot::SameModel(const ModelSnapshot& other) const
 }
 
 ModelSnapshot ModelSnapshot::Take(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
-                                  const std::vector<Arrow*>& arrows, const ModelSnapshot* base)
+                                  const std::vector<Arrow*>& arrows, const ModelSnapshot* base,
+                                  Comparison comparison)
 {
-    undo::MomentTaker taker(base ? base->m_moment.get() : nullptr, base ? &base->m_origins : nullptr);
+    undo::MomentTaker taker(base ? base->m_moment.get() : nullptr, base ? &base->m_origins : nullptr,
+                            base ? &base->m_revisions : nullptr, comparison == Comparison::kWhole);
     ModelSnapshot moment;
-    moment.m_moment = taker.Take(shapes, clusters, arrows, moment.m_origins);
+    moment.m_moment = taker.Take(shapes, clusters, arrows, moment.m_origins, moment.m_revisions);
     return moment;
+}
+
+bool ModelSnapshot::SameStates(const ModelSnapshot& other) const
+{
+    const Moment& a = m_moment ? *m_moment : kNothing;
+    const Moment& b = other.m_moment ? *other.m_moment : kNothing;
+    auto same = [](const ElementState& x, const ElementState& y)
+    {
+        if (&x == &y)
+            return true;
+        if (!undo::SameElement(x, y) || x.size < undo::kSelectionBytes ||
+            std::memcmp(x.Bytes(), y.Bytes(), undo::kSelectionBytes) != 0)
+            return false;
+        if (x.members)
+            for (std::size_t i = 0; i < x.members->size(); ++i)
+                if (std::memcmp((*x.members)[i]->Bytes(), (*y.members)[i]->Bytes(), undo::kSelectionBytes) !=
+                    0)
+                    return false;
+        return true;
+    };
+    if (a.shapes.size() != b.shapes.size() || a.clusters.size() != b.clusters.size() ||
+        a.arrows.size() != b.arrows.size())
+        return false;
+    for (std::size_t i = 0; i < a.shapes.size(); ++i)
+        if (!same(*a.shapes[i], *b.shapes[i]))
+            return false;
+    for (std::size_t i = 0; i < a.clusters.size(); ++i)
+        if (!same(*a.clusters[i], *b.clusters[i]))
+            return false;
+    for (std::size_t i = 0; i < a.arrows.size(); ++i)
+        if (!same(*a.arrows[i].state, *b.arrows[i].state) || a.arrows[i].from != b.arrows[i].from ||
+            a.arrows[i].to != b.arrows[i].to)
+            return false;
+    return true;
 }
 
 ModelSnapshot ModelSnapshot::Share() const
@@ -183,6 +222,18 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
     table.reserve(moment.shapes.size() + moment.clusters.size());
     m_origins.clear();
     m_origins.reserve(moment.shapes.size() + moment.clusters.size() + moment.arrows.size());
+    m_revisions.clear();
+    m_revisions.reserve(m_origins.capacity());
+    // An element taken over keeps its number, and with it the state this moment holds of it; a rebuilt one
+    // is given a number of its own. An arrow's path is worked out again from its ends below, so no number
+    // is recorded for it: the next moment compares it.
+    auto origin = [this](Shape* element, bool asHeld)
+    {
+        if (element->m_revision == 0)
+            element->m_revision = NextRevision();
+        m_origins.push_back(element);
+        m_revisions.push_back(asHeld ? element->m_revision : 0);
+    };
     shapes.reserve(shapes.size() + moment.shapes.size());
     moment.shapes.ForEach(
         [&](const StateRef& state)
@@ -190,7 +241,7 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
             Shape* shape = reuse(*state, Takeover::kShapes, shapes.size() - firstShape);
             shapes.push_back(shape);
             table.push_back(shape);
-            m_origins.push_back(shape);
+            origin(shape, true);
         });
     clusters.reserve(clusters.size() + moment.clusters.size());
     std::vector<Cluster*> made;
@@ -203,7 +254,7 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
             clusters.push_back(cluster);
             made.push_back(cluster);
             table.push_back(cluster);
-            m_origins.push_back(cluster);
+            origin(cluster, true);
         });
     for (Cluster* cluster : made)
         for (Shape* member : cluster->m_shapes)
@@ -226,7 +277,7 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
                 from->AddArrow(arrow);
             arrow->UpdatePath();
             arrows.push_back(arrow);
-            m_origins.push_back(arrow);
+            origin(arrow, false);
         });
 }
 

@@ -32,11 +32,21 @@ public:
     ModelSnapshot& operator=(ModelSnapshot&& other) noexcept = default;
     ~ModelSnapshot();
 
+    // How a moment finds what changed since the one before: through the revision numbers the canvas's
+    // operations move (an element whose number is the one recorded is not compared), or by comparing every
+    // element.
+    enum class Comparison
+    {
+        kMarked,
+        kWhole
+    };
+
     // The moment of the lists. Every state equal to one `base` took from the same element is shared with
     // base. An arrow whose ends are not both among the elements given is left out, as it could never be drawn
     // again; an arrow found among the shapes is kept as an arrow, and an arrow listed twice is kept once.
     static ModelSnapshot Take(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
-                              const std::vector<Arrow*>& arrows, const ModelSnapshot* base);
+                              const std::vector<Arrow*>& arrows, const ModelSnapshot* base,
+                              Comparison comparison = Comparison::kMarked);
 
     // Another handle on the same states, without the record of where they came from.
     ModelSnapshot Share() const;
@@ -66,6 +76,10 @@ public:
     // shapes and clusters are stacked count: a click changes both and is no step to undo.
     bool SameModel(const ModelSnapshot& other) const;
 
+    // Whether the two moments hold equal states in the same order, the selected marks included, and the
+    // arrows at the same places.
+    bool SameStates(const ModelSnapshot& other) const;
+
     bool IsEmpty() const;
     std::size_t ShapeCount() const;
     std::size_t ClusterCount() const;
@@ -84,4 +98,6 @@ private:
     // The elements the states were taken from, in the order of shapes, clusters and arrows; compared by
     // address only, never followed. Kept only by the newest moment, which the next one is compared with.
     std::vector<const Shape*> m_origins;
+    // The revision number of each origin when its state was taken.
+    std::vector<std::uint64_t> m_revisions;
 };

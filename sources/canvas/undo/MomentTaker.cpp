@@ -3,6 +3,7 @@
 #include "canvas/undo/InSlices.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
+#include "shapes/Revision.h"
 #include "shapes/Shape.h"
 
 namespace undo
@@ -15,23 +16,36 @@ const Moment kNothing;
 
 constexpr std::size_t kNowhere = std::size_t(-1);
 
+// An element without a revision number is given one, so that the next moment can tell whether it changed.
+void Stamp(Shape* element)
+{
+    if (element->m_revision == 0)
+        element->m_revision = NextRevision();
+}
+
 } // namespace
 
-MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins)
-    : m_was(base ? *base : kNothing), m_match(base ? baseOrigins : nullptr)
+MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
+                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll)
+    : m_was(base ? *base : kNothing), m_match(base ? baseOrigins : nullptr),
+      m_baseRevisions(base && baseOrigins && baseRevisions && baseRevisions->size() == baseOrigins->size()
+                          ? baseRevisions
+                          : nullptr),
+      m_compareAll(compareAll)
 {
 }
 
 std::shared_ptr<const Moment> MomentTaker::Take(const std::vector<Shape*>& shapes,
                                                 const std::vector<Cluster*>& clusters,
                                                 const std::vector<Arrow*>& arrows,
-                                                std::vector<const Shape*>& origins)
+                                                std::vector<const Shape*>& origins,
+                                                std::vector<std::uint64_t>& revisions)
 {
     CollectElements(shapes, clusters, arrows);
     IndexArrowEnds();
     FindPreviousStates();
     CompareWithPrevious();
-    return Assemble(origins);
+    return Assemble(origins, revisions);
 }
 
 void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
@@ -39,13 +53,19 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
 {
     std::vector<Item> listed;
     listed.reserve(shapes.size() + clusters.size());
-    for (const Shape* shape : shapes)
+    for (Shape* shape : shapes)
         if (shape)
+        {
+            Stamp(shape);
             listed.push_back({shape});
+        }
     const std::size_t listedShapes = listed.size();
-    for (const Cluster* cluster : clusters)
+    for (Cluster* cluster : clusters)
         if (cluster)
+        {
+            Stamp(cluster);
             listed.push_back({cluster});
+        }
     InSlices(listed.size(),
              [&listed](std::size_t first, std::size_t last)
              {
@@ -57,9 +77,12 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
     m_items.reserve(listed.size() + arrows.size());
     std::vector<const Arrow*> arrowsToKeep;
     arrowsToKeep.reserve(arrows.size());
-    for (const Arrow* arrow : arrows)
+    for (Arrow* arrow : arrows)
         if (arrow)
+        {
+            Stamp(arrow);
             arrowsToKeep.push_back(arrow);
+        }
     for (std::size_t i = 0; i < listedShapes; ++i)
     {
         if (IsArrow(*listed[i].element, listed[i].kind))
@@ -115,6 +138,18 @@ std::size_t MomentTaker::Before(const Shape* element, std::size_t expected, std:
     return found - first;
 }
 
+void MomentTaker::NoteIfUnchanged(Item& item, std::size_t baseIndex) const
+{
+    if (m_compareAll || !m_baseRevisions || !item.previous)
+        return;
+    const std::uint64_t recorded = (*m_baseRevisions)[baseIndex];
+    if (recorded != 0 && item.element->m_revision == recorded)
+    {
+        item.unchanged = true;
+        item.verdict = kSame;
+    }
+}
+
 void MomentTaker::FindPreviousStates()
 {
     const std::size_t baseShapes = m_was.shapes.size();
@@ -125,11 +160,15 @@ void MomentTaker::FindPreviousStates()
     {
         const std::size_t at = Before(m_items[i].element, i, 0, baseShapes);
         m_items[i].previous = at == kNowhere ? nullptr : &m_was.shapes[at];
+        if (at != kNowhere)
+            NoteIfUnchanged(m_items[i], at);
     }
     for (std::size_t i = m_shapeCount; i < elements; ++i)
     {
         const std::size_t at = Before(m_items[i].element, i - m_shapeCount, baseShapes, baseClusters);
         m_items[i].previous = at == kNowhere ? nullptr : &m_was.clusters[at];
+        if (at != kNowhere)
+            NoteIfUnchanged(m_items[i], baseShapes + at);
     }
     for (std::size_t i = elements; i < m_items.size(); ++i)
     {
@@ -139,6 +178,7 @@ void MomentTaker::FindPreviousStates()
             continue;
         const ArrowLink& old = m_was.arrows[at];
         m_items[i].previous = &old.state;
+        NoteIfUnchanged(m_items[i], baseShapes + baseClusters + at);
         // The ends keep their places while the same elements stand at them.
         const Arrow* arrow = static_cast<const Arrow*>(m_items[i].element);
         if (old.from < m_table.size() && old.to < m_table.size() && m_table[old.from] == arrow->m_from &&
@@ -157,13 +197,13 @@ void MomentTaker::CompareWithPrevious()
                  for (std::size_t i = first; i < last; ++i)
                  {
                      // Each comparison waits on memory, so the next ones' lines are asked for early.
-                     if (i + kAhead < last && m_items[i + kAhead].previous)
+                     if (i + kAhead < last && m_items[i + kAhead].previous && !m_items[i + kAhead].unchanged)
                      {
                          const Item& ahead = m_items[i + kAhead];
                          Prefetch(**ahead.previous, *ahead.element, ahead.kind);
                      }
                      Item& item = m_items[i];
-                     if (item.previous)
+                     if (item.previous && !item.unchanged)
                          item.verdict = Compare(**item.previous, *item.element, item.kind);
                  }
              });
@@ -181,7 +221,8 @@ StateRef MomentTaker::Fresh(const Item& item)
 }
 
 void MomentTaker::AssembleList(SliceList<StateRef>& list, const SliceList<StateRef>& was, std::size_t first,
-                               std::size_t last, std::vector<const Shape*>& origins)
+                               std::size_t last, std::vector<const Shape*>& origins,
+                               std::vector<std::uint64_t>& revisions)
 {
     SliceList<StateRef>::Builder add(list, &was);
     for (std::size_t i = first; i < last; ++i)
@@ -192,20 +233,25 @@ void MomentTaker::AssembleList(SliceList<StateRef>& list, const SliceList<StateR
         else
             add.Add(Fresh(item));
         origins.push_back(item.element);
+        revisions.push_back(item.element->m_revision);
     }
 }
 
-std::shared_ptr<const Moment> MomentTaker::Assemble(std::vector<const Shape*>& origins)
+std::shared_ptr<const Moment> MomentTaker::Assemble(std::vector<const Shape*>& origins,
+                                                    std::vector<std::uint64_t>& revisions)
 {
     auto made = std::make_shared<Moment>();
     origins.reserve(m_items.size());
-    AssembleList(made->shapes, m_was.shapes, 0, m_shapeCount, origins);
-    AssembleList(made->clusters, m_was.clusters, m_shapeCount, m_shapeCount + m_clusterCount, origins);
-    AssembleArrows(made->arrows, origins);
+    revisions.reserve(m_items.size());
+    AssembleList(made->shapes, m_was.shapes, 0, m_shapeCount, origins, revisions);
+    AssembleList(made->clusters, m_was.clusters, m_shapeCount, m_shapeCount + m_clusterCount, origins,
+                 revisions);
+    AssembleArrows(made->arrows, origins, revisions);
     return made;
 }
 
-void MomentTaker::AssembleArrows(SliceList<ArrowLink>& list, std::vector<const Shape*>& origins)
+void MomentTaker::AssembleArrows(SliceList<ArrowLink>& list, std::vector<const Shape*>& origins,
+                                 std::vector<std::uint64_t>& revisions)
 {
     SliceList<ArrowLink>::Builder add(list, &m_was.arrows);
     const std::size_t elements = m_shapeCount + m_clusterCount;
@@ -229,6 +275,7 @@ void MomentTaker::AssembleArrows(SliceList<ArrowLink>& list, std::vector<const S
         else
             add.Add(ArrowLink{stateKept ? *item.previous : Fresh(item), from, to});
         origins.push_back(arrow);
+        revisions.push_back(arrow->m_revision);
     }
 }
 

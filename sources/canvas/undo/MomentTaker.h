@@ -23,16 +23,21 @@ namespace undo
 class MomentTaker
 {
 public:
-    // base: the moment before, taken of the elements in baseOrigins; either may be null.
-    MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins);
+    // base: the moment before, taken of the elements in baseOrigins, whose revision numbers were then
+    // baseRevisions; any may be null. An element whose number is still the one recorded holds what its state
+    // in base holds and is not compared, unless compareAll asks for every element to be compared.
+    MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
+                const std::vector<std::uint64_t>* baseRevisions, bool compareAll);
 
     // The moment of the lists, and in origins the elements its states were taken from, in its order: the
     // shapes, the clusters, the arrows. An arrow found among the shapes is kept as an arrow, an arrow listed
     // twice is kept once, and an arrow whose ends are not both among the elements is left out, as it could
-    // never be drawn again.
+    // never be drawn again. revisions receives each origin's revision number; an element that had none is
+    // given one.
     std::shared_ptr<const Moment> Take(const std::vector<Shape*>& shapes,
                                        const std::vector<Cluster*>& clusters,
-                                       const std::vector<Arrow*>& arrows, std::vector<const Shape*>& origins);
+                                       const std::vector<Arrow*>& arrows, std::vector<const Shape*>& origins,
+                                       std::vector<std::uint64_t>& revisions);
 
 private:
     struct Item
@@ -42,6 +47,8 @@ private:
         // Its state in the moment before.
         const StateRef* previous = nullptr;
         Verdict verdict = kDiffers;
+        // Its revision number is the one recorded with previous: no canvas operation changed it since.
+        bool unchanged = false;
     };
 
     // Where an arrow's ends stand in the element table, when they stand where they stood in the moment
@@ -58,17 +65,23 @@ private:
     void IndexArrowEnds();
     void FindPreviousStates();
     void CompareWithPrevious();
-    std::shared_ptr<const Moment> Assemble(std::vector<const Shape*>& origins);
+    std::shared_ptr<const Moment> Assemble(std::vector<const Shape*>& origins,
+                                           std::vector<std::uint64_t>& revisions);
 
     std::size_t Before(const Shape* element, std::size_t expected, std::size_t first, std::size_t count);
+    void NoteIfUnchanged(Item& item, std::size_t baseIndex) const;
     std::uint32_t PlaceOf(const Shape* end);
     bool Same(const Item& item) const;
     StateRef Fresh(const Item& item);
     void AssembleList(SliceList<StateRef>& list, const SliceList<StateRef>& was, std::size_t first,
-                      std::size_t last, std::vector<const Shape*>& origins);
-    void AssembleArrows(SliceList<ArrowLink>& list, std::vector<const Shape*>& origins);
+                      std::size_t last, std::vector<const Shape*>& origins,
+                      std::vector<std::uint64_t>& revisions);
+    void AssembleArrows(SliceList<ArrowLink>& list, std::vector<const Shape*>& origins,
+                        std::vector<std::uint64_t>& revisions);
 
     const Moment& m_was;
+    const std::vector<std::uint64_t>* m_baseRevisions;
+    bool m_compareAll;
     BaseMatch m_match;
     // Every element to keep, in the order of the moment: shapes, clusters, arrows.
     std::vector<Item> m_items;
