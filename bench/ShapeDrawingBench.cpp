@@ -60,7 +60,7 @@ struct Scene
         for (auto& shape : shapes)
         {
             if (!keepLayout)
-                shape->m_textCache = ShapeTextCache();
+                shape->PaintCache() = ShapeTextCache();
             shape->Draw(dc, gc.get());
         }
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -134,7 +134,7 @@ void BM_MeasureOnReusedDc(benchmark::State& state)
     const double perMeasure = TimeEach(state,
                                        [&shape]
                                        {
-                                           shape.m_textCache = ShapeTextCache();
+                                           shape.PaintCache() = ShapeTextCache();
                                            benchmark::DoNotOptimize(shape.MeasureText(kMeasured, 12));
                                        });
     if (g_freshDcSecondsPerMeasure > 0.0)

@@ -423,6 +423,8 @@ void VelunarCanvas::ClearModel()
     // Arrows die with their ends; one whose ends were never on this canvas would otherwise stay behind.
     DeleteElements(m_arrows);
     m_selection.clear();
+    // Each element dropped its paint cache as it died; a new model starts with none kept at all.
+    m_paintCaches.Clear();
     // Whatever comes next (a file read, elements placed) is compared whole with the moment before.
     MarkAllChanged();
     m_marksOutsideSelection = true;

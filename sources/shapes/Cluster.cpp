@@ -409,14 +409,14 @@ void Cluster::DrawTitle(wxDC& dc, bool setPointSize)
     if (setPointSize)
         SelectTextFont(dc, m_fontSize);
     else
-        TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
+        TextLabel::SelectFont(dc, m_font, PaintCache().textFont);
     const wxColour textColour = m_textColor.IsOk() ? m_textColor : *wxBLACK;
     dc.SetPen(wxPen(textColour, 1, wxPENSTYLE_SOLID));
     TextLabel::SelectTextColour(dc, textColour);
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     CalcTextRect();
     const wxString wrapped = WrapTextCached(dc, m_text, m_textRect.width);
-    TextLabel::DrawCentred(dc, wrapped, m_textRect, m_textCache.label);
+    TextLabel::DrawCentred(dc, wrapped, m_textRect, PaintCache().label);
 }
 
 void Cluster::DrawText(wxDC& dc)

@@ -1,7 +1,10 @@
 // What an element reads of the canvas that shows it: the zoom, the fill style, which marks are drawn, and the
-// defaults a new element takes. The canvas is made of these settings, so an element reaches them through its
-// canvas (Shape::Settings) without knowing the canvas itself.
+// defaults a new element takes; and where the canvas keeps each element's drawing between paints. The canvas
+// is made of these settings, so an element reaches them through its canvas (Shape::Settings) without knowing
+// the canvas itself.
 #pragma once
+
+#include "shapes/ElementPaintCaches.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -25,6 +28,8 @@ struct DrawingSettings
     int m_numberFontSize = 0;
     bool m_solidColor = false;
     double m_zoom = 1.0;
+    // Filled by painting and measuring, whatever else the element only reads.
+    mutable ElementPaintCaches m_paintCaches;
 
 protected:
     DrawingSettings() = default;

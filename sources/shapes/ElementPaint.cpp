@@ -44,7 +44,7 @@ void ElementPaint::ApplyFill(Shape& shape, wxGraphicsContext* gc, const wxRect& 
                 gc->CreateLinearGradientBrush(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, light, dark));
         return;
     }
-    ShapeTextCache& c = shape.m_textCache;
+    ShapeTextCache& c = shape.PaintCache();
     // The gradient's two colours both follow from the fill colour, so it stands for them in the key.
     if (c.fillRenderer != gc->GetRenderer() || c.fillSolid != solid || c.fillRect != r ||
         c.fillColour != shape.m_fillColor || c.fill.IsNull())
@@ -71,7 +71,7 @@ void ElementPaint::ApplyFrame(Shape& shape, wxGraphicsContext* gc, const wxColou
         gc->SetPen(wxPen(colour, width, wxPENSTYLE_SOLID));
         return;
     }
-    ShapeTextCache& c = shape.m_textCache;
+    ShapeTextCache& c = shape.PaintCache();
     if (c.frameRenderer != gc->GetRenderer() || c.frameWidth != width || c.frameColour != colour ||
         c.frame.IsNull())
     {

@@ -1,5 +1,5 @@
 // Fill, frame and decorations shared by the elements whose outline is not a rectangle (hexagon, circle), and
-// the brushes and pens every element keeps between paints.
+// the brushes and pens kept for every element between paints.
 #pragma once
 
 #include "shapes/ReachBox.h"
@@ -19,11 +19,12 @@ public:
     static void ApplyOutline(Shape& shape, wxGraphicsContext* gc);
 
     // The element's fill on gc over rect: solid in its fill colour, or the gradient from light at the
-    // top-left to dark at the bottom-right pixel. Kept in the element while nothing it depends on changes.
+    // top-left to dark at the bottom-right pixel. Kept in the element's paint cache while nothing it depends
+    // on changes.
     static void ApplyFill(Shape& shape, wxGraphicsContext* gc, const wxRect& rect, bool solid,
                           const wxColour& light, const wxColour& dark);
 
-    // A solid pen of the colour and width on gc, kept in the element likewise.
+    // A solid pen of the colour and width on gc, kept likewise.
     static void ApplyFrame(Shape& shape, wxGraphicsContext* gc, const wxColour& colour, int width);
 
     // The radius of the corner arcs of rounded rectangles and rounded clusters, whatever their size.

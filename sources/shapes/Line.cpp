@@ -193,7 +193,7 @@ void Line::DrawLineText(wxGraphicsContext* gc)
     {
         // The graphics font and the extent are kept: making the one and measuring the other cost more than
         // drawing the text.
-        ShapeTextCache& c = m_textCache;
+        ShapeTextCache& c = PaintCache();
         const wxColour colour = ValidOrBlack(m_fillColor);
         double dpiX = 0.0, dpiY = 0.0;
         gc->GetDPI(&dpiX, &dpiY);
@@ -240,7 +240,7 @@ void Line::DrawLineText(wxGraphicsContext* gc)
     gc->Rotate(theta);
     const bool kept = inContext && ElementPaint::CachesEnabled() && m_font.IsOk() &&
                       TextLabel::DrawOwnLine(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2,
-                                             -h / 2 - kLabelGap, m_textCache.lineShaped);
+                                             -h / 2 - kLabelGap, PaintCache().lineShaped);
     if (!kept)
         TextLabel::DrawLineOn(*gc, m_font, ValidOrBlack(m_fillColor), m_text, -w / 2, -h / 2 - kLabelGap);
     gc->PopState();

@@ -38,8 +38,8 @@ Shape::Shape(const wxPoint& pos, int style, VelunarCanvas* canvas)
     Shape::Init();
 }
 
-// Every member but the arrow list and the text layout cache: a copy is attached to nothing, so destroying it
-// can never detach or delete the original's arrows; its layout is rebuilt on first use.
+// Every member but the arrow list: a copy is attached to nothing, so destroying it can never detach or delete
+// the original's arrows. What painting keeps of the original stays with the original.
 Shape::Shape(const Shape& other)
     : wxObject(other), m_rect(other.m_rect), m_isSelected(other.m_isSelected), m_isDeleted(other.m_isDeleted),
       m_isClustered(other.m_isClustered), m_isVisible(other.m_isVisible), m_showIcons(other.m_showIcons),
@@ -54,6 +54,9 @@ Shape::Shape(const Shape& other)
 
 Shape::~Shape()
 {
+    // Whoever deletes the element, its canvas's cache of it goes with it: an element made later at this
+    // address must not find it.
+    ForgetPaintCache();
     // Taken out first so that nothing the arrows or the canvas do while we detach can invalidate the walk.
     std::vector<Arrow*> arrows;
     arrows.swap(m_arrows);

@@ -3,7 +3,6 @@
 
 #include "shapes/ReachBox.h"
 #include "shapes/Segment.h"
-#include "shapes/ShapeTextCache.h"
 
 #include <wx/colour.h>
 #include <wx/font.h>
@@ -18,6 +17,7 @@
 class Arrow;
 class Cluster;
 struct DrawingSettings;
+struct ShapeTextCache;
 class VelunarCanvas;
 class wxDC;
 class wxGraphicsContext;
@@ -99,6 +99,13 @@ public:
     // WrapText's result for this element's text, kept until the text, the width, the DC's font or scale or
     // the zoom changes.
     wxString WrapTextCached(wxDC& dc, const wxString& text, int width);
+    // What painting keeps of this element between paints: its canvas's cache of it. An element without a
+    // canvas is drawn with one cache that all such elements share; everything kept there is checked against
+    // what it was made from before it is used, so another element's leftovers are made again, never drawn.
+    ShapeTextCache& PaintCache();
+    // Drops the canvas's cache of this element (done by the destructor too): for an element about to be
+    // deleted after it was taken from its canvas.
+    void ForgetPaintCache();
 
     wxRect GetTextRect() const { return m_textRect; }
     static wxPoint FindBoundaryPoint(const wxRegion& region, const wxPoint& from, const wxPoint& to,
@@ -133,5 +140,4 @@ public:
     int m_penWidth = 1;
     wxString m_text;
     wxString m_note;
-    ShapeTextCache m_textCache;
 };

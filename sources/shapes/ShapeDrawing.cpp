@@ -69,6 +69,9 @@ private:
 
 MeasuredExtents g_measuredExtents;
 
+// The paint cache of the elements drawn without a canvas.
+std::unique_ptr<ShapeTextCache> g_aloneCache;
+
 // Measures on the measuring DC in its starting font or in the font of a point size and weight, selecting
 // that font only when a text is not kept already, and giving the DC its starting font back afterwards.
 class MeasuringFont
@@ -264,7 +267,7 @@ void SelectNumberFont(Shape& shape, wxDC& dc)
     }
     if (!shape.m_font.IsOk())
         shape.m_font = *wxSWISS_FONT;
-    ShapeTextCache& c = shape.m_textCache;
+    ShapeTextCache& c = shape.PaintCache();
     const double points = Shape::FontPointSize(shape.m_numberFontSize);
     if (!c.numberFont.IsOk() || !c.numberFontSource.IsSameAs(shape.m_font) ||
         c.numberFont.GetFractionalPointSize() != points)
@@ -477,11 +480,11 @@ wxString BreakIntoLines(Measure& measure, const wxString& text, int width, int* 
     return result;
 }
 
-// WrapText's result on dc, kept in the element until the text, the width, the zoom or the DC's text state
-// changes.
+// WrapText's result on dc, kept in the element's paint cache until the text, the width, the zoom or the DC's
+// text state changes.
 const wxString& WrappedFor(Shape& shape, wxDC& dc, const wxString& text, int width)
 {
-    ShapeTextCache& c = shape.m_textCache;
+    ShapeTextCache& c = shape.PaintCache();
     const double zoom = shape.GetDrawingZoom();
     if (c.wrapValid && c.wrapWidth == width && c.wrapZoom == zoom && c.wrapText == text &&
         TextLabel::Matches(c.wrapKey, dc))
@@ -503,7 +506,7 @@ void LayOutAndDrawText(Shape& shape, wxDC& dc)
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     shape.CalcTextRect();
     const wxString& wrapped = WrappedFor(shape, dc, shape.m_text, shape.m_textRect.width);
-    TextLabel::DrawCentred(dc, wrapped, shape.m_textRect, shape.m_textCache.label);
+    TextLabel::DrawCentred(dc, wrapped, shape.m_textRect, shape.PaintCache().label);
 }
 
 } // namespace
@@ -518,6 +521,8 @@ public:
         g_measuringDc.reset();
         g_measuringStartFont = wxNullFont;
         g_measuredExtents.Clear();
+        // Holds brushes, pens and fonts of the toolkit, which must go while it still runs.
+        g_aloneCache.reset();
     }
 
 private:
@@ -593,7 +598,7 @@ void Shape::DrawNumber(wxDC& dc)
         TextLabel::DrawLine(dc, text, x, y, TextLabel::Extent(dc, text));
         return;
     }
-    ShapeTextCache& c = m_textCache;
+    ShapeTextCache& c = PaintCache();
     if (c.numberText.empty() || c.numberValue != m_number || !TextLabel::Matches(c.numberKey, dc))
     {
         c.numberText = wxString::Format("%d", m_number);
@@ -612,7 +617,7 @@ void Shape::SelectTextFont(wxDC& dc, int size)
     const int points = FontPointSize(size);
     if (!ElementPaint::CachesEnabled() || m_font.GetFractionalPointSize() != double(points))
         m_font.SetPointSize(points);
-    TextLabel::SelectFont(dc, m_font, m_textCache.textFont);
+    TextLabel::SelectFont(dc, m_font, PaintCache().textFont);
 }
 
 wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
@@ -631,6 +636,21 @@ wxString Shape::WrapText(wxDC& dc, const wxString& text, int width)
 wxString Shape::WrapTextCached(wxDC& dc, const wxString& text, int width)
 {
     return WrappedFor(*this, dc, text, width);
+}
+
+ShapeTextCache& Shape::PaintCache()
+{
+    if (const DrawingSettings* settings = Settings())
+        return settings->m_paintCaches.For(*this);
+    if (!g_aloneCache)
+        g_aloneCache = std::make_unique<ShapeTextCache>();
+    return *g_aloneCache;
+}
+
+void Shape::ForgetPaintCache()
+{
+    if (const DrawingSettings* settings = Settings())
+        settings->m_paintCaches.Forget(this);
 }
 
 void Shape::DrawLinkIcon(wxDC& dc)
@@ -654,7 +674,7 @@ wxSize Shape::MeasureText(const wxString& text, int pointSize)
     const int size = FontPointSize(pointSize);
     const bool bold = IsTitle(this);
     const int width = m_rect.width;
-    ShapeTextCache& c = m_textCache;
+    ShapeTextCache& c = PaintCache();
     const bool keep = ElementPaint::CachesEnabled();
     // Works although the DC has no bitmap (IsOk() is false): text extents come from its measuring context.
     wxMemoryDC& dc = MeasuringDc();

@@ -1,4 +1,4 @@
-// What an element keeps of its drawing between two paints, with everything each piece depends on: text
+// What painting keeps of one element between two paints, with everything each piece depends on: text
 // layouts, and the brush and pen of its outline.
 #pragma once
 

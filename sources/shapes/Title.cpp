@@ -94,7 +94,7 @@ void Title::DrawText(wxDC& dc)
     TextLabel::SelectBrush(dc, *wxTRANSPARENT_BRUSH);
     CalcTextRect();
     // Unwrapped: the rectangle was measured for this text, and explicit line breaks still start new lines.
-    TextLabel::DrawCentred(dc, m_text, m_textRect, m_textCache.label);
+    TextLabel::DrawCentred(dc, m_text, m_textRect, PaintCache().label);
     if (m_isSelected)
     {
         dc.SetPen(wxPen(*wxRED, 2, wxPENSTYLE_SOLID));

@@ -12,6 +12,7 @@
 #include "canvas/VelunarCanvas.h"
 
 #include "support/ModelFixtures.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -20,7 +21,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -348,6 +352,155 @@ TEST_F(PaintCache, SamePicturesWhileTitlesSettle)
         << "the titles do not grow after their first paint";
     for (std::size_t paint = 0; paint < pictures[0].size(); ++paint)
         ExpectSame(pictures[0][paint], pictures[1][paint], "settling titles", std::to_string(paint).c_str());
+}
+
+// The canvas keeps the elements' paint caches; each element's goes when the element dies, however it dies,
+// so that no cache is left naming freed memory and none is found by an element made later at its address.
+class PaintCacheLifetime : public PaintCache
+{
+protected:
+    // Every element that has a cache is one the canvas shows: free, clustered, a cluster or an arrow.
+    void ExpectOnlyLiveElementsCached(const char* step)
+    {
+        std::set<const Shape*> live(m_canvas->m_shapes.begin(), m_canvas->m_shapes.end());
+        live.insert(m_canvas->m_arrows.begin(), m_canvas->m_arrows.end());
+        for (const Cluster* cluster : m_canvas->m_clusters)
+        {
+            live.insert(cluster);
+            live.insert(cluster->m_shapes.begin(), cluster->m_shapes.end());
+        }
+        int strays = 0;
+        m_canvas->m_paintCaches.ForEachElement([&](const Shape* element)
+                                               { strays += live.count(element) == 0; });
+        EXPECT_EQ(strays, 0) << step;
+        EXPECT_GT(m_canvas->m_paintCaches.Size(), 0u) << step << ": painting keeps nothing";
+    }
+
+    // Selects the elements and runs a step on them, then paints so that the survivors have caches again.
+    template <typename Step> void Run(const char* what, std::vector<Shape*> selection, const Step& step)
+    {
+        m_canvas->m_selection.clear();
+        for (Shape* shape : selection)
+            m_canvas->Select(shape);
+        step();
+        Paint();
+        ExpectOnlyLiveElementsCached(what);
+    }
+};
+
+TEST_F(PaintCacheLifetime, NoCacheOutlivesItsElement)
+{
+    m_canvas->SetZoom(0.5);
+    Paint();
+    ExpectOnlyLiveElementsCached("first paint");
+    const wxString file = testing_support::MakeTempDir("lifetime") + "/model.vlm";
+    ASSERT_TRUE(m_canvas->SaveModel(file));
+
+    Shape* deleted = m_canvas->m_shapes[1];
+    Run("delete", {deleted}, [&] { m_canvas->DeleteShape(nullptr); });
+    EXPECT_FALSE(m_canvas->m_paintCaches.Holds(deleted));
+    // Deleting an arrow's end deletes the arrow.
+    Run("delete an arrow's end", {m_canvas->m_shapes[0]}, [&] { m_canvas->DeleteShape(nullptr); });
+    Run("cut", {m_canvas->m_shapes[2], m_canvas->m_shapes[3]}, [&] { m_canvas->Cut(); });
+    Run("paste", {}, [&] { m_canvas->Paste(); });
+    // Undo and redo build new elements for those that changed and delete the ones shown.
+    Run("undo", {}, [&] { m_canvas->Undo(); });
+    Run("undo again", {}, [&] { m_canvas->Undo(); });
+    Run("redo", {}, [&] { m_canvas->Redo(); });
+    Run("collapse", {}, [&] { m_canvas->CollapseAllClusters(); });
+    Run("expand", {}, [&] { m_canvas->ExpandAllClusters(); });
+    Run("ungroup", {m_canvas->m_clusters[0]}, [&] { m_canvas->UnclusterSelection(); });
+    Run("delete a cluster", {}, [&] { m_canvas->DeleteCluster(m_canvas->m_clusters[0]); });
+    Run("undo the cluster's deletion", {}, [&] { m_canvas->Undo(); });
+    Run("open a model", {}, [&] { ASSERT_TRUE(m_canvas->LoadModel(file, true)); });
+
+    m_canvas->m_selection.clear();
+    m_canvas->ClearModel();
+    EXPECT_EQ(m_canvas->m_paintCaches.Size(), 0u) << "a new model keeps nothing of the old one";
+}
+
+TEST_F(PaintCacheLifetime, AnElementMadeWhereADeletedOneWasDrawsItsOwnText)
+{
+    // Built in the same memory one after the other: the second element has the first one's address.
+    alignas(Shape) unsigned char place[sizeof(Shape)];
+    const auto draw = [](Shape& shape)
+    {
+        wxBitmap bitmap(400, 300, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+            shape.Draw(dc, gc.get());
+            dc.SelectObject(wxNullBitmap);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto make = [this, &place](const wxString& text)
+    {
+        Shape* shape = new (place) Shape(wxPoint(200, 150), 0, m_canvas);
+        shape->m_text = text;
+        shape->m_number = 7;
+        return shape;
+    };
+
+    Shape* first = make("the first element's words");
+    draw(*first);
+    draw(*first);
+    EXPECT_TRUE(m_canvas->m_paintCaches.Holds(first));
+    first->~Shape();
+    EXPECT_FALSE(m_canvas->m_paintCaches.Holds(first));
+
+    Shape* second = make("another text");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    const wxImage drawn = draw(*second);
+    EXPECT_EQ(second->PaintCache().label.text.Find("first"), wxNOT_FOUND);
+    Shape twin(wxPoint(200, 150), 0, m_canvas);
+    twin.m_text = "another text";
+    twin.m_number = 7;
+    ExpectSame(draw(twin), drawn, "element at a freed element's address", "against a twin");
+    second->~Shape();
+}
+
+TEST_F(PaintCacheLifetime, ElementsWithoutACanvasDrawAsWithNothingKept)
+{
+    // Printing a lone element, a picture of a copy: elements of no canvas share one cache, drawn one after
+    // another and again in turn.
+    std::vector<std::unique_ptr<Shape>> alone;
+    const wxString texts[] = {"Idea 1\nsecond line", "a longer text that has to wrap over several lines", "x",
+                              "first\n\nthird after an empty line"};
+    for (int i = 0; i < 10; ++i)
+    {
+        alone.emplace_back(model_fixtures::MakeShapeOfKind(i, wxPoint(150, 120), nullptr));
+        alone.back()->m_text = texts[i % 4];
+        alone.back()->m_number = i + 1;
+    }
+    alone.emplace_back(new Title("A title", wxPoint(40, 60), nullptr));
+    alone.emplace_back(new Line(wxPoint(20, 200), wxPoint(280, 140), nullptr));
+    alone.back()->m_text = "a line";
+    const auto draw = [](Shape& shape)
+    {
+        wxBitmap bitmap(320, 260, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+            shape.Draw(dc, gc.get());
+            dc.SelectObject(wxNullBitmap);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const std::size_t kept = m_canvas->m_paintCaches.Size();
+    std::vector<wxImage> reference;
+    ElementPaint::SetCachesEnabled(false);
+    for (auto& shape : alone)
+        reference.push_back(draw(*shape));
+    ElementPaint::SetCachesEnabled(true);
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < alone.size(); ++k)
+            ExpectSame(reference[k], draw(*alone[k]), "element without a canvas", std::to_string(k).c_str());
+    EXPECT_EQ(m_canvas->m_paintCaches.Size(), kept) << "nothing was drawn on the canvas";
 }
 
 // A repaint passes over the elements whose reach does not meet the repainted area. Whatever an element is

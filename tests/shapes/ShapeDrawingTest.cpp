@@ -714,7 +714,7 @@ TEST_F(ShapeDrawingTest, KeptTextLayoutFollowsEveryChangeOfItsInputs)
             wxFont font = *wxSWISS_FONT;
             font.SetPointSize(Shape::FontPointSize(shape->m_fontSize));
             fresh.SetFont(font);
-            EXPECT_EQ(shape->m_textCache.wrapped,
+            EXPECT_EQ(shape->PaintCache().wrapped,
                       shape->WrapText(fresh, shape->m_text, shape->m_textRect.width));
         }
         EXPECT_EQ(shape->MeasureText(shape->m_text, shape->m_fontSize),
@@ -727,10 +727,10 @@ TEST_F(ShapeDrawingTest, KeptTextLayoutFollowsEveryChangeOfItsInputs)
 
     check("first drawing", 1.0);
     check("drawn again", 1.0);
-    const wxString before = shape->m_textCache.wrapped;
+    const wxString before = shape->PaintCache().wrapped;
     shape->m_text = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
     check("longer text", 1.0);
-    EXPECT_NE(shape->m_textCache.wrapped, before);
+    EXPECT_NE(shape->PaintCache().wrapped, before);
     shape->m_rect.width = 110;
     check("narrower", 1.0);
     shape->m_rect.width = 260;
@@ -899,8 +899,8 @@ TEST_F(ShapeDrawingTest, AWordOfTenMillionLettersIsLaidOutAndDrawnInPieces)
     const wxImage drawn = Render(Drawing(*shape));
     const wxRect ink = inks(drawn);
     EXPECT_FALSE(ink.IsEmpty());
-    EXPECT_EQ(shape->m_textCache.label.sizes.size(), 1u);
-    EXPECT_GT(shape->m_textCache.label.widest, 10000000);
+    EXPECT_EQ(shape->PaintCache().label.sizes.size(), 1u);
+    EXPECT_GT(shape->PaintCache().label.widest, 10000000);
 
     Title title(word, wxPoint(-1000, 100), m_canvas);
     EXPECT_FALSE(inks(Render([&title](wxDC& dc, wxGraphicsContext* gc) { title.Draw(dc, gc); })).IsEmpty());

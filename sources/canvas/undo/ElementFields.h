@@ -112,7 +112,6 @@ template <typename A, typename S> void Apart(A& a, S& shape, StateKind kind)
     a(shape.m_isNoteShown, "whether the note window is open: a restored element has none open");
     a(shape.m_canvas, "the canvas: set by whoever restores the element");
     a(shape.m_parentCluster, "the owning cluster: set by the cluster that restores its members");
-    a(shape.m_textCache, "a paint cache: made again by the next paint");
     a(shape.m_revision, "the revision number: recorded beside the moment, which compares only elements whose "
                         "number moved since");
     switch (kind)

@@ -357,12 +357,14 @@ void ModelSnapshot::DeleteDetached(std::vector<Shape*>& shapes, std::vector<Clus
                 end->RemoveArrow(arrow);
         arrow->m_from = nullptr;
         arrow->m_to = nullptr;
+        arrow->ForgetPaintCache();
         arrow->m_canvas = nullptr;
         arrow->m_isDeleted = true;
         delete arrow;
     }
     for (Shape* shape : keptShapes)
     {
+        shape->ForgetPaintCache();
         shape->m_canvas = nullptr;
         delete shape;
     }
@@ -370,10 +372,14 @@ void ModelSnapshot::DeleteDetached(std::vector<Shape*>& shapes, std::vector<Clus
     {
         if (!cluster || !seen.Insert(cluster, 0))
             continue;
+        cluster->ForgetPaintCache();
         cluster->m_canvas = nullptr;
         for (Shape* member : cluster->m_shapes)
             if (member)
+            {
+                member->ForgetPaintCache();
                 member->m_canvas = nullptr;
+            }
         delete cluster;
     }
 }
