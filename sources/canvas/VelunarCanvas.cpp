@@ -105,6 +105,7 @@ VelunarCanvas::VelunarCanvas(wxWindow* parent)
              event.Skip();
          });
     Bind(wxEVT_TIMER, &VelunarCanvas::OnTimer, this);
+    Bind(wxEVT_IDLE, &VelunarCanvas::OnIdle, this);
     // A window holding the mouse capture must handle losing it, or the toolkit asserts.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &VelunarCanvas::OnMouseCaptureLost, this);
 }

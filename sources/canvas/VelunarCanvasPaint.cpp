@@ -167,6 +167,19 @@ PaintExtent::Box ModelBoxOf(const wxScrolledWindow& window, const wxRect& window
     return box;
 }
 
+// The repainted window area in model coordinates.
+PaintArea PaintAreaOf(const wxScrolledWindow& window, const wxRegion& windowArea)
+{
+    PaintArea area;
+    area.bounds = ModelBoxOf(window, windowArea.GetBox());
+    int rectangles = 0;
+    for (wxRegionIterator it(windowArea); it && rectangles <= kMostPaintParts; ++it, ++rectangles)
+        area.parts.push_back(ModelBoxOf(window, it.GetRect()));
+    if (rectangles > kMostPaintParts)
+        area.parts.clear();
+    return area;
+}
+
 // Asks for a repaint of the window rectangles; past a few of them or past half the window, of the whole
 // window: a paint of parts spread over it costs more than one of all of it.
 void RefreshWindowRects(VelunarCanvas& canvas, const std::vector<wxRect>& rects)
@@ -261,6 +274,84 @@ void CoverPageInWhite(wxDC& dc)
     dc.DrawRectangle(wxRect(topLeft, bottomRight).Inflate(1));
 }
 
+// A settled picture scaled further than this, up or down, shows too little to be worth drawing.
+constexpr double kMostInterimScale = 256.0;
+
+using Clock = std::chrono::steady_clock;
+
+// Draws the list's elements from `next` on, in order, until one drawn ends past the deadline; true when the
+// list is done.
+template <typename List>
+bool DrawListFrom(const List& elements, std::size_t& next, wxDC& dc, wxGraphicsContext* gc,
+                  const PaintArea& area, Clock::time_point deadline)
+{
+    while (next < elements.size())
+    {
+        Shape* element = elements[next++];
+        if (!element || element->m_isClustered || !area.Reaches(*element))
+            continue;
+        DrawAndMarkLayout(*element, dc, gc);
+        if (Clock::now() >= deadline)
+            return next >= elements.size();
+    }
+    return true;
+}
+
+PictureView CurrentPictureView(const wxScrolledWindow& window)
+{
+    const wxPoint unit = PixelsPerUnit(window);
+    const wxPoint start = window.GetViewStart();
+    PictureView view;
+    view.zoom = window.GetScaleX();
+    view.origin = wxPoint(start.x * unit.x, start.y * unit.y);
+    view.size = window.GetClientSize();
+    return view;
+}
+
+// Copies the parts of area from a whole window picture to target.
+void CopyArea(wxDC& target, const wxBitmap& picture, const wxRegion& area)
+{
+    wxMemoryDC source;
+    source.SelectObjectAsSource(picture);
+    if (!source.IsOk())
+        return;
+    const wxRect whole(picture.GetSize());
+    for (wxRegionIterator it(area); it; ++it)
+    {
+        const wxRect part = it.GetRect().Intersect(whole);
+        if (!part.IsEmpty())
+            target.Blit(part.x, part.y, part.width, part.height, &source, part.x, part.y);
+    }
+}
+
+// The picture shown while the exact one is made: the settled picture moved and scaled to the view, over the
+// background.
+void DrawInterim(wxDC& target, const wxWindow& window, const SettledPicture& settled, const PictureView& view)
+{
+    target.SetBackground(BackgroundBrush(window));
+    target.Clear();
+    if (!settled.valid || !settled.bitmap.IsOk() || !(settled.view.zoom > 0.0))
+        return;
+    const double scale = view.zoom / settled.view.zoom;
+    if (!(scale >= 1.0 / kMostInterimScale && scale <= kMostInterimScale))
+        return;
+    const wxSize size = settled.bitmap.GetSize();
+    // A window pixel of the settled picture's view moves to this one of the new view.
+    const double x = double(settled.view.origin.x) * scale - double(view.origin.x);
+    const double y = double(settled.view.origin.y) * scale - double(view.origin.y);
+    const int width = std::max(1, int(std::lround(size.x * scale)));
+    const int height = std::max(1, int(std::lround(size.y * scale)));
+    const wxRect shown(wxPoint(int(std::lround(std::clamp(x, -1e8, 1e8))),
+                               int(std::lround(std::clamp(y, -1e8, 1e8)))),
+                       wxSize(width, height));
+    if (!shown.Intersects(wxRect(view.size)))
+        return;
+    wxMemoryDC source;
+    source.SelectObjectAsSource(settled.bitmap);
+    if (source.IsOk())
+        target.StretchBlit(shown.x, shown.y, shown.width, shown.height, &source, 0, 0, size.x, size.y);
+}
+
 } // namespace
 
 bool VelunarCanvas::KeepScrollBarsBesideView()
@@ -284,7 +375,7 @@ void VelunarCanvas::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     m_repaintArea.Clear();
-    PaintWindow(dc, GetUpdateRegion());
+    ShowPicture(dc, GetUpdateRegion());
 }
 
 void VelunarCanvas::PaintTo(wxDC& dc)
@@ -303,6 +394,10 @@ void VelunarCanvas::Refresh(bool eraseBackground, const wxRect* rect)
     const wxRect area = rect ? rect->Intersect(client) : client;
     if (!area.IsEmpty())
         m_repaintArea.Union(area);
+    // What changed is not in the picture being made, nor in the one just made.
+    if (m_making.active)
+        m_making.restart = true;
+    m_settled.showNext = false;
     wxScrolledWindow::Refresh(eraseBackground, rect);
 }
 
@@ -439,10 +534,171 @@ void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
     }
 }
 
+void VelunarCanvas::ShowPicture(wxDC& target, const wxRegion& area)
+{
+    const wxSize client = GetClientSize();
+    if (area.IsEmpty() || client.x < 1 || client.y < 1)
+        return;
+    const PictureView view = CurrentPictureView(*this);
+    const bool showMade = m_settled.showNext;
+    m_settled.showNext = false;
+    if (showMade && m_settled.valid && m_settled.view == view && !m_making.active)
+    {
+        CopyArea(target, m_settled.bitmap, area);
+        return;
+    }
+    if (m_making.active && !m_making.restart && m_making.view == view)
+    {
+        // The window shows again what it showed: the picture is still being made.
+        DrawInterim(target, *this, m_settled, view);
+        return;
+    }
+    const bool viewMoved = !m_settled.valid || m_settled.view != view;
+    const std::size_t elements = m_shapes.size() + m_clusters.size() + m_arrows.size();
+    if ((viewMoved || m_making.active) && elements >= m_slicedPictureFrom)
+    {
+        m_making = PictureInMaking();
+        m_making.active = true;
+        m_making.view = view;
+        m_making.bitmap = wxBitmap(client, 24);
+        DrawInterim(target, *this, m_settled, view);
+        return;
+    }
+    m_making = PictureInMaking();
+    if (!m_settled.bitmap.IsOk() || m_settled.bitmap.GetSize() != client)
+    {
+        m_settled.bitmap = wxBitmap(client, 24);
+        m_settled.valid = false;
+    }
+    {
+        wxMemoryDC picture(m_settled.bitmap);
+        if (!picture.IsOk())
+            return;
+        PaintWindow(picture, area);
+    }
+    m_settled.valid = area.Contains(wxRect(client)) == wxInRegion || (m_settled.valid && !viewMoved);
+    m_settled.view = view;
+    CopyArea(target, m_settled.bitmap, area);
+}
+
+bool VelunarCanvas::MakePictureSlice()
+{
+    if (!m_making.active)
+        return false;
+    const PictureView view = CurrentPictureView(*this);
+    if (view.size.x < 1 || view.size.y < 1)
+    {
+        m_making = PictureInMaking();
+        return false;
+    }
+    if (m_making.restart || m_making.view != view)
+    {
+        // The window asked for a repaint since: the picture starts again for the view it shows now.
+        m_making = PictureInMaking();
+        m_making.active = true;
+        m_making.view = view;
+        m_making.bitmap = wxBitmap(view.size, 24);
+    }
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double, std::milli>(std::max(0.0, m_pictureSliceMs)));
+    {
+        wxMemoryDC dc(m_making.bitmap);
+        if (!dc.IsOk())
+        {
+            m_making = PictureInMaking();
+            return false;
+        }
+        // Preparing moves the DC's origin by the scroll offset from where it is: once for each DC.
+        if (!m_making.begun)
+        {
+            dc.SetBackground(BackgroundBrush(*this));
+            dc.Clear();
+            PrepareDC(dc);
+            DrawGesturePreview(dc);
+            m_making.begun = true;
+        }
+        else
+        {
+            PrepareDC(dc);
+        }
+        wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);
+        if (!gc)
+        {
+            m_making = PictureInMaking();
+            return false;
+        }
+        const PaintArea area = PaintAreaOf(*this, wxRegion(wxRect(view.size)));
+        while (m_making.list < 3)
+        {
+            const int list = m_making.list;
+            const bool shapes = m_shapesOnTop ? list == 1 : list == 0;
+            bool done = false;
+            if (list == 2)
+                done = DrawListFrom(m_arrows, m_making.next, dc, gc, area, deadline);
+            else if (shapes)
+                done = DrawListFrom(m_shapes, m_making.next, dc, gc, area, deadline);
+            else
+                done = DrawListFrom(m_clusters, m_making.next, dc, gc, area, deadline);
+            if (!done)
+                break;
+            ++m_making.list;
+            m_making.next = 0;
+        }
+        delete gc;
+    }
+    m_making.workMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (m_making.list < 3)
+        return true;
+
+    // Whole: it is the window's settled picture now.
+    if (m_making.view.zoom != m_paintedZoom)
+        m_lastZoomPaintMs = m_making.workMs;
+    m_paintedZoom = m_making.view.zoom;
+    m_settled.bitmap = m_making.bitmap;
+    m_settled.view = m_making.view;
+    m_settled.valid = true;
+    m_making = PictureInMaking();
+    Refresh(false);
+    m_settled.showNext = true;
+    return false;
+}
+
+void VelunarCanvas::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (MakePictureSlice())
+        event.RequestMore();
+}
+
 void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
 {
     PrepareDC(dc);
+    DrawGesturePreview(dc);
 
+    wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);
+    if (!gc)
+        return;
+
+    // The repainted window area in model coordinates.
+    PaintArea area = PaintAreaOf(*this, windowArea);
+
+    if (m_shapesOnTop)
+    {
+        DrawList(m_clusters, dc, gc, &area);
+        DrawList(m_shapes, dc, gc, &area);
+    }
+    else
+    {
+        DrawList(m_shapes, dc, gc, &area);
+        DrawList(m_clusters, dc, gc, &area);
+    }
+    DrawList(m_arrows, dc, gc, &area);
+    delete gc;
+}
+
+void VelunarCanvas::DrawGesturePreview(wxDC& dc)
+{
     if (m_isRubberBanding)
     {
         dc.SetPen(wxPen(*wxBLUE, 4, wxPENSTYLE_DOT));
@@ -470,32 +726,6 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawLine(m_startPoint, end);
     }
-
-    wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);
-    if (!gc)
-        return;
-
-    // The repainted window area in model coordinates.
-    PaintArea area;
-    area.bounds = ModelBoxOf(*this, windowArea.GetBox());
-    int rectangles = 0;
-    for (wxRegionIterator it(windowArea); it && rectangles <= kMostPaintParts; ++it, ++rectangles)
-        area.parts.push_back(ModelBoxOf(*this, it.GetRect()));
-    if (rectangles > kMostPaintParts)
-        area.parts.clear();
-
-    if (m_shapesOnTop)
-    {
-        DrawList(m_clusters, dc, gc, &area);
-        DrawList(m_shapes, dc, gc, &area);
-    }
-    else
-    {
-        DrawList(m_shapes, dc, gc, &area);
-        DrawList(m_clusters, dc, gc, &area);
-    }
-    DrawList(m_arrows, dc, gc, &area);
-    delete gc;
 }
 
 void VelunarCanvas::DrawShapes(wxDC& dc, wxGraphicsContext* gc)
