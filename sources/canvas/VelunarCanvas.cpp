@@ -426,6 +426,8 @@ void VelunarCanvas::ClearModel()
     m_selection.clear();
     // Each element dropped its paint cache as it died; a new model starts with none kept at all.
     m_paintCaches.Clear();
+    // Nor is the picture of the model that went shown again, moved or scaled.
+    m_settled.valid = false;
     // Whatever comes next (a file read, elements placed) is compared whole with the moment before.
     MarkAllChanged();
     m_marksOutsideSelection = true;

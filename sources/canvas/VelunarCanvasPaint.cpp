@@ -285,11 +285,18 @@ template <typename List>
 bool DrawListFrom(const List& elements, std::size_t& next, wxDC& dc, wxGraphicsContext* gc,
                   const PaintArea& area, Clock::time_point deadline)
 {
+    // Passing over elements out of view takes time too over a large model: the clock is read every so many.
+    constexpr unsigned kPassedBetweenReadings = 256;
+    unsigned passed = 0;
     while (next < elements.size())
     {
         Shape* element = elements[next++];
         if (!element || element->m_isClustered || !area.Reaches(*element))
+        {
+            if (++passed % kPassedBetweenReadings == 0 && Clock::now() >= deadline)
+                return next >= elements.size();
             continue;
+        }
         DrawAndMarkLayout(*element, dc, gc);
         if (Clock::now() >= deadline)
             return next >= elements.size();
@@ -324,14 +331,56 @@ void CopyArea(wxDC& target, const wxBitmap& picture, const wxRegion& area)
     }
 }
 
+// Drawing outlines for the first picture of a model stops after this long: the picture comes at once.
+constexpr double kMostOutlineMs = 10.0;
+
+// The outlines of the shapes and clusters in view, one pixel wide in their frame colours, without texts:
+// what a model shows before its first exact picture is made.
+void DrawOutlines(wxDC& target, const VelunarCanvas& canvas, const PictureView& view)
+{
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double, std::milli>(kMostOutlineMs));
+    const wxRect window(view.size);
+    unsigned count = 0;
+    target.SetBrush(*wxTRANSPARENT_BRUSH);
+    auto draw = [&](const Shape* element)
+    {
+        if (!element || IsLine(element) || !element->m_isVisible)
+            return true;
+        const wxRect& r = element->m_rect;
+        const double left = r.x * view.zoom - view.origin.x, top = r.y * view.zoom - view.origin.y;
+        const double right = (double(r.x) + r.width) * view.zoom - view.origin.x;
+        const double bottom = (double(r.y) + r.height) * view.zoom - view.origin.y;
+        if (right < 0 || bottom < 0 || left > view.size.x || top > view.size.y)
+            return true;
+        const wxRect shown(wxPoint(int(std::floor(std::max(left, -2.0))), int(std::floor(std::max(top, -2.0)))),
+                           wxPoint(int(std::ceil(std::min(right, view.size.x + 2.0))),
+                                   int(std::ceil(std::min(bottom, view.size.y + 2.0)))));
+        target.SetPen(wxPen(element->m_penColor.IsOk() ? element->m_penColor : *wxBLACK, 1));
+        target.DrawRectangle(shown.Intersect(wxRect(window).Inflate(2)));
+        return ++count % 64 != 0 || Clock::now() < deadline;
+    };
+    for (const Cluster* cluster : canvas.m_clusters)
+        if (!draw(cluster))
+            return;
+    for (const Shape* shape : canvas.m_shapes)
+        if (!draw(shape))
+            return;
+}
+
 // The picture shown while the exact one is made: the settled picture moved and scaled to the view, over the
-// background.
-void DrawInterim(wxDC& target, const wxWindow& window, const SettledPicture& settled, const PictureView& view)
+// background; without one, the outlines of the elements in view.
+void DrawInterim(wxDC& target, const VelunarCanvas& window, const SettledPicture& settled,
+                 const PictureView& view)
 {
     target.SetBackground(BackgroundBrush(window));
     target.Clear();
     if (!settled.valid || !settled.bitmap.IsOk() || !(settled.view.zoom > 0.0))
+    {
+        if (view.zoom > 0.0)
+            DrawOutlines(target, window, view);
         return;
+    }
     const double scale = view.zoom / settled.view.zoom;
     if (!(scale >= 1.0 / kMostInterimScale && scale <= kMostInterimScale))
         return;

@@ -12,6 +12,7 @@
 #include "support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 
 #include <cstring>
@@ -206,8 +207,8 @@ TEST_F(SlicedPicture, InputWhileTheSlicesRunIsTakenAtOnceAndTheNewestViewIsPaint
         {"a selection",
          [](SlicedPicture& t)
          {
-             t.m_canvas->Select(t.m_canvas->m_shapes[3]);
-             t.m_canvas->RefreshElement(t.m_canvas->m_shapes[3]);
+             t.m_canvas->Select(t.m_canvas->m_shapes[0]);
+             t.m_canvas->RefreshElement(t.m_canvas->m_shapes[0]);
          }},
     };
     for (const Case& c : cases)
@@ -235,7 +236,7 @@ TEST_F(SlicedPicture, InputWhileTheSlicesRunIsTakenAtOnceAndTheNewestViewIsPaint
             EXPECT_EQ(m_canvas->GetViewStart().y, start.y + 9) << c.name;
         }
         ExpectShownIsFull(c.name);
-        m_canvas->Deselect(m_canvas->m_shapes[3]);
+        m_canvas->Deselect(m_canvas->m_shapes[0]);
     }
 }
 
@@ -261,13 +262,40 @@ TEST_F(SlicedPicture, TheInterimPictureIsTheSettledOneMovedToTheNewView)
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(SlicedPicture, AModelShownTheFirstTimeIsMadeInSlicesToo)
+TEST_F(SlicedPicture, AModelJustOpenedShowsItsOutlinesAtOnceAndIsMadeInIdleTime)
 {
+    // A model shown before, then replaced as opening a file replaces it: nothing of the old picture stays.
+    ShowSettled();
+    m_canvas->ClearModel();
+    BuildModel();
+    for (Shape* shape : m_canvas->m_shapes)
+        shape->m_penColor = *wxRED;
+    for (Cluster* cluster : m_canvas->m_clusters)
+        cluster->m_penColor = *wxRED;
     m_canvas->SetZoom(0.5);
     m_canvas->Refresh();
     Show();
-    EXPECT_TRUE(m_canvas->IsPictureInMaking());
-    EXPECT_GT(Settle(), 1);
+    ASSERT_TRUE(m_canvas->IsPictureInMaking());
+    const wxImage outlines = m_shown.ConvertToImage();
+    int red = 0, other = 0;
+    for (int i = 0; i < outlines.GetWidth() * outlines.GetHeight(); ++i)
+    {
+        const unsigned char* p = outlines.GetData() + 3 * i;
+        // Red, or red over white where a corner is smoothed.
+        if (p[0] == 255 && p[1] == 255 && p[2] == 255)
+            continue;
+        if (p[0] == 255 && p[1] == p[2])
+            ++red;
+        else
+            ++other;
+    }
+    EXPECT_GT(red, 1000) << "the outlines are drawn";
+    EXPECT_EQ(other, 0) << "nothing else is: no text, no fill, nothing of the model shown before";
+
+    // The idle time of the event loop makes the exact picture.
+    for (int round = 0; round < 100000 && m_canvas->IsPictureInMaking(); ++round)
+        wxTheApp->ProcessIdle();
+    Show();
     ExpectShownIsFull("first paint");
 }
 
