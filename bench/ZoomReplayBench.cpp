@@ -1,12 +1,13 @@
-// How long keypad zoom steps keep the user waiting over a large model: presses of the keypad's minus from zoom
-// 1 until the zoom is below 0.05, replayed on models of 10,000 and 100,000 elements through the canvas's own
-// key handler, twice. First each press is followed by a full paint of the window, which lays out every text
-// in view for the new zoom before anything is shown (the window's paint at a zoom it was not painted at).
-// Then each press is followed by the window's own paint (the settled picture scaled at once) and by the
+// How long keypad zoom steps keep the user waiting over a large model: presses of the keypad's minus from
+// zoom 1 until the zoom is below 0.05, replayed on models of 10,000 and 100,000 elements through the canvas's
+// own key handler, twice. First each press is followed by a full paint of the window, which lays out every
+// text in view for the new zoom before anything is shown (the window's paint at a zoom it was not painted
+// at). Then each press is followed by the window's own paint (the settled picture scaled at once) and by the
 // slices that make the exact picture, run one after another as idle time would run them. Each event handled,
 // each paint and each slice is one stretch of the GUI thread; for every press the bench prints the longest
 // stretch and the time from the press until the exact picture is shown. The floor is a full paint of the view
-// at a zoom it was just painted at, in the same run.
+// at a zoom it was just painted at, in the same run. Last, a small area at rest painted plainly and by the
+// window's paint, which also keeps the settled picture.
 #include "BenchModel.h"
 #include "canvas/InputState.h"
 
@@ -27,6 +28,7 @@ constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
 constexpr double kLowestZoom = 0.05;
 constexpr int kMostSteps = 30;
+constexpr int kSmallPaints = 21;
 
 double Ms(std::chrono::steady_clock::time_point since)
 {
@@ -73,6 +75,7 @@ void BM_ZoomReplay(benchmark::State& state)
 
     double floorMs = 0;
     std::vector<Step> steps;
+    std::vector<double> plainSmall, shownSmall;
     for (auto _ : state)
     {
         start();
@@ -123,9 +126,30 @@ void BM_ZoomReplay(benchmark::State& state)
             step.exactMs = Ms(press);
             step.longestMs = std::max({step.pressMs, step.paintMs, step.sliceMs});
         }
+        // At rest the window's paint keeps the settled picture besides painting: a small area painted the
+        // plain way and the window's way.
+        const wxRegion small(wxRect(kWidth / 2, kHeight / 2, 120, 80));
+        for (int round = 0; round < kSmallPaints; ++round)
+        {
+            auto paint = std::chrono::steady_clock::now();
+            canvas->PaintWindow(dc, small);
+            plainSmall.push_back(Ms(paint));
+            paint = std::chrono::steady_clock::now();
+            canvas->ShowPicture(dc, small);
+            shownSmall.push_back(Ms(paint));
+        }
     }
     InputState::Reset();
     dc.SelectObject(wxNullBitmap);
+    std::sort(plainSmall.begin(), plainSmall.end());
+    std::sort(shownSmall.begin(), shownSmall.end());
+    const double plainSmallMs = plainSmall.empty() ? 0.0 : plainSmall[plainSmall.size() / 2];
+    const double shownSmallMs = shownSmall.empty() ? 0.0 : shownSmall[shownSmall.size() / 2];
+    std::printf(
+        "%6d elements: a small area at rest, painted plainly %.2f ms, by the window's paint %.2f ms\n", total,
+        plainSmallMs, shownSmallMs);
+    state.counters["small_plain_ms"] = plainSmallMs;
+    state.counters["small_shown_ms"] = shownSmallMs;
 
     std::printf("%6d elements: full paint at a zoom just painted %.1f ms\n", total, floorMs);
     double worstLongest = 0, worstExact = 0, worstBlocking = 0;
@@ -134,10 +158,11 @@ void BM_ZoomReplay(benchmark::State& state)
         worstLongest = std::max(worstLongest, step.longestMs);
         worstExact = std::max(worstExact, step.exactMs);
         worstBlocking = std::max(worstBlocking, step.blockingMs);
-        std::printf("  zoom %.3f  before: blocked %7.1f ms | after: longest stretch %5.1f ms (%.2fx the paint), "
-                    "exact after %7.1f ms in %d slices (longest press %.1f, paint %.1f, slice %.1f)\n",
-                    step.zoom, step.blockingMs, step.longestMs, floorMs > 0 ? step.longestMs / floorMs : 0.0,
-                    step.exactMs, step.slices, step.pressMs, step.paintMs, step.sliceMs);
+        std::printf(
+            "  zoom %.3f  before: blocked %7.1f ms | after: longest stretch %5.1f ms (%.2fx the paint), "
+            "exact after %7.1f ms in %d slices (longest press %.1f, paint %.1f, slice %.1f)\n",
+            step.zoom, step.blockingMs, step.longestMs, floorMs > 0 ? step.longestMs / floorMs : 0.0,
+            step.exactMs, step.slices, step.pressMs, step.paintMs, step.sliceMs);
     }
     state.counters["elements"] = total;
     state.counters["floor_ms"] = floorMs;

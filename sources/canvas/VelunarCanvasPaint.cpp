@@ -353,9 +353,10 @@ void DrawOutlines(wxDC& target, const VelunarCanvas& canvas, const PictureView& 
         const double bottom = (double(r.y) + r.height) * view.zoom - view.origin.y;
         if (right < 0 || bottom < 0 || left > view.size.x || top > view.size.y)
             return true;
-        const wxRect shown(wxPoint(int(std::floor(std::max(left, -2.0))), int(std::floor(std::max(top, -2.0)))),
-                           wxPoint(int(std::ceil(std::min(right, view.size.x + 2.0))),
-                                   int(std::ceil(std::min(bottom, view.size.y + 2.0)))));
+        const wxRect shown(
+            wxPoint(int(std::floor(std::max(left, -2.0))), int(std::floor(std::max(top, -2.0)))),
+            wxPoint(int(std::ceil(std::min(right, view.size.x + 2.0))),
+                    int(std::ceil(std::min(bottom, view.size.y + 2.0)))));
         target.SetPen(wxPen(element->m_penColor.IsOk() ? element->m_penColor : *wxBLACK, 1));
         target.DrawRectangle(shown.Intersect(wxRect(window).Inflate(2)));
         return ++count % 64 != 0 || Clock::now() < deadline;
@@ -390,9 +391,9 @@ void DrawInterim(wxDC& target, const VelunarCanvas& window, const SettledPicture
     const double y = double(settled.view.origin.y) * scale - double(view.origin.y);
     const int width = std::max(1, int(std::lround(size.x * scale)));
     const int height = std::max(1, int(std::lround(size.y * scale)));
-    const wxRect shown(wxPoint(int(std::lround(std::clamp(x, -1e8, 1e8))),
-                               int(std::lround(std::clamp(y, -1e8, 1e8)))),
-                       wxSize(width, height));
+    const wxRect shown(
+        wxPoint(int(std::lround(std::clamp(x, -1e8, 1e8))), int(std::lround(std::clamp(y, -1e8, 1e8)))),
+        wxSize(width, height));
     if (!shown.Intersects(wxRect(view.size)))
         return;
     wxMemoryDC source;
@@ -649,8 +650,9 @@ bool VelunarCanvas::MakePictureSlice()
         m_making.bitmap = wxBitmap(view.size, 24);
     }
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double, std::milli>(std::max(0.0, m_pictureSliceMs)));
+    const auto deadline =
+        start + std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double, std::milli>(std::max(0.0, m_pictureSliceMs)));
     {
         wxMemoryDC dc(m_making.bitmap);
         if (!dc.IsOk())

@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,8 @@ TEST_F(SlicedPicture, InputWhileTheSlicesRunIsTakenAtOnceAndTheNewestViewIsPaint
     };
     const Case cases[] = {
         {"another zoom step", [](SlicedPicture& t) { t.m_canvas->ZoomOutAtMouse(); }},
-        {"a scroll", [](SlicedPicture& t) { t.m_canvas->Scroll(t.m_canvas->GetViewStart() + wxPoint(0, 9)); }},
+        {"a scroll",
+         [](SlicedPicture& t) { t.m_canvas->Scroll(t.m_canvas->GetViewStart() + wxPoint(0, 9)); }},
         {"a selection",
          [](SlicedPicture& t)
          {
@@ -238,6 +240,55 @@ TEST_F(SlicedPicture, InputWhileTheSlicesRunIsTakenAtOnceAndTheNewestViewIsPaint
         ExpectShownIsFull(c.name);
         m_canvas->Deselect(m_canvas->m_shapes[0]);
     }
+}
+
+TEST_F(SlicedPicture, RandomInputBetweenSlicesEndsInThePictureOfAFullPaint)
+{
+    std::mt19937 random(2207);
+    auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    ShowSettled();
+    for (int round = 0; round < 40; ++round)
+    {
+        std::string what;
+        switch (below(5))
+        {
+        case 0:
+            what = "zoom out";
+            m_canvas->ZoomOutAtMouse();
+            break;
+        case 1:
+            what = "zoom in";
+            m_canvas->ZoomInAtMouse();
+            break;
+        case 2:
+            what = "scroll";
+            m_canvas->Scroll(below(40), below(40));
+            break;
+        case 3:
+        {
+            what = "move a shape";
+            Shape* shape = m_canvas->m_shapes[below(int(m_canvas->m_shapes.size()))];
+            m_canvas->RefreshElement(shape);
+            shape->m_rect.Offset(below(61) - 30, below(61) - 30);
+            m_canvas->RefreshElement(shape);
+            break;
+        }
+        default:
+            what = "nothing";
+            break;
+        }
+        Show();
+        for (int slices = below(12); slices > 0 && m_canvas->MakePictureSlice(); --slices)
+            Show();
+        Show();
+        if (below(3) == 0)
+        {
+            Settle();
+            ExpectShownIsFull("round " + std::to_string(round) + ": " + what);
+        }
+    }
+    Settle();
+    ExpectShownIsFull("at the end");
 }
 
 TEST_F(SlicedPicture, TheInterimPictureIsTheSettledOneMovedToTheNewView)
