@@ -128,9 +128,13 @@ public:
         EXPECT_EQ(Differing(m_shown.ConvertToImage(), FullPicture()), 0) << what;
     }
 
-    void Step(void (VelunarCanvas::*zoom)())
+    // A zoom step of the menu, animated.
+    void Step(bool out)
     {
-        (m_canvas->*zoom)();
+        if (out)
+            m_canvas->ZoomOutSmooth();
+        else
+            m_canvas->ZoomInSmooth();
         RunAnimation();
     }
 
@@ -167,8 +171,8 @@ TEST_F(SlicedPicture, EveryChangeOfViewEndsInThePictureOfAFullPaint)
     const Case cases[] = {
         {"zoom out at the mouse", [](SlicedPicture& t) { t.m_canvas->ZoomOutAtMouse(); }},
         {"zoom in at the mouse", [](SlicedPicture& t) { t.m_canvas->ZoomInAtMouse(); }},
-        {"keypad zoom out", [](SlicedPicture& t) { t.Step(&VelunarCanvas::ZoomOutSmooth); }},
-        {"keypad zoom in", [](SlicedPicture& t) { t.Step(&VelunarCanvas::ZoomInSmooth); }},
+        {"menu zoom out", [](SlicedPicture& t) { t.Step(true); }},
+        {"menu zoom in", [](SlicedPicture& t) { t.Step(false); }},
         {"zoom to fit",
          [](SlicedPicture& t)
          {
