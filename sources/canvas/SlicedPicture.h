@@ -3,9 +3,12 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 
 #include <cstddef>
+#include <memory>
 
 // What a window picture shows: the zoom, the window pixel of the model origin's scrolled offset and the
 // window's size.
@@ -32,6 +35,20 @@ struct SettledPicture
     bool showNext = false;
 };
 
+// The DC a picture is made on and its graphics context, kept from one slice to the next as one paint keeps
+// them: preparing a DC, making its context and selecting its fonts anew for every slice adds up over hundreds
+// of slices. The context goes before its DC.
+struct PictureDrawing
+{
+    std::unique_ptr<wxMemoryDC> dc;
+    std::unique_ptr<wxGraphicsContext> gc;
+
+    PictureDrawing() = default;
+    PictureDrawing(const PictureDrawing&) = delete;
+    PictureDrawing& operator=(const PictureDrawing&) = delete;
+    ~PictureDrawing() { gc.reset(); }
+};
+
 // The exact picture of a view being made: the background and the gesture's preview first, then the elements
 // in drawing order, a slice at a time.
 struct PictureInMaking
@@ -39,9 +56,9 @@ struct PictureInMaking
     bool active = false;
     // Something asked for a repaint while the picture was being made: it starts again.
     bool restart = false;
-    bool begun = false;
     PictureView view;
     wxBitmap bitmap;
+    std::unique_ptr<PictureDrawing> drawing;
     // Where drawing goes on: a list in drawing order (clusters, shapes, arrows, or shapes first) and an
     // element of it.
     int list = 0;

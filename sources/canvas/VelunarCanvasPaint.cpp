@@ -653,56 +653,51 @@ bool VelunarCanvas::MakePictureSlice()
     const auto deadline =
         start + std::chrono::duration_cast<Clock::duration>(
                     std::chrono::duration<double, std::milli>(std::max(0.0, m_pictureSliceMs)));
+    if (!m_making.drawing)
     {
-        wxMemoryDC dc(m_making.bitmap);
-        if (!dc.IsOk())
-        {
-            m_making = PictureInMaking();
-            return false;
-        }
         // Preparing moves the DC's origin by the scroll offset from where it is: once for each DC.
-        if (!m_making.begun)
+        auto drawing = std::make_unique<PictureDrawing>();
+        drawing->dc = std::make_unique<wxMemoryDC>(m_making.bitmap);
+        if (drawing->dc->IsOk())
         {
-            dc.SetBackground(BackgroundBrush(*this));
-            dc.Clear();
-            PrepareDC(dc);
-            DrawGesturePreview(dc);
-            m_making.begun = true;
+            drawing->dc->SetBackground(BackgroundBrush(*this));
+            drawing->dc->Clear();
+            PrepareDC(*drawing->dc);
+            DrawGesturePreview(*drawing->dc);
+            drawing->gc.reset(wxGraphicsContext::CreateFromUnknownDC(*drawing->dc));
         }
-        else
-        {
-            PrepareDC(dc);
-        }
-        wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);
-        if (!gc)
+        if (!drawing->gc)
         {
             m_making = PictureInMaking();
             return false;
         }
-        const PaintArea area = PaintAreaOf(*this, wxRegion(wxRect(view.size)));
-        while (m_making.list < 3)
-        {
-            const int list = m_making.list;
-            const bool shapes = m_shapesOnTop ? list == 1 : list == 0;
-            bool done = false;
-            if (list == 2)
-                done = DrawListFrom(m_arrows, m_making.next, dc, gc, area, deadline);
-            else if (shapes)
-                done = DrawListFrom(m_shapes, m_making.next, dc, gc, area, deadline);
-            else
-                done = DrawListFrom(m_clusters, m_making.next, dc, gc, area, deadline);
-            if (!done)
-                break;
-            ++m_making.list;
-            m_making.next = 0;
-        }
-        delete gc;
+        m_making.drawing = std::move(drawing);
+    }
+    wxDC& dc = *m_making.drawing->dc;
+    wxGraphicsContext* gc = m_making.drawing->gc.get();
+    const PaintArea area = PaintAreaOf(*this, wxRegion(wxRect(view.size)));
+    while (m_making.list < 3)
+    {
+        const int list = m_making.list;
+        const bool shapes = m_shapesOnTop ? list == 1 : list == 0;
+        bool done = false;
+        if (list == 2)
+            done = DrawListFrom(m_arrows, m_making.next, dc, gc, area, deadline);
+        else if (shapes)
+            done = DrawListFrom(m_shapes, m_making.next, dc, gc, area, deadline);
+        else
+            done = DrawListFrom(m_clusters, m_making.next, dc, gc, area, deadline);
+        if (!done)
+            break;
+        ++m_making.list;
+        m_making.next = 0;
     }
     m_making.workMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (m_making.list < 3)
         return true;
 
-    // Whole: it is the window's settled picture now.
+    // Whole: it is the window's settled picture now, once its DC lets it go.
+    m_making.drawing.reset();
     if (m_making.view.zoom != m_paintedZoom)
         m_lastZoomPaintMs = m_making.workMs;
     m_paintedZoom = m_making.view.zoom;
