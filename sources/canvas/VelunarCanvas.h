@@ -86,6 +86,19 @@ public:
     // Mouse input: a left press on an element, or on the empty canvas, at a model point.
     void ClickOnShape(const wxPoint& pt, Shape* shape);
     void CreateShapeAt(const wxPoint& pt);
+    // The press-drag-release gesture in progress. There is one at a time: a left press begins it, and the
+    // release, leaving the window, the loss of the capture, the end of the element it works on or a cleared
+    // model ends it.
+    enum class Gesture
+    {
+        None,
+        MoveDrag,   // the pressed element, or the selection, follows the pointer (a line's end: m_dragLineEnd)
+        Connector,  // an arrow from m_draggedShape to whatever the release is over
+        FreeLine,   // a free line from m_startPoint to the release
+        RubberBand, // a rectangle from m_startPoint selects what it holds
+        Panning,    // the view follows the pointer
+    };
+    Gesture CurrentGesture() const { return m_gesture; }
     // Ends a press-drag-release gesture without finishing it (the pointer left, or the capture was lost).
     void CancelGesture();
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
@@ -291,6 +304,8 @@ public:
     void OnTimer(wxTimerEvent& event);
 
     int m_dragLineEnd = 0;
+    // What other code reads of the gesture in progress: m_isDragging for a move, connector or free line,
+    // m_isPanning and m_isRubberBanding for theirs. Only BeginGesture and EndGesture write them.
     bool m_isDragging = false;
     bool m_isPanning = false;
     bool m_isModified = false;
@@ -341,9 +356,6 @@ public:
     // The edited element's text as it was when its editor opened.
     wxString m_textBeforeEditing;
     Shape* m_draggedShape = nullptr;
-    // A press of the selection tool on an element may start a move: the moment before it is stored at the
-    // first motion that moves something, so that a plain click stores none.
-    bool m_dragMomentDue = false;
     // The arrow keys are moving the selection and the moment before their first step is stored: the steps of
     // one run are undone together.
     bool m_keyMovesStored = false;
@@ -362,4 +374,33 @@ public:
     wxBitmap m_paintBuffer;
     wxPoint m_panStartMouse;
     wxPoint m_panStartScroll;
+
+private:
+    // ---- The gesture in progress: begun and ended here alone, so that no piece of one outlives it.
+
+    // Starts the gesture from a press at the model point at on shape (null on the empty canvas), after ending
+    // any other; takes the mouse capture.
+    void BeginGesture(Gesture kind, Shape* shape, const wxPoint& at);
+    // Forgets every piece of the gesture's state. The capture is the caller's: while the toolkit reports its
+    // loss it must not be released.
+    void EndGesture();
+    // The steps of a motion with the capture or a drawing tool, by gesture; true when they asked for the
+    // repaint of what they changed.
+    bool MoveDraggedElements(const wxPoint& p);
+    bool GrowRubberBand(const wxPoint& p);
+    // The end a free line or connector drawn now would have: Shift holds a free line horizontal or vertical.
+    wxPoint PreviewEnd(const wxPoint& p, bool shift) const;
+    // The steps of a release, by gesture.
+    void FinishFreeLine(const wxPoint& p, bool shift);
+    void FinishConnector(const wxPoint& p);
+    // False when the release is fully handled (a dragged cluster).
+    bool FinishMoveDrag(const wxPoint& p);
+    void FinishRubberBand();
+    // The hover feedback of the selection tool without a gesture: cursor, status text and note window.
+    void ShowHover(const wxPoint& p, const wxPoint& windowPoint);
+
+    Gesture m_gesture = Gesture::None;
+    // A move begun by a press stores the moment before it at its first motion that moves something, so that
+    // a plain click stores none.
+    bool m_dragMomentDue = false;
 };
