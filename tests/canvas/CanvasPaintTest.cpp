@@ -407,17 +407,17 @@ TEST_F(CanvasPaintTest, AModelSlowerToPaintAtANewZoomThanTheAnimationGoesToTheTa
     const wxSize client = m_canvas->GetClientSize();
     wxBitmap bitmap(client, 24);
     wxMemoryDC dc(bitmap);
-    m_canvas->m_lastZoomPaintMs = -1.0;
+    m_canvas->SetLastZoomPaintMs(-1.0);
     m_canvas->SetZoom(0.7);
     m_canvas->PaintWindow(dc, wxRegion(0, 0, 10, 10));
-    EXPECT_EQ(m_canvas->m_lastZoomPaintMs, -1.0);
+    EXPECT_EQ(m_canvas->LastZoomPaintMs(), -1.0);
     m_canvas->SetZoom(0.8);
     m_canvas->PaintWindow(dc, wxRegion(wxRect(client)));
-    EXPECT_GE(m_canvas->m_lastZoomPaintMs, 0.0);
-    m_canvas->m_lastZoomPaintMs = -1.0;
+    EXPECT_GE(m_canvas->LastZoomPaintMs(), 0.0);
+    m_canvas->SetLastZoomPaintMs(-1.0);
     m_canvas->SetZoom(0.8);
     m_canvas->PaintWindow(dc, wxRegion(wxRect(client)));
-    EXPECT_EQ(m_canvas->m_lastZoomPaintMs, -1.0);
+    EXPECT_EQ(m_canvas->LastZoomPaintMs(), -1.0);
     dc.SelectObject(wxNullBitmap);
 
     // As long as the animation or longer: the first step is the last, at the target, with the view held
@@ -440,7 +440,7 @@ TEST_F(CanvasPaintTest, AModelSlowerToPaintAtANewZoomThanTheAnimationGoesToTheTa
             m_canvas->ZoomInSmooth();
         else
             m_canvas->ZoomOutSmooth();
-        m_canvas->m_lastZoomPaintMs = c.lastPaintMs;
+        m_canvas->SetLastZoomPaintMs(c.lastPaintMs);
         const double target = m_canvas->m_zoomTarget;
         wxTimerEvent tick(m_canvas->m_timer);
         m_canvas->ProcessWindowEvent(tick);

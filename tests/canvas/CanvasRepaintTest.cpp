@@ -298,8 +298,8 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
     }
 }
 
-// Each step of a gesture, and whatever ends it, repainted only where it refreshed, leaves the picture of a full
-// repaint: the rubber band and the line being drawn follow the pointer and are gone with their gesture.
+// Each step of a gesture, and whatever ends it, repainted only where it refreshed, leaves the picture of a
+// full repaint: the rubber band and the line being drawn follow the pointer and are gone with their gesture.
 // Painting in between changes nothing of the gesture.
 TEST_F(CanvasRepaint, EveryGestureStepLeavesThePictureOfAFullRepaint)
 {
