@@ -380,6 +380,7 @@ void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
 
 void VelunarCanvas::BeginGesture(Gesture kind, Shape* shape, const wxPoint& at)
 {
+    wxCHECK_RET(shape || kind != Gesture::MoveDrag, "a move starts on an element");
     EndGesture();
     if (kind == Gesture::None)
         return;
@@ -393,7 +394,6 @@ void VelunarCanvas::BeginGesture(Gesture kind, Shape* shape, const wxPoint& at)
     switch (kind)
     {
     case Gesture::MoveDrag:
-        wxCHECK_RET(shape, "a move starts on an element");
         if (const Line* line = AsLine(shape))
         {
             if (line->HitTestStart(at))
