@@ -85,6 +85,44 @@ void OpenNoteWindow(VelunarCanvas& canvas, Shape* shape, const wxPoint& screenPo
     note->Show();
 }
 
+// What a press on an element does to the selection before the tool acts: Alt adds the element to it, and so
+// does Shift, because many window managers take Alt with a press for moving the window (the line tool keeps
+// Shift for a horizontal or vertical line); a plain press deselects everything.
+void AddOrSelectAlone(VelunarCanvas& canvas, Shape* shape)
+{
+    const wxMouseState keys = InputState::GetMouseState();
+    if (keys.AltDown() || (keys.ShiftDown() && canvas.m_tool != ID_LINE))
+    {
+        if (!InList(canvas.m_selection, shape))
+            canvas.m_selection.push_back(shape);
+        shape->SetSelected(true);
+        canvas.m_shapesOnTop = true;
+    }
+    else
+    {
+        canvas.Deselect(nullptr);
+    }
+}
+
+// The paint pot tools: the selection, with the pressed element in it, takes the fill or the text colour.
+void RecolourSelection(VelunarCanvas& canvas, Shape* shape)
+{
+    if (!InList(canvas.m_selection, shape))
+        canvas.Select(shape);
+    canvas.SaveUndoState();
+    for (Shape* each : canvas.m_selection)
+    {
+        if (!each)
+            continue;
+        if (canvas.m_tool == ID_SHAPECOLOUR)
+            each->m_fillColor = canvas.m_shapeFillColor;
+        else
+            each->m_textColor = canvas.m_textColor;
+    }
+    canvas.m_isModified = true;
+    canvas.Refresh();
+}
+
 // Asks for a repaint along the edges of the rubber band from start to end (model points), where its dotted
 // pen draws.
 void RefreshRubberBand(VelunarCanvas& canvas, const wxPoint& start, const wxPoint& end)
@@ -244,21 +282,7 @@ void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
 void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
 {
     wxCHECK_RET(shape, "a click on nothing goes to CreateShapeAt");
-    // Shift adds as Alt does: many window managers take Alt with a press for moving the window. The line tool
-    // keeps Shift for a horizontal or vertical line.
-    const wxMouseState keys = InputState::GetMouseState();
-    if (keys.AltDown() || (keys.ShiftDown() && m_tool != ID_LINE))
-    {
-        if (!InList(m_selection, shape))
-            m_selection.push_back(shape);
-        shape->SetSelected(true);
-        m_shapesOnTop = true;
-    }
-    else
-    {
-        Deselect(nullptr);
-    }
-
+    AddOrSelectAlone(*this, shape);
     switch (m_tool)
     {
     case ID_TITLE:
@@ -300,20 +324,7 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
         break;
     case ID_SHAPECOLOUR:
     case ID_TEXTCOLOUR:
-        if (!InList(m_selection, shape))
-            Select(shape);
-        SaveUndoState();
-        for (Shape* each : m_selection)
-        {
-            if (!each)
-                continue;
-            if (m_tool == ID_SHAPECOLOUR)
-                each->m_fillColor = m_shapeFillColor;
-            else
-                each->m_textColor = m_textColor;
-        }
-        m_isModified = true;
-        Refresh();
+        RecolourSelection(*this, shape);
         break;
     case ID_STAIRSARROW:
     case ID_CURVEDARROW:
