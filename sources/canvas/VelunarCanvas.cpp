@@ -105,6 +105,7 @@ VelunarCanvas::VelunarCanvas(wxWindow* parent)
              event.Skip();
          });
     Bind(wxEVT_TIMER, &VelunarCanvas::OnTimer, this);
+    Bind(wxEVT_IDLE, &VelunarCanvas::OnIdle, this);
     // A window holding the mouse capture must handle losing it, or the toolkit asserts.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &VelunarCanvas::OnMouseCaptureLost, this);
 }
@@ -425,6 +426,8 @@ void VelunarCanvas::ClearModel()
     m_selection.clear();
     // Each element dropped its paint cache as it died; a new model starts with none kept at all.
     m_paintCaches.Clear();
+    // Nor is the picture of the model that went shown again, moved or scaled.
+    m_settled.valid = false;
     // Whatever comes next (a file read, elements placed) is compared whole with the moment before.
     MarkAllChanged();
     m_marksOutsideSelection = true;

@@ -1,6 +1,7 @@
 // One open model: a scrolled window that owns the model's elements and all of its editing state.
 #pragma once
 
+#include "canvas/SlicedPicture.h"
 #include "canvas/undo/ModelSnapshot.h"
 #include "pictures/CursorPictures.h"
 #include "shapes/DrawingSettings.h"
@@ -126,6 +127,22 @@ public:
     void PaintTo(wxDC& dc, const wxRegion& windowArea);
     // The window's own paint of area (window pixels) onto target, which receives exactly the pixels of area.
     void PaintWindow(wxDC& target, const wxRegion& area);
+    // The paint the window makes of area onto target. At rest it is PaintWindow's exact picture, kept as the
+    // settled picture. After a change of view (zoom, scroll, size, a model just opened) of a model of at
+    // least m_slicedPictureFrom elements it is at once the settled picture moved and scaled to the new view,
+    // while the exact picture is made a slice at a time between events (MakePictureSlice) and shown when
+    // whole. A change while it is made starts it again for the newest view.
+    void ShowPicture(wxDC& target, const wxRegion& area);
+    // Draws the next slice, a few milliseconds, of the exact picture being made; when the picture is whole,
+    // it becomes the settled picture and the window is asked to show it. True while work remains.
+    bool MakePictureSlice();
+    bool IsPictureInMaking() const { return m_making.active; }
+    // From this many elements on, a change of view is shown at once and its exact picture made in slices.
+    std::size_t m_slicedPictureFrom = 2000;
+    // One slice of that work draws elements until this long has passed, at least one each slice.
+    double m_pictureSliceMs = 6.0;
+    // Draws the rubber band and the preview of a line being drawn, on a prepared dc.
+    void DrawGesturePreview(wxDC& dc);
     // Draws the view over what dc holds: the rubber band, the line preview and the elements that may reach
     // windowArea.
     void DrawView(wxDC& dc, const wxRegion& windowArea);
@@ -307,6 +324,7 @@ public:
     void OnKillFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     // ---- The model and the tool at work.
     int m_tool = 0;
@@ -440,4 +458,7 @@ private:
     wxRegion m_repaintArea;
     // Where the window's paints are drawn before they are copied to it.
     wxBitmap m_paintBuffer;
+    // The last exact picture of the window, and the one being made for a new view.
+    SettledPicture m_settled;
+    PictureInMaking m_making;
 };

@@ -166,6 +166,19 @@ PaintExtent::Box ModelBoxOf(const wxScrolledWindow& window, const wxRect& window
     return box;
 }
 
+// The repainted window area in model coordinates.
+PaintArea PaintAreaOf(const wxScrolledWindow& window, const wxRegion& windowArea)
+{
+    PaintArea area;
+    area.bounds = ModelBoxOf(window, windowArea.GetBox());
+    int rectangles = 0;
+    for (wxRegionIterator it(windowArea); it && rectangles <= kMostPaintParts; ++it, ++rectangles)
+        area.parts.push_back(ModelBoxOf(window, it.GetRect()));
+    if (rectangles > kMostPaintParts)
+        area.parts.clear();
+    return area;
+}
+
 // Asks for a repaint of the window rectangles; past a few of them or past half the window, of the whole
 // window: a paint of parts spread over it costs more than one of all of it.
 void RefreshWindowRects(VelunarCanvas& canvas, const std::vector<wxRect>& rects)
@@ -260,6 +273,134 @@ void CoverPageInWhite(wxDC& dc)
     dc.DrawRectangle(wxRect(topLeft, bottomRight).Inflate(1));
 }
 
+// A settled picture scaled further than this, up or down, shows too little to be worth drawing.
+constexpr double kMostInterimScale = 256.0;
+
+using Clock = std::chrono::steady_clock;
+
+// Draws the list's elements from `next` on, in order, until one drawn ends past the deadline; true when the
+// list is done.
+template <typename List>
+bool DrawListFrom(const List& elements, std::size_t& next, wxDC& dc, wxGraphicsContext* gc,
+                  const PaintArea& area, Clock::time_point deadline)
+{
+    // Passing over elements out of view takes time too over a large model: the clock is read every so many.
+    constexpr unsigned kPassedBetweenReadings = 256;
+    unsigned passed = 0;
+    while (next < elements.size())
+    {
+        Shape* element = elements[next++];
+        if (!element || element->m_isClustered || !area.Reaches(*element))
+        {
+            if (++passed % kPassedBetweenReadings == 0 && Clock::now() >= deadline)
+                return next >= elements.size();
+            continue;
+        }
+        DrawAndMarkLayout(*element, dc, gc);
+        if (Clock::now() >= deadline)
+            return next >= elements.size();
+    }
+    return true;
+}
+
+PictureView CurrentPictureView(const wxScrolledWindow& window)
+{
+    const wxPoint unit = PixelsPerUnit(window);
+    const wxPoint start = window.GetViewStart();
+    PictureView view;
+    view.zoom = window.GetScaleX();
+    view.origin = wxPoint(start.x * unit.x, start.y * unit.y);
+    view.size = window.GetClientSize();
+    return view;
+}
+
+// Copies the parts of area from a whole window picture to target.
+void CopyArea(wxDC& target, const wxBitmap& picture, const wxRegion& area)
+{
+    wxMemoryDC source;
+    source.SelectObjectAsSource(picture);
+    if (!source.IsOk())
+        return;
+    const wxRect whole(picture.GetSize());
+    for (wxRegionIterator it(area); it; ++it)
+    {
+        const wxRect part = it.GetRect().Intersect(whole);
+        if (!part.IsEmpty())
+            target.Blit(part.x, part.y, part.width, part.height, &source, part.x, part.y);
+    }
+}
+
+// Drawing outlines for the first picture of a model stops after this long: the picture comes at once.
+constexpr double kMostOutlineMs = 10.0;
+
+// The outlines of the shapes and clusters in view, one pixel wide in their frame colours, without texts:
+// what a model shows before its first exact picture is made.
+void DrawOutlines(wxDC& target, const VelunarCanvas& canvas, const PictureView& view)
+{
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double, std::milli>(kMostOutlineMs));
+    const wxRect window(view.size);
+    unsigned count = 0;
+    target.SetBrush(*wxTRANSPARENT_BRUSH);
+    auto draw = [&](const Shape* element)
+    {
+        if (!element || IsLine(element) || !element->m_isVisible)
+            return true;
+        const wxRect& r = element->m_rect;
+        const double left = r.x * view.zoom - view.origin.x, top = r.y * view.zoom - view.origin.y;
+        const double right = (double(r.x) + r.width) * view.zoom - view.origin.x;
+        const double bottom = (double(r.y) + r.height) * view.zoom - view.origin.y;
+        if (right < 0 || bottom < 0 || left > view.size.x || top > view.size.y)
+            return true;
+        const wxRect shown(
+            wxPoint(int(std::floor(std::max(left, -2.0))), int(std::floor(std::max(top, -2.0)))),
+            wxPoint(int(std::ceil(std::min(right, view.size.x + 2.0))),
+                    int(std::ceil(std::min(bottom, view.size.y + 2.0)))));
+        target.SetPen(wxPen(element->m_penColor.IsOk() ? element->m_penColor : *wxBLACK, 1));
+        target.DrawRectangle(shown.Intersect(wxRect(window).Inflate(2)));
+        return ++count % 64 != 0 || Clock::now() < deadline;
+    };
+    for (const Cluster* cluster : canvas.m_clusters)
+        if (!draw(cluster))
+            return;
+    for (const Shape* shape : canvas.m_shapes)
+        if (!draw(shape))
+            return;
+}
+
+// The picture shown while the exact one is made: the settled picture moved and scaled to the view, over the
+// background; without one, the outlines of the elements in view.
+void DrawInterim(wxDC& target, const VelunarCanvas& window, const SettledPicture& settled,
+                 const PictureView& view)
+{
+    target.SetBackground(BackgroundBrush(window));
+    target.Clear();
+    if (!settled.valid || !settled.bitmap.IsOk() || !(settled.view.zoom > 0.0))
+    {
+        if (view.zoom > 0.0)
+            DrawOutlines(target, window, view);
+        return;
+    }
+    const double scale = view.zoom / settled.view.zoom;
+    if (!(scale >= 1.0 / kMostInterimScale && scale <= kMostInterimScale))
+        return;
+    const wxSize size = settled.bitmap.GetSize();
+    // A window pixel of the settled picture's view moves to this one of the new view.
+    const double x = double(settled.view.origin.x) * scale - double(view.origin.x);
+    const double y = double(settled.view.origin.y) * scale - double(view.origin.y);
+    const int width = std::max(1, int(std::lround(size.x * scale)));
+    const int height = std::max(1, int(std::lround(size.y * scale)));
+    const wxRect shown(
+        wxPoint(int(std::lround(std::clamp(x, -1e8, 1e8))), int(std::lround(std::clamp(y, -1e8, 1e8)))),
+        wxSize(width, height));
+    if (!shown.Intersects(wxRect(view.size)))
+        return;
+    wxMemoryDC source;
+    source.SelectObjectAsSource(settled.bitmap);
+    if (source.IsOk())
+        target.StretchBlit(shown.x, shown.y, shown.width, shown.height, &source, 0, 0, size.x, size.y);
+}
+
 } // namespace
 
 bool VelunarCanvas::KeepScrollBarsBesideView()
@@ -283,7 +424,7 @@ void VelunarCanvas::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     m_repaintArea.Clear();
-    PaintWindow(dc, GetUpdateRegion());
+    ShowPicture(dc, GetUpdateRegion());
 }
 
 void VelunarCanvas::PaintTo(wxDC& dc)
@@ -302,6 +443,10 @@ void VelunarCanvas::Refresh(bool eraseBackground, const wxRect* rect)
     const wxRect area = rect ? rect->Intersect(client) : client;
     if (!area.IsEmpty())
         m_repaintArea.Union(area);
+    // What changed is not in the picture being made, nor in the one just made.
+    if (m_making.active)
+        m_making.restart = true;
+    m_settled.showNext = false;
     wxScrolledWindow::Refresh(eraseBackground, rect);
 }
 
@@ -438,10 +583,167 @@ void VelunarCanvas::PaintWindow(wxDC& target, const wxRegion& area)
     }
 }
 
+void VelunarCanvas::ShowPicture(wxDC& target, const wxRegion& area)
+{
+    const wxSize client = GetClientSize();
+    if (area.IsEmpty() || client.x < 1 || client.y < 1)
+        return;
+    const PictureView view = CurrentPictureView(*this);
+    const bool showMade = m_settled.showNext;
+    m_settled.showNext = false;
+    if (showMade && m_settled.valid && m_settled.view == view && !m_making.active)
+    {
+        CopyArea(target, m_settled.bitmap, area);
+        return;
+    }
+    if (m_making.active && !m_making.restart && m_making.view == view)
+    {
+        // The window shows again what it showed: the picture is still being made.
+        DrawInterim(target, *this, m_settled, view);
+        return;
+    }
+    const bool viewMoved = !m_settled.valid || m_settled.view != view;
+    const std::size_t elements = m_shapes.size() + m_clusters.size() + m_arrows.size();
+    if ((viewMoved || m_making.active) && elements >= m_slicedPictureFrom)
+    {
+        m_making = PictureInMaking();
+        m_making.active = true;
+        m_making.view = view;
+        m_making.bitmap = wxBitmap(client, 24);
+        DrawInterim(target, *this, m_settled, view);
+        return;
+    }
+    m_making = PictureInMaking();
+    if (!m_settled.bitmap.IsOk() || m_settled.bitmap.GetSize() != client)
+    {
+        m_settled.bitmap = wxBitmap(client, 24);
+        m_settled.valid = false;
+    }
+    {
+        wxMemoryDC picture(m_settled.bitmap);
+        if (!picture.IsOk())
+            return;
+        PaintWindow(picture, area);
+    }
+    m_settled.valid = area.Contains(wxRect(client)) == wxInRegion || (m_settled.valid && !viewMoved);
+    m_settled.view = view;
+    CopyArea(target, m_settled.bitmap, area);
+}
+
+bool VelunarCanvas::MakePictureSlice()
+{
+    if (!m_making.active)
+        return false;
+    const PictureView view = CurrentPictureView(*this);
+    if (view.size.x < 1 || view.size.y < 1)
+    {
+        m_making = PictureInMaking();
+        return false;
+    }
+    if (m_making.restart || m_making.view != view)
+    {
+        // The window asked for a repaint since: the picture starts again for the view it shows now.
+        m_making = PictureInMaking();
+        m_making.active = true;
+        m_making.view = view;
+        m_making.bitmap = wxBitmap(view.size, 24);
+    }
+    const auto start = Clock::now();
+    const auto deadline =
+        start + std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double, std::milli>(std::max(0.0, m_pictureSliceMs)));
+    if (!m_making.drawing)
+    {
+        // Preparing moves the DC's origin by the scroll offset from where it is: once for each DC.
+        auto drawing = std::make_unique<PictureDrawing>();
+        drawing->dc = std::make_unique<wxMemoryDC>(m_making.bitmap);
+        if (drawing->dc->IsOk())
+        {
+            drawing->dc->SetBackground(BackgroundBrush(*this));
+            drawing->dc->Clear();
+            PrepareDC(*drawing->dc);
+            DrawGesturePreview(*drawing->dc);
+            drawing->gc.reset(wxGraphicsContext::CreateFromUnknownDC(*drawing->dc));
+        }
+        if (!drawing->gc)
+        {
+            m_making = PictureInMaking();
+            return false;
+        }
+        m_making.drawing = std::move(drawing);
+    }
+    wxDC& dc = *m_making.drawing->dc;
+    wxGraphicsContext* gc = m_making.drawing->gc.get();
+    const PaintArea area = PaintAreaOf(*this, wxRegion(wxRect(view.size)));
+    while (m_making.list < 3)
+    {
+        const int list = m_making.list;
+        const bool shapes = m_shapesOnTop ? list == 1 : list == 0;
+        bool done = false;
+        if (list == 2)
+            done = DrawListFrom(m_arrows, m_making.next, dc, gc, area, deadline);
+        else if (shapes)
+            done = DrawListFrom(m_shapes, m_making.next, dc, gc, area, deadline);
+        else
+            done = DrawListFrom(m_clusters, m_making.next, dc, gc, area, deadline);
+        if (!done)
+            break;
+        ++m_making.list;
+        m_making.next = 0;
+    }
+    m_making.workMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (m_making.list < 3)
+        return true;
+
+    // Whole: it is the window's settled picture now, once its DC lets it go.
+    m_making.drawing.reset();
+    if (m_making.view.zoom != m_paintedZoom)
+        m_lastZoomPaintMs = m_making.workMs;
+    m_paintedZoom = m_making.view.zoom;
+    m_settled.bitmap = m_making.bitmap;
+    m_settled.view = m_making.view;
+    m_settled.valid = true;
+    m_making = PictureInMaking();
+    Refresh(false);
+    m_settled.showNext = true;
+    return false;
+}
+
+void VelunarCanvas::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (MakePictureSlice())
+        event.RequestMore();
+}
+
 void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
 {
     PrepareDC(dc);
+    DrawGesturePreview(dc);
 
+    wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);
+    if (!gc)
+        return;
+
+    // The repainted window area in model coordinates.
+    PaintArea area = PaintAreaOf(*this, windowArea);
+
+    if (m_shapesOnTop)
+    {
+        DrawList(m_clusters, dc, gc, &area);
+        DrawList(m_shapes, dc, gc, &area);
+    }
+    else
+    {
+        DrawList(m_shapes, dc, gc, &area);
+        DrawList(m_clusters, dc, gc, &area);
+    }
+    DrawList(m_arrows, dc, gc, &area);
+    delete gc;
+}
+
+void VelunarCanvas::DrawGesturePreview(wxDC& dc)
+{
     // Painting only reads the gesture: the motion that moved the pointer decided every point drawn here.
     if (m_gesture == Gesture::RubberBand)
     {
@@ -459,32 +761,6 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawLine(m_startPoint, m_lastPoint);
     }
-
-    wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);
-    if (!gc)
-        return;
-
-    // The repainted window area in model coordinates.
-    PaintArea area;
-    area.bounds = ModelBoxOf(*this, windowArea.GetBox());
-    int rectangles = 0;
-    for (wxRegionIterator it(windowArea); it && rectangles <= kMostPaintParts; ++it, ++rectangles)
-        area.parts.push_back(ModelBoxOf(*this, it.GetRect()));
-    if (rectangles > kMostPaintParts)
-        area.parts.clear();
-
-    if (m_shapesOnTop)
-    {
-        DrawList(m_clusters, dc, gc, &area);
-        DrawList(m_shapes, dc, gc, &area);
-    }
-    else
-    {
-        DrawList(m_shapes, dc, gc, &area);
-        DrawList(m_clusters, dc, gc, &area);
-    }
-    DrawList(m_arrows, dc, gc, &area);
-    delete gc;
 }
 
 void VelunarCanvas::DrawShapes(wxDC& dc, wxGraphicsContext* gc)

@@ -1,0 +1,178 @@
+// How long keypad zoom steps keep the user waiting over a large model: presses of the keypad's minus from
+// zoom 1 until the zoom is below 0.05, replayed on models of 10,000 and 100,000 elements through the canvas's
+// own key handler, twice. First each press is followed by a full paint of the window, which lays out every
+// text in view for the new zoom before anything is shown (the window's paint at a zoom it was not painted
+// at). Then each press is followed by the window's own paint (the settled picture scaled at once) and by the
+// slices that make the exact picture, run one after another as idle time would run them. Each event handled,
+// each paint and each slice is one stretch of the GUI thread; for every press the bench prints the longest
+// stretch and the time from the press until the exact picture is shown. The floor is a full paint of the view
+// at a zoom it was just painted at, in the same run. Last, a small area at rest painted plainly and by the
+// window's paint, which also keeps the settled picture.
+#include "BenchModel.h"
+#include "canvas/InputState.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/dcmemory.h>
+#include <wx/region.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kWidth = 1400;
+constexpr int kHeight = 1000;
+constexpr double kLowestZoom = 0.05;
+constexpr int kMostSteps = 30;
+constexpr int kSmallPaints = 21;
+
+double Ms(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+void PressKeypadMinus(VelunarCanvas* canvas)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.SetEventObject(canvas);
+    event.m_keyCode = WXK_NUMPAD_SUBTRACT;
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+struct Step
+{
+    double zoom = 0;
+    double blockingMs = 0; // before: the press and the full paint after it
+    double longestMs = 0;  // after: the longest stretch
+    double exactMs = 0;    // after: from the press until the exact picture is shown
+    // after: the longest stretch of each kind: handling the press, a paint of the window, a slice
+    double pressMs = 0, paintMs = 0, sliceMs = 0;
+    int slices = 0;
+};
+
+void BM_ZoomReplay(benchmark::State& state)
+{
+    const int total = int(state.range(0));
+    bench_model::CanvasHost host;
+    VelunarCanvas* canvas = host.canvas;
+    bench_model::ShowModel(host, total, 1.0);
+    const wxPoint middle = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
+    InputState::SetPositionReader([middle] { return middle; });
+
+    wxBitmap bitmap(kWidth, kHeight, 24);
+    wxMemoryDC dc(bitmap);
+    const wxRegion whole(wxRect(canvas->GetClientSize()));
+    auto start = [&]
+    {
+        bench_model::ViewMiddle(canvas, 1.0);
+        canvas->PaintWindow(dc, whole);
+        canvas->TakeRepaintArea();
+    };
+
+    double floorMs = 0;
+    std::vector<Step> steps;
+    std::vector<double> plainSmall, shownSmall;
+    for (auto _ : state)
+    {
+        start();
+        const auto floorStart = std::chrono::steady_clock::now();
+        canvas->PaintWindow(dc, whole);
+        floorMs = Ms(floorStart);
+
+        // Before: every press is painted whole before the next event.
+        steps.clear();
+        while (canvas->m_zoom >= kLowestZoom && int(steps.size()) < kMostSteps)
+        {
+            Step step;
+            const auto press = std::chrono::steady_clock::now();
+            PressKeypadMinus(canvas);
+            canvas->TakeRepaintArea();
+            canvas->PaintWindow(dc, whole);
+            step.blockingMs = Ms(press);
+            step.zoom = canvas->m_zoom;
+            steps.push_back(step);
+        }
+
+        // After: the window's paint, then the slices.
+        start();
+        canvas->ShowPicture(dc, whole);
+        for (Step& step : steps)
+        {
+            auto stretch = std::chrono::steady_clock::now();
+            const auto press = stretch;
+            PressKeypadMinus(canvas);
+            step.pressMs = Ms(stretch);
+            bool more = true;
+            while (true)
+            {
+                const wxRegion area = canvas->TakeRepaintArea();
+                if (!area.IsEmpty())
+                {
+                    stretch = std::chrono::steady_clock::now();
+                    canvas->ShowPicture(dc, area);
+                    step.paintMs = std::max(step.paintMs, Ms(stretch));
+                }
+                if (!more)
+                    break;
+                stretch = std::chrono::steady_clock::now();
+                more = canvas->MakePictureSlice();
+                step.sliceMs = std::max(step.sliceMs, Ms(stretch));
+                ++step.slices;
+            }
+            step.exactMs = Ms(press);
+            step.longestMs = std::max({step.pressMs, step.paintMs, step.sliceMs});
+        }
+        // At rest the window's paint keeps the settled picture besides painting: a small area painted the
+        // plain way and the window's way.
+        const wxRegion small(wxRect(kWidth / 2, kHeight / 2, 120, 80));
+        for (int round = 0; round < kSmallPaints; ++round)
+        {
+            auto paint = std::chrono::steady_clock::now();
+            canvas->PaintWindow(dc, small);
+            plainSmall.push_back(Ms(paint));
+            paint = std::chrono::steady_clock::now();
+            canvas->ShowPicture(dc, small);
+            shownSmall.push_back(Ms(paint));
+        }
+    }
+    InputState::Reset();
+    dc.SelectObject(wxNullBitmap);
+    std::sort(plainSmall.begin(), plainSmall.end());
+    std::sort(shownSmall.begin(), shownSmall.end());
+    const double plainSmallMs = plainSmall.empty() ? 0.0 : plainSmall[plainSmall.size() / 2];
+    const double shownSmallMs = shownSmall.empty() ? 0.0 : shownSmall[shownSmall.size() / 2];
+    std::printf(
+        "%6d elements: a small area at rest, painted plainly %.2f ms, by the window's paint %.2f ms\n", total,
+        plainSmallMs, shownSmallMs);
+    state.counters["small_plain_ms"] = plainSmallMs;
+    state.counters["small_shown_ms"] = shownSmallMs;
+
+    std::printf("%6d elements: full paint at a zoom just painted %.1f ms\n", total, floorMs);
+    double worstLongest = 0, worstExact = 0, worstBlocking = 0;
+    for (const Step& step : steps)
+    {
+        worstLongest = std::max(worstLongest, step.longestMs);
+        worstExact = std::max(worstExact, step.exactMs);
+        worstBlocking = std::max(worstBlocking, step.blockingMs);
+        std::printf(
+            "  zoom %.3f  before: blocked %7.1f ms | after: longest stretch %5.1f ms (%.2fx the paint), "
+            "exact after %7.1f ms in %d slices (longest press %.1f, paint %.1f, slice %.1f)\n",
+            step.zoom, step.blockingMs, step.longestMs, floorMs > 0 ? step.longestMs / floorMs : 0.0,
+            step.exactMs, step.slices, step.pressMs, step.paintMs, step.sliceMs);
+    }
+    state.counters["elements"] = total;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["before_blocking_ms"] = worstBlocking;
+    state.counters["after_longest_ms"] = worstLongest;
+    state.counters["after_exact_ms"] = worstExact;
+    state.counters["ratio"] = floorMs > 0 ? worstLongest / floorMs : 0.0;
+}
+
+} // namespace
+
+// Argument: about how many elements.
+BENCHMARK(BM_ZoomReplay)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
