@@ -1,6 +1,7 @@
 // One open model: a scrolled window that owns the model's elements and all of its editing state.
 #pragma once
 
+#include "canvas/SpatialIndex.h"
 #include "canvas/undo/ModelSnapshot.h"
 #include "pictures/CursorPictures.h"
 #include "shapes/DrawingSettings.h"
@@ -49,6 +50,11 @@ public:
     void Select(Shape* shape);
     void Deselect(Shape* shape);
     Shape* HitTest(const wxPoint& pt);
+    // The index of where the elements lie, brought up to the lists and the zoom: what a hit test, a paint and
+    // the rubber band look elements up in.
+    SpatialIndex& UpdatedIndex();
+    void ElementRevised(const Shape& element) const override;
+    void ElementGone(const Shape* element) const override;
     void BringToFront(Shape* shape);
     void SelectInRect(const wxRect& rect);
     void RemoveArrow(Arrow* arrow);
@@ -362,4 +368,6 @@ public:
     wxBitmap m_paintBuffer;
     wxPoint m_panStartMouse;
     wxPoint m_panStartScroll;
+    // Told of every element revised or dying, which may happen while the canvas is only read.
+    mutable SpatialIndex m_spatialIndex{this};
 };

@@ -7,7 +7,6 @@
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/ElementClass.h"
-#include "shapes/Revision.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -57,6 +56,7 @@ ModelSnapshot TakeMoment(VelunarCanvas& canvas)
     const auto comparison =
         canvas.m_compareAllNext ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked;
     canvas.m_compareAllNext = false;
+    canvas.m_spatialIndex.NoteMomentTaken();
     return ModelSnapshot::Take(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, &canvas.m_historyBase,
                                comparison);
 }
@@ -145,17 +145,17 @@ void VelunarCanvas::MarkChanged(Shape* element)
 {
     if (!element)
         return;
-    element->m_revision = NextRevision();
+    element->Revise();
     const auto markArrows = [](const Shape& end)
     {
         for (Arrow* arrow : end.m_arrows)
             if (arrow)
-                arrow->m_revision = NextRevision();
+                arrow->Revise();
     };
     markArrows(*element);
     // A cluster's state holds its members.
     if (element->m_parentCluster)
-        element->m_parentCluster->m_revision = NextRevision();
+        element->m_parentCluster->Revise();
     if (const Cluster* cluster = AsCluster(element))
         for (const Shape* member : cluster->m_shapes)
             if (member)
@@ -165,6 +165,7 @@ void VelunarCanvas::MarkChanged(Shape* element)
 void VelunarCanvas::MarkAllChanged()
 {
     m_compareAllNext = true;
+    m_spatialIndex.NoteAllChanged();
 }
 
 void VelunarCanvas::MarkElementsInPlay()

@@ -1,0 +1,126 @@
+// Where the canvas's elements lie, so that a hit test, a repaint or a rubber band visits the elements near
+// what it asks about instead of the whole model: a grid over the model whose cells list the elements whose
+// box meets them. An element's box holds everything it draws (PaintExtent's rough reach) and every point a hit
+// test of it answers; a query gives every element whose box meets the area asked about, in the order of the
+// canvas's lists, and the caller keeps its own exact test.
+//
+// The index follows the model lazily, before each query (Update):
+// - the lists are compared with copies of them taken at the last update (a pointer comparison, no element is
+//   reached), so that elements added, removed and brought to the front are found;
+// - an element given a new revision number (Shape::Revise) by the canvas's operations is boxed again at every
+//   update until the next undo moment is taken: those operations mark an element before they change it and
+//   may go on changing it (a drag moves it at every motion) until the next moment;
+// - an element that dies is dropped at once, so that another made at its address is not taken for it;
+// - MarkAllChanged boxes every element again, and so does a zoom below the one the boxes were made for.
+#pragma once
+
+#include "shapes/ReachBox.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class Arrow;
+class Cluster;
+class Shape;
+struct DrawingSettings;
+
+class SpatialIndex
+{
+public:
+    // The canvas's three lists, in the order a query gives them.
+    enum Section : std::uint8_t
+    {
+        kShapes,
+        kClusters,
+        kArrows,
+        kSectionCount
+    };
+
+    // The elements a query found, each list in the order of the canvas's list.
+    struct Found
+    {
+        std::vector<Shape*> shapes;
+        std::vector<Cluster*> clusters;
+        std::vector<Arrow*> arrows;
+        void Clear();
+    };
+
+    // owner: the canvas whose elements report to the index; an element listed there that belongs to
+    // another canvas (or to none) tells nothing, and is boxed again at every update instead.
+    explicit SpatialIndex(const DrawingSettings* owner);
+    ~SpatialIndex();
+    SpatialIndex(const SpatialIndex&) = delete;
+    SpatialIndex& operator=(const SpatialIndex&) = delete;
+
+    // From the canvas's elements and operations.
+    void NoteRevised(const Shape& element);
+    void NoteGone(const Shape* element);
+    void NoteAllChanged();
+    void NoteMomentTaken();
+
+    // Brings the index up to the lists and the zoom the canvas draws at.
+    void Update(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                const std::vector<Arrow*>& arrows, double zoom);
+
+    // Every element whose box meets area (model coordinates, edges included), and perhaps others; at the
+    // last Update's state of the lists.
+    void Find(const ReachBox& area, Found& found);
+
+    // The box the index keeps for an element, built the same way: for tests.
+    static ReachBox BoxOf(const Shape& element, double zoom);
+
+private:
+    struct Entry
+    {
+        Shape* element = nullptr;
+        ReachBox box;
+        // The cells it is listed in; none for a box too large for cells (m_large).
+        long long cellLeft = 0, cellTop = 0, cellRight = -1, cellBottom = -1;
+        std::uint64_t order = 0;
+        std::uint64_t revision = 0;
+        std::uint32_t seen = 0;
+        Section section = kShapes;
+        bool inUse = false;
+        bool watched = false;
+        bool large = false;
+    };
+
+    using EntryMap = std::unordered_map<const Shape*, std::uint32_t>;
+
+    template <typename List> void UpdateSection(Section section, const List& list);
+    void Renumber(Section section, const std::vector<Shape*>& list);
+    std::uint32_t Add(Section section, Shape* element, std::uint64_t order);
+    void Remove(std::uint32_t id);
+    void Rebox(std::uint32_t id);
+    void Place(std::uint32_t id);
+    void Unplace(std::uint32_t id);
+    void Watch(std::uint32_t id);
+    bool IsForeign(const Shape& element) const;
+    void ReboxAll();
+    void ReboxWatched();
+
+    const DrawingSettings* m_owner;
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_free;
+    EntryMap m_ids[kSectionCount];
+    // The lists as the last update found them.
+    std::vector<Shape*> m_lists[kSectionCount];
+    std::uint64_t m_nextOrder[kSectionCount] = {0, 0, 0};
+    // A list that holds an element twice is searched whole.
+    bool m_whole[kSectionCount] = {false, false, false};
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint32_t> m_large;
+    std::vector<std::uint32_t> m_watched;
+    std::unordered_set<const Shape*> m_revised;
+    std::uint32_t m_stamp = 0;
+    // Every revision number below this one was given before the newest undo moment.
+    std::uint64_t m_momentRevision = 0;
+    bool m_allChanged = false;
+    // The zoom the boxes were made for; 0 before the first update.
+    double m_boxZoom = 0.0;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_sortBuffer;
+};
