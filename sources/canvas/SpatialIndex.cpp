@@ -86,9 +86,15 @@ void SpatialIndex::NoteRevised(const Shape& element)
     m_revised.insert(&element);
 }
 
+void SpatialIndex::NoteMoved(const Shape& element)
+{
+    m_moved.insert(&element);
+}
+
 void SpatialIndex::NoteGone(const Shape* element)
 {
     m_revised.erase(element);
+    m_moved.erase(element);
     for (EntryMap& ids : m_ids)
     {
         const auto it = ids.find(element);
@@ -137,6 +143,15 @@ void SpatialIndex::Update(const std::vector<Shape*>& shapes, const std::vector<C
                 Watch(it->second);
         }
     m_revised.clear();
+    if (!reboxAll)
+        for (const Shape* element : m_moved)
+            for (EntryMap& ids : m_ids)
+            {
+                const auto it = ids.find(element);
+                if (it != ids.end())
+                    Rebox(it->second);
+            }
+    m_moved.clear();
 
     if (reboxAll)
         ReboxAll();

@@ -60,6 +60,9 @@ public:
     void NoteRevised(const Shape& element);
     void NoteGone(const Shape* element);
     void NoteAllChanged();
+    // An element changed once by something other than the canvas's operations (an undo working out an
+    // arrow's path again): boxed again at the next update.
+    void NoteMoved(const Shape& element);
     void NoteMomentTaken();
 
     // Brings the index up to the lists and the zoom the canvas draws at.
@@ -116,6 +119,7 @@ private:
     std::vector<std::uint32_t> m_large;
     std::vector<std::uint32_t> m_watched;
     std::unordered_set<const Shape*> m_revised;
+    std::unordered_set<const Shape*> m_moved;
     std::uint32_t m_stamp = 0;
     // Every revision number below this one was given before the newest undo moment.
     std::uint64_t m_momentRevision = 0;
