@@ -75,7 +75,9 @@ SpatialIndex::~SpatialIndex() = default;
 
 ReachBox SpatialIndex::BoxOf(const Shape& element, double zoom)
 {
-    ReachBox box = element.RoughReachAt(false, zoom);
+    // The text's counted bounds: the ones from its length alone would make a box of a few words span
+    // thousands of units.
+    ReachBox box = element.RoughReachAt(true, zoom);
     box.Add(ReachBox::FromRect(element.m_rect));
     box.Inflate(kHitMargin);
     return box;
@@ -83,7 +85,30 @@ ReachBox SpatialIndex::BoxOf(const Shape& element, double zoom)
 
 void SpatialIndex::NoteRevised(const Shape& element)
 {
-    m_revised.insert(&element);
+    m_moved.insert(&element);
+}
+
+void SpatialIndex::NoteMarked(const Shape& element)
+{
+    m_marked.insert(&element);
+}
+
+void SpatialIndex::Clear()
+{
+    m_entries.clear();
+    m_free.clear();
+    for (Section section : {kShapes, kClusters, kArrows})
+    {
+        m_ids[section].clear();
+        m_lists[section].clear();
+        m_nextOrder[section] = 0;
+        m_whole[section] = false;
+    }
+    m_cells.clear();
+    m_large.clear();
+    m_watched.clear();
+    m_moved.clear();
+    m_marked.clear();
 }
 
 void SpatialIndex::NoteMoved(const Shape& element)
@@ -93,8 +118,8 @@ void SpatialIndex::NoteMoved(const Shape& element)
 
 void SpatialIndex::NoteGone(const Shape* element)
 {
-    m_revised.erase(element);
     m_moved.erase(element);
+    m_marked.erase(element);
     for (EntryMap& ids : m_ids)
     {
         const auto it = ids.find(element);
@@ -135,14 +160,14 @@ void SpatialIndex::Update(const std::vector<Shape*>& shapes, const std::vector<C
     UpdateSection(kClusters, clusters);
     UpdateSection(kArrows, arrows);
 
-    for (const Shape* element : m_revised)
+    for (const Shape* element : m_marked)
         for (EntryMap& ids : m_ids)
         {
             const auto it = ids.find(element);
             if (it != ids.end())
                 Watch(it->second);
         }
-    m_revised.clear();
+    m_marked.clear();
     if (!reboxAll)
         for (const Shape* element : m_moved)
             for (EntryMap& ids : m_ids)
@@ -402,8 +427,8 @@ void SpatialIndex::ReboxWatched()
             continue; // removed since, or listed twice
         Rebox(id);
         entry.watched = false;
-        // Changed before the newest moment and not marked since: it holds what that moment holds, and the
-        // canvas's operations mark it before they change it again.
+        // Marked before the newest moment and not since: it holds what that moment holds, and the canvas's
+        // operations mark it before they change it again.
         if (entry.element->m_revision > m_momentRevision || IsForeign(*entry.element))
             kept.push_back(id);
     }

@@ -7,9 +7,10 @@
 // The index follows the model lazily, before each query (Update):
 // - the lists are compared with copies of them taken at the last update (a pointer comparison, no element is
 //   reached), so that elements added, removed and brought to the front are found;
-// - an element given a new revision number (Shape::Revise) by the canvas's operations is boxed again at every
-//   update until the next undo moment is taken: those operations mark an element before they change it and
-//   may go on changing it (a drag moves it at every motion) until the next moment;
+// - an element given a new revision number (Shape::Revise) is boxed again at the next update;
+// - an element that the canvas marks for the next undo moment (MarkChanged) is boxed again at every update
+//   until that moment is taken: an operation marks what it works on before it changes it and may go on
+//   changing it without marking it again (a drag moves it at every motion) until the next moment;
 // - an element that dies is dropped at once, so that another made at its address is not taken for it;
 // - MarkAllChanged boxes every element again, and so does a zoom below the one the boxes were made for.
 #pragma once
@@ -56,12 +57,17 @@ public:
     SpatialIndex(const SpatialIndex&) = delete;
     SpatialIndex& operator=(const SpatialIndex&) = delete;
 
+    // Forgets every element: for a canvas about to delete all of its elements at once, which then need not be
+    // taken out one by one.
+    void Clear();
+
     // From the canvas's elements and operations.
     void NoteRevised(const Shape& element);
+    void NoteMarked(const Shape& element);
     void NoteGone(const Shape* element);
     void NoteAllChanged();
-    // An element changed once by something other than the canvas's operations (an undo working out an
-    // arrow's path again): boxed again at the next update.
+    // An element changed once without a new revision number (an undo working out an arrow's path again):
+    // boxed again at the next update.
     void NoteMoved(const Shape& element);
     void NoteMomentTaken();
 
@@ -118,8 +124,8 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_cells;
     std::vector<std::uint32_t> m_large;
     std::vector<std::uint32_t> m_watched;
-    std::unordered_set<const Shape*> m_revised;
     std::unordered_set<const Shape*> m_moved;
+    std::unordered_set<const Shape*> m_marked;
     std::uint32_t m_stamp = 0;
     // Every revision number below this one was given before the newest undo moment.
     std::uint64_t m_momentRevision = 0;

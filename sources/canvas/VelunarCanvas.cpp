@@ -114,6 +114,7 @@ VelunarCanvas::~VelunarCanvas()
     m_timer.Stop();
     // Nothing selected survives the canvas; emptying first keeps each deletion from searching the selection.
     m_selection.clear();
+    m_spatialIndex.Clear();
     ClearShapeList(m_shapes);
     DeleteElements(m_clusters);
     DeleteElements(m_arrows);
@@ -440,6 +441,7 @@ void VelunarCanvas::ClearModel()
 {
     // Every element goes, so the selection empties at once instead of element by element.
     m_selection.clear();
+    m_spatialIndex.Clear();
     ClearShapeList(m_shapes);
     DeleteElements(m_clusters);
     // Arrows die with their ends; one whose ends were never on this canvas would otherwise stay behind.

@@ -149,17 +149,22 @@ void VelunarCanvas::MarkChanged(Shape* element)
 {
     if (!element)
         return;
-    element->Revise();
-    const auto markArrows = [](const Shape& end)
+    const auto mark = [this](Shape& changed)
+    {
+        changed.Revise();
+        m_spatialIndex.NoteMarked(changed);
+    };
+    const auto markArrows = [&mark](const Shape& end)
     {
         for (Arrow* arrow : end.m_arrows)
             if (arrow)
-                arrow->Revise();
+                mark(*arrow);
     };
+    mark(*element);
     markArrows(*element);
     // A cluster's state holds its members.
     if (element->m_parentCluster)
-        element->m_parentCluster->Revise();
+        mark(*element->m_parentCluster);
     if (const Cluster* cluster = AsCluster(element))
         for (const Shape* member : cluster->m_shapes)
             if (member)
