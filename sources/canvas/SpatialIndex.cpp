@@ -26,6 +26,11 @@ constexpr long long kHitMargin = 8;
 // made again once the view is zoomed in past this many times that zoom, where they would be needlessly wide.
 constexpr double kZoomHeadroom = 4.0;
 constexpr double kZoomSpan = 64.0;
+// Changes to a list of up to this many elements (or an eighth of the list) are followed where they are;
+// more, and the whole list is numbered again.
+constexpr std::size_t kMostChangedInPlace = 1024;
+// Elements that die between two updates are looked for in the copies of the lists, up to this many.
+constexpr std::size_t kMostGoneFollowed = 64;
 
 long long FloorDiv(long long value, long long by)
 {
@@ -101,14 +106,16 @@ void SpatialIndex::Clear()
     {
         m_ids[section].clear();
         m_lists[section].clear();
-        m_nextOrder[section] = 0;
+        m_lastOrder[section] = 0;
         m_whole[section] = false;
+        m_renumber[section] = false;
     }
     m_cells.clear();
     m_large.clear();
     m_watched.clear();
     m_moved.clear();
     m_marked.clear();
+    m_goneSinceUpdate = 0;
 }
 
 void SpatialIndex::NoteMoved(const Shape& element)
@@ -120,11 +127,26 @@ void SpatialIndex::NoteGone(const Shape* element)
 {
     m_moved.erase(element);
     m_marked.erase(element);
-    for (EntryMap& ids : m_ids)
+    for (Section section : {kShapes, kClusters, kArrows})
     {
-        const auto it = ids.find(element);
-        if (it != ids.end())
-            Remove(it->second);
+        const auto it = m_ids[section].find(element);
+        if (it == m_ids[section].end())
+            continue;
+        Remove(it->second);
+        // An element made later at this address is another: its place in the copy of the list is emptied, so
+        // that the next update does not take the new element for this one. Past a few, the list is
+        // numbered again whole instead.
+        if (m_renumber[section])
+            continue;
+        if (++m_goneSinceUpdate > kMostGoneFollowed)
+        {
+            m_renumber[section] = true;
+            continue;
+        }
+        std::vector<Shape*>& was = m_lists[section];
+        for (Shape*& listed : was)
+            if (listed == element)
+                listed = nullptr;
     }
 }
 
@@ -159,6 +181,7 @@ void SpatialIndex::Update(const std::vector<Shape*>& shapes, const std::vector<C
     UpdateSection(kShapes, shapes);
     UpdateSection(kClusters, clusters);
     UpdateSection(kArrows, arrows);
+    m_goneSinceUpdate = 0;
 
     for (const Shape* element : m_marked)
         for (EntryMap& ids : m_ids)
@@ -186,6 +209,14 @@ void SpatialIndex::Update(const std::vector<Shape*>& shapes, const std::vector<C
 template <typename List> void SpatialIndex::UpdateSection(Section section, const List& list)
 {
     std::vector<Shape*>& was = m_lists[section];
+    if (m_renumber[section])
+    {
+        m_renumber[section] = false;
+        std::vector<Shape*> now(list.begin(), list.end());
+        Renumber(section, now);
+        was.swap(now);
+        return;
+    }
     const std::size_t oldSize = was.size(), newSize = list.size();
     std::size_t prefix = 0;
     while (prefix < oldSize && prefix < newSize && was[prefix] == list[prefix])
@@ -197,52 +228,30 @@ template <typename List> void SpatialIndex::UpdateSection(Section section, const
            was[oldSize - 1 - suffix] == list[newSize - 1 - suffix])
         ++suffix;
     const std::size_t oldEnd = oldSize - suffix, newEnd = newSize - suffix;
-    EntryMap& ids = m_ids[section];
+    const std::size_t removed = oldEnd - prefix, added = newEnd - prefix;
 
-    bool renumber = m_whole[section];
-    if (!renumber && prefix == oldEnd && suffix == 0)
-    {
-        // Elements added at the end.
-        for (std::size_t i = prefix; i < newEnd && !renumber; ++i)
-        {
-            if (!list[i])
-                continue;
-            if (ids.count(list[i]))
-                renumber = true; // listed twice
-            else
-                Add(section, list[i], m_nextOrder[section]++);
-        }
-    }
-    else if (!renumber && prefix == newEnd)
-    {
-        // Elements taken out.
-        for (std::size_t i = prefix; i < oldEnd; ++i)
-        {
-            const auto it = ids.find(was[i]);
-            if (it != ids.end())
-                Remove(it->second);
-        }
-    }
-    else if (!renumber && suffix == 0 && oldEnd - prefix == newEnd - prefix && newEnd - prefix >= 2 &&
-             was[prefix] == list[newEnd - 1] &&
-             std::equal(was.begin() + std::ptrdiff_t(prefix) + 1, was.begin() + std::ptrdiff_t(oldEnd),
-                        list.begin() + std::ptrdiff_t(prefix)))
+    bool done = false;
+    if (!m_whole[section] && removed == added && added >= 2 && suffix == 0 && was[prefix] == list[newEnd - 1] &&
+        std::equal(was.begin() + std::ptrdiff_t(prefix) + 1, was.begin() + std::ptrdiff_t(oldEnd),
+                   list.begin() + std::ptrdiff_t(prefix)))
     {
         // One element brought to the end of the list (BringToFront).
-        if (Shape* moved = was[prefix])
-        {
-            const auto it = ids.find(moved);
-            if (it != ids.end())
-                m_entries[it->second].order = m_nextOrder[section]++;
-            else
-                Add(section, moved, m_nextOrder[section]++);
-        }
+        done = Reorder(section, was[prefix], m_lastOrder[section], kNoOrder);
     }
-    else
+    else if (!m_whole[section] && removed == added && added >= 2 && was[oldEnd - 1] == list[prefix] &&
+             std::equal(was.begin() + std::ptrdiff_t(prefix), was.begin() + std::ptrdiff_t(oldEnd) - 1,
+                        list.begin() + std::ptrdiff_t(prefix) + 1))
     {
-        renumber = true;
+        // One element put back from the end of the list to where it stood.
+        done = Reorder(section, list[prefix], OrderAt(section, list, prefix, false),
+                       OrderAt(section, list, prefix + 1, true));
     }
-    if (renumber)
+    else if (!m_whole[section] && removed + added <= std::max<std::size_t>(kMostChangedInPlace, newSize / 8))
+    {
+        // A few elements taken out, put in or replaced where they stood.
+        done = ReplaceMiddle(section, was, list, prefix, oldEnd, newEnd);
+    }
+    if (!done)
     {
         std::vector<Shape*> now(list.begin(), list.end());
         Renumber(section, now);
@@ -250,6 +259,84 @@ template <typename List> void SpatialIndex::UpdateSection(Section section, const
         return;
     }
     was.assign(list.begin(), list.end());
+}
+
+template <typename List>
+std::uint64_t SpatialIndex::OrderAt(Section section, const List& list, std::size_t index, bool after) const
+{
+    if (index >= list.size())
+        return after ? kNoOrder : 0;
+    const auto it = m_ids[section].find(list[index]);
+    return it == m_ids[section].end() ? kUnknownOrder : m_entries[it->second].order;
+}
+
+bool SpatialIndex::Reorder(Section section, Shape* element, std::uint64_t low, std::uint64_t high)
+{
+    if (!element)
+        return true;
+    if (low == kUnknownOrder || high == kUnknownOrder)
+        return false;
+    std::uint64_t order = 0;
+    if (high == kNoOrder)
+        order = m_lastOrder[section] = std::max(m_lastOrder[section], low) + kOrderGap;
+    else if (high > low + 1)
+        order = low + (high - low) / 2;
+    else
+        return false;
+    const auto it = m_ids[section].find(element);
+    if (it != m_ids[section].end())
+        m_entries[it->second].order = order;
+    else
+        Add(section, element, order);
+    return true;
+}
+
+template <typename List>
+bool SpatialIndex::ReplaceMiddle(Section section, const std::vector<Shape*>& was, const List& list,
+                                 std::size_t prefix, std::size_t oldEnd, std::size_t newEnd)
+{
+    EntryMap& ids = m_ids[section];
+    const std::uint64_t low = OrderAt(section, list, prefix - 1, false);
+    const std::uint64_t high = newEnd < list.size() ? OrderAt(section, list, newEnd, true) : kNoOrder;
+    const std::size_t count = newEnd - prefix;
+    if (low == kUnknownOrder || high == kUnknownOrder)
+        return false;
+    const std::uint64_t from = low;
+    const std::uint64_t to = high == kNoOrder ? std::max(m_lastOrder[section], from) + kOrderGap * (count + 1) : high;
+    if (to <= from || to - from <= count)
+        return false;
+    std::unordered_set<const Shape*> staying(list.begin() + std::ptrdiff_t(prefix),
+                                             list.begin() + std::ptrdiff_t(newEnd));
+    if (staying.size() != count || staying.count(nullptr))
+        return false; // listed twice, or holes: worked out whole
+    for (std::size_t i = prefix; i < oldEnd; ++i)
+        if (!staying.count(was[i]))
+        {
+            const auto it = ids.find(was[i]);
+            if (it != ids.end())
+                Remove(it->second);
+        }
+    for (std::size_t i = prefix; i < newEnd; ++i)
+    {
+        const std::uint64_t order = from + (to - from) / (count + 1) * (i - prefix + 1);
+        const auto it = ids.find(list[i]);
+        if (it != ids.end())
+        {
+            // Every element of the middle as it was is ordered between the two around it; one ordered
+            // elsewhere stands outside the middle too, listed twice.
+            Entry& entry = m_entries[it->second];
+            if (entry.order <= from || entry.order >= to)
+                return false;
+            entry.order = order;
+        }
+        else
+        {
+            Add(section, list[i], order);
+        }
+    }
+    if (high == kNoOrder)
+        m_lastOrder[section] = std::max(m_lastOrder[section], to - (to - from) / (count + 1));
+    return true;
 }
 
 void SpatialIndex::Renumber(Section section, const std::vector<Shape*>& list)
@@ -267,10 +354,11 @@ void SpatialIndex::Renumber(Section section, const std::vector<Shape*>& list)
         Shape* element = list[i];
         if (!element)
             continue;
+        const std::uint64_t order = (i + 1) * kOrderGap;
         const auto it = ids.find(element);
         if (it == ids.end())
         {
-            m_entries[Add(section, element, i)].seen = m_stamp;
+            m_entries[Add(section, element, order)].seen = m_stamp;
             continue;
         }
         Entry& entry = m_entries[it->second];
@@ -280,9 +368,7 @@ void SpatialIndex::Renumber(Section section, const std::vector<Shape*>& list)
             continue;
         }
         entry.seen = m_stamp;
-        entry.order = i;
-        if (entry.revision == 0 || entry.revision != element->m_revision)
-            Rebox(it->second);
+        entry.order = order;
     }
     std::vector<std::uint32_t> gone;
     for (const auto& [element, id] : ids)
@@ -290,7 +376,7 @@ void SpatialIndex::Renumber(Section section, const std::vector<Shape*>& list)
             gone.push_back(id);
     for (std::uint32_t id : gone)
         Remove(id);
-    m_nextOrder[section] = list.size();
+    m_lastOrder[section] = (list.size() + 1) * kOrderGap;
 }
 
 std::uint32_t SpatialIndex::Add(Section section, Shape* element, std::uint64_t order)

@@ -11,7 +11,8 @@
 // - an element that the canvas marks for the next undo moment (MarkChanged) is boxed again at every update
 //   until that moment is taken: an operation marks what it works on before it changes it and may go on
 //   changing it without marking it again (a drag moves it at every motion) until the next moment;
-// - an element that dies is dropped at once, so that another made at its address is not taken for it;
+// - an element that dies is dropped at once, and its place in the copy of its list emptied, so that another
+//   made at its address is not taken for it;
 // - MarkAllChanged boxes every element again, and so does a zoom below the one the boxes were made for.
 #pragma once
 
@@ -101,6 +102,18 @@ private:
     using EntryMap = std::unordered_map<const Shape*, std::uint32_t>;
 
     template <typename List> void UpdateSection(Section section, const List& list);
+    // The order of the element at index of list; 0 before the first, kNoOrder past the last (with after),
+    // kUnknownOrder for an element the index does not hold.
+    template <typename List>
+    std::uint64_t OrderAt(Section section, const List& list, std::size_t index, bool after) const;
+    // Gives element an order between low and high (kNoOrder: after every other); false when there is no
+    // room.
+    bool Reorder(Section section, Shape* element, std::uint64_t low, std::uint64_t high);
+    // The part of the list between prefix and oldEnd (newEnd) replaced; false when it has to be numbered
+    // whole.
+    template <typename List>
+    bool ReplaceMiddle(Section section, const std::vector<Shape*>& was, const List& list, std::size_t prefix,
+                       std::size_t oldEnd, std::size_t newEnd);
     void Renumber(Section section, const std::vector<Shape*>& list);
     std::uint32_t Add(Section section, Shape* element, std::uint64_t order);
     void Remove(std::uint32_t id);
@@ -118,9 +131,17 @@ private:
     EntryMap m_ids[kSectionCount];
     // The lists as the last update found them.
     std::vector<Shape*> m_lists[kSectionCount];
-    std::uint64_t m_nextOrder[kSectionCount] = {0, 0, 0};
+    // Elements are ordered by numbers with gaps between them, so that one put in between needs no others
+    // numbered again.
+    static constexpr std::uint64_t kOrderGap = 1u << 20;
+    static constexpr std::uint64_t kNoOrder = ~std::uint64_t(0);
+    static constexpr std::uint64_t kUnknownOrder = kNoOrder - 1;
+    std::uint64_t m_lastOrder[kSectionCount] = {0, 0, 0};
     // A list that holds an element twice is searched whole.
     bool m_whole[kSectionCount] = {false, false, false};
+    // A list to be numbered again whole at the next update.
+    bool m_renumber[kSectionCount] = {false, false, false};
+    std::size_t m_goneSinceUpdate = 0;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_cells;
     std::vector<std::uint32_t> m_large;
     std::vector<std::uint32_t> m_watched;

@@ -10,11 +10,13 @@
 #include "shapes/Cluster.h"
 #include "shapes/ElementClass.h"
 #include "shapes/Shape.h"
+#include "support/CanvasFixture.h"
 #include "support/RandomEdits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -169,5 +171,49 @@ TEST_P(SpatialIndexTest, EveryOperationLeavesTheIndexAnsweringAsAPassOverTheList
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SpatialIndexTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// An element made where one just died is another element: the index must not keep the dead one's place for
+// it, whichever order the lists come to hold the new ones in.
+class ReusedAddressTest : public testing_support::CanvasFixture
+{
+};
+
+TEST_F(ReusedAddressTest, ANewElementAtADeadOnesAddressIsFoundWhereItIs)
+{
+    struct Case
+    {
+        const char* name;
+        bool swap;   // the two new elements listed the other way round
+        int moreOld; // elements before them that stay
+    };
+    const Case cases[] = {{"same order", false, 0}, {"other order", true, 0}, {"after others", true, 3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VelunarCanvas& canvas = *m_canvas;
+        canvas.DeleteElements(canvas.m_shapes);
+        for (int i = 0; i < c.moreOld; ++i)
+            canvas.m_shapes.push_back(new Shape(wxPoint(100 + 250 * i, 900), STYLE_RECTANGLE, &canvas));
+        Shape* first = new Shape(wxPoint(200, 200), STYLE_RECTANGLE, &canvas);
+        Shape* second = new Shape(wxPoint(600, 200), STYLE_RECTANGLE, &canvas);
+        canvas.m_shapes.push_back(first);
+        canvas.m_shapes.push_back(second);
+        ASSERT_EQ(canvas.HitTest(wxPoint(200, 200)), first);
+
+        // Both die and new ones are made in their storage, far from where they were.
+        canvas.m_shapes.resize(std::size_t(c.moreOld));
+        first->~Shape();
+        second->~Shape();
+        Shape* madeFirst = new (first) Shape(wxPoint(200, 600), STYLE_RECTANGLE, &canvas);
+        Shape* madeSecond = new (second) Shape(wxPoint(600, 600), STYLE_RECTANGLE, &canvas);
+        canvas.m_shapes.push_back(c.swap ? madeSecond : madeFirst);
+        canvas.m_shapes.push_back(c.swap ? madeFirst : madeSecond);
+
+        EXPECT_EQ(canvas.HitTest(wxPoint(200, 600)), madeFirst);
+        EXPECT_EQ(canvas.HitTest(wxPoint(600, 600)), madeSecond);
+        EXPECT_EQ(canvas.HitTest(wxPoint(200, 200)), nullptr);
+        EXPECT_EQ(canvas.HitTest(wxPoint(600, 200)), nullptr);
+    }
+}
 
 } // namespace
