@@ -72,9 +72,7 @@ void SpatialIndex::Found::Clear()
     arrows.clear();
 }
 
-SpatialIndex::SpatialIndex(const DrawingSettings* owner) : m_owner(owner)
-{
-}
+SpatialIndex::SpatialIndex(const DrawingSettings* owner) : m_owner(owner) {}
 
 SpatialIndex::~SpatialIndex() = default;
 
@@ -231,7 +229,8 @@ template <typename List> void SpatialIndex::UpdateSection(Section section, const
     const std::size_t removed = oldEnd - prefix, added = newEnd - prefix;
 
     bool done = false;
-    if (!m_whole[section] && removed == added && added >= 2 && suffix == 0 && was[prefix] == list[newEnd - 1] &&
+    if (!m_whole[section] && removed == added && added >= 2 && suffix == 0 &&
+        was[prefix] == list[newEnd - 1] &&
         std::equal(was.begin() + std::ptrdiff_t(prefix) + 1, was.begin() + std::ptrdiff_t(oldEnd),
                    list.begin() + std::ptrdiff_t(prefix)))
     {
@@ -302,7 +301,8 @@ bool SpatialIndex::ReplaceMiddle(Section section, const std::vector<Shape*>& was
     if (low == kUnknownOrder || high == kUnknownOrder)
         return false;
     const std::uint64_t from = low;
-    const std::uint64_t to = high == kNoOrder ? std::max(m_lastOrder[section], from) + kOrderGap * (count + 1) : high;
+    const std::uint64_t to =
+        high == kNoOrder ? std::max(m_lastOrder[section], from) + kOrderGap * (count + 1) : high;
     if (to <= from || to - from <= count)
         return false;
     std::unordered_set<const Shape*> staying(list.begin() + std::ptrdiff_t(prefix),
@@ -456,7 +456,8 @@ void SpatialIndex::Place(std::uint32_t id)
     entry.cellTop = CellOf(entry.box.top);
     entry.cellRight = CellOf(entry.box.right);
     entry.cellBottom = CellOf(entry.box.bottom);
-    entry.large = CellCount(entry.cellLeft, entry.cellTop, entry.cellRight, entry.cellBottom) > kMostCellsPerBox;
+    entry.large =
+        CellCount(entry.cellLeft, entry.cellTop, entry.cellRight, entry.cellBottom) > kMostCellsPerBox;
     if (entry.large)
     {
         m_large.push_back(id);

@@ -1,8 +1,8 @@
 // Where the canvas's elements lie, so that a hit test, a repaint or a rubber band visits the elements near
 // what it asks about instead of the whole model: a grid over the model whose cells list the elements whose
-// box meets them. An element's box holds everything it draws (PaintExtent's rough reach) and every point a hit
-// test of it answers; a query gives every element whose box meets the area asked about, in the order of the
-// canvas's lists, and the caller keeps its own exact test.
+// box meets them. An element's box holds everything it draws (PaintExtent's rough reach) and every point a
+// hit test of it answers; a query gives every element whose box meets the area asked about, in the order of
+// the canvas's lists, and the caller keeps its own exact test.
 //
 // The index follows the model lazily, before each query (Update):
 // - the lists are compared with copies of them taken at the last update (a pointer comparison, no element is

@@ -28,8 +28,8 @@ using random_edits::Operation;
 
 std::string Describe(const Shape* element)
 {
-    return element ? std::string(element->m_objName.utf8_str()) + " at " +
-                         std::to_string(element->m_rect.x) + "," + std::to_string(element->m_rect.y)
+    return element ? std::string(element->m_objName.utf8_str()) + " at " + std::to_string(element->m_rect.x) +
+                         "," + std::to_string(element->m_rect.y)
                    : std::string("nothing");
 }
 
@@ -95,10 +95,11 @@ public:
         VelunarCanvas& c = *m_canvas;
         SpatialIndex::Found found;
         c.UpdatedIndex().Find(area, found);
-        const std::string where = " in " + std::to_string(area.left) + "," + std::to_string(area.top) + " to " +
-                                  std::to_string(area.right) + "," + std::to_string(area.bottom);
+        const std::string where = " in " + std::to_string(area.left) + "," + std::to_string(area.top) +
+                                  " to " + std::to_string(area.right) + "," + std::to_string(area.bottom);
         EXPECT_TRUE(InOrderWithin(ByPass(c.m_shapes, area), found.shapes)) << step << ": shapes" << where;
-        EXPECT_TRUE(InOrderWithin(ByPass(c.m_clusters, area), found.clusters)) << step << ": clusters" << where;
+        EXPECT_TRUE(InOrderWithin(ByPass(c.m_clusters, area), found.clusters))
+            << step << ": clusters" << where;
         EXPECT_TRUE(InOrderWithin(ByPass(c.m_arrows, area), found.arrows)) << step << ": arrows" << where;
     }
 
@@ -145,8 +146,7 @@ public:
 };
 
 // Zooming changes how far a text reaches.
-const Operation kZoom = {"zoom",
-                         [](random_edits::RandomEditFixture& t)
+const Operation kZoom = {"zoom", [](random_edits::RandomEditFixture& t)
                          {
                              const double zooms[] = {0.05, 0.2, 0.4, 0.7, 1.0, 2.5, 9.0};
                              t.m_canvas->SetZoom(zooms[t.Pick(7)]);

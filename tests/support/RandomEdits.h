@@ -51,7 +51,8 @@ protected:
     int OnInvoked(wxMessageDialog*) const override { return wxID_YES; }
 };
 
-class RandomEditFixture : public testing_support::CanvasFixture, public ::testing::WithParamInterface<unsigned>
+class RandomEditFixture : public testing_support::CanvasFixture,
+                          public ::testing::WithParamInterface<unsigned>
 {
 public:
     void SetUp() override
@@ -351,6 +352,5 @@ inline const Operation kOperations[] = {
     {"icons", [](RandomEditFixture& t) { t.m_canvas->SetShowIcons(t.Pick(2) != 0); }},
     {"paint", [](RandomEditFixture& t) { t.m_canvas->RenderView(); }},
 };
-
 
 } // namespace random_edits
