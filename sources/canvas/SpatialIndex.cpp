@@ -116,11 +116,6 @@ void SpatialIndex::Clear()
     m_goneSinceUpdate = 0;
 }
 
-void SpatialIndex::NoteMoved(const Shape& element)
-{
-    m_moved.insert(&element);
-}
-
 void SpatialIndex::NoteGone(const Shape* element)
 {
     m_moved.erase(element);

@@ -67,9 +67,6 @@ public:
     void NoteMarked(const Shape& element);
     void NoteGone(const Shape* element);
     void NoteAllChanged();
-    // An element changed once without a new revision number (an undo working out an arrow's path again):
-    // boxed again at the next update.
-    void NoteMoved(const Shape& element);
     void NoteMomentTaken();
 
     // Brings the index up to the lists and the zoom the canvas draws at.

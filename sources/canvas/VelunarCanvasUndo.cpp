@@ -99,10 +99,6 @@ bool StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
     // What the two moments share is taken over as it stands; the rest is rebuilt.
     next.RestoreOver(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, current, shapes, clusters,
                      arrows);
-    // Every arrow's path was worked out again from its ends, those taken over too.
-    for (const Arrow* arrow : canvas.m_arrows)
-        if (arrow)
-            canvas.m_spatialIndex.NoteMoved(*arrow);
     // Deleted only now, so that no restored element takes the place of one that was shown.
     ModelSnapshot::DeleteDetached(shapes, clusters, arrows);
     // Restored elements keep the marks their moment held, outside the emptied selection.
