@@ -458,12 +458,10 @@ void VelunarCanvas::ClearModel()
     SetZoom(1.0);
     if (HasCapture())
         ReleaseMouse();
-    m_isDragging = false;
-    m_isRubberBanding = false;
+    EndGesture();
     m_isEditingText = false;
     DiscardEditor(*this);
     m_editedShape = nullptr;
-    m_draggedShape = nullptr;
     SetTool(ID_SELECTION);
     Refresh();
 }
@@ -615,11 +613,9 @@ void VelunarCanvas::ForgetElement(Shape* shape)
         m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), shape), m_selection.end());
     if (shape == m_draggedShape)
     {
-        m_draggedShape = nullptr;
-        m_isDragging = false;
-        m_dragLineEnd = 0;
         if (HasCapture())
             ReleaseMouse();
+        EndGesture();
     }
     if (shape == m_editedShape)
     {

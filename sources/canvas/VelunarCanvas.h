@@ -92,6 +92,24 @@ public:
     // Mouse input: a left press on an element, or on the empty canvas, at a model point.
     void ClickOnShape(const wxPoint& pt, Shape* shape);
     void CreateShapeAt(const wxPoint& pt);
+    // The press-drag-release gesture in progress. There is one at a time: a left press begins it, and the
+    // release, leaving the window, the loss of the capture, the end of the element it works on or a cleared
+    // model ends it.
+    enum class Gesture
+    {
+        None,
+        // The pressed element, or the selection, follows the pointer (a line's end: m_dragLineEnd).
+        MoveDrag,
+        // An arrow from m_draggedShape to whatever the release is over.
+        Connector,
+        // A free line from m_startPoint to the release.
+        FreeLine,
+        // A rectangle from m_startPoint selects what it holds.
+        RubberBand,
+        // The view follows the pointer.
+        Panning,
+    };
+    Gesture CurrentGesture() const { return m_gesture; }
     // Ends a press-drag-release gesture without finishing it (the pointer left, or the capture was lost).
     void CancelGesture();
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
@@ -296,27 +314,45 @@ public:
     void OnKeyDown(wxKeyEvent& event);
     void OnTimer(wxTimerEvent& event);
 
-    int m_dragLineEnd = 0;
-    bool m_isDragging = false;
-    bool m_isPanning = false;
+    // ---- The model and the tool at work.
+    int m_tool = 0;
     bool m_isModified = false;
     bool m_snap = false;
     bool m_shapesOnTop = false;
-    bool m_isRubberBanding = false;
-    bool m_isEditingText = false;
-    int m_tool = 0;
     int m_lastNumber = 0;
     ShapeList m_shapes;
     ClusterList m_clusters;
     ArrowList m_arrows;
     ShapeList m_selection;
     wxString m_fileName;
-    // Whole-model moments, oldest at the front; together the two never hold more than ten.
+
+    // ---- The gesture in progress (Gesture), as other code reads it. m_isDragging stands for a move, a
+    // connector or a free line, m_isPanning and m_isRubberBanding for theirs; only BeginGesture and
+    // EndGesture write the three.
+    bool m_isDragging = false;
+    bool m_isPanning = false;
+    bool m_isRubberBanding = false;
+    int m_dragLineEnd = 0;
+    Shape* m_draggedShape = nullptr;
+    wxPoint m_dragOffset;
+    wxPoint m_startPoint;
+    wxPoint m_lastPoint;
+    wxPoint m_panStartMouse;
+    wxPoint m_panStartScroll;
+
+    // ---- The in-place text editor.
+    bool m_isEditingText = false;
+    wxTextCtrl* m_textCtrl = nullptr;
+    wxString m_textHeldWhileCopying;
+    Shape* m_editedShape = nullptr;
+    // The edited element's text as it was when its editor opened.
+    wxString m_textBeforeEditing;
+
+    // ---- Undo history: whole-model moments, oldest at the front; together the two never hold more than ten.
     std::deque<ModelSnapshot> m_undoHistory;
     std::deque<ModelSnapshot> m_redoHistory;
-    // The moment the model shown was last stored as or restored from: the next moment shares with it every
-    // element state that has not changed since.
-    ModelSnapshot m_historyBase;
+
+    // ---- Zoom animation.
     double m_zoomTarget = 1.0;
     double m_zoomStart = 1.0;
     int m_animSteps = 10;
@@ -324,9 +360,78 @@ public:
     wxPoint m_fitStartScroll;
     wxPoint m_fitTargetScroll;
     wxPoint m_zoomAnchor;
+    wxTimer m_timer;
+
+    // ---- Cursors and the main window.
+    wxCursor m_cursors[cursor_pictures::kEntryCount];
+    // The cursor last set: an entry of m_cursors, or NO_ENTRY with m_shownStockCursor for a stock cursor.
+    cursor_pictures::Entry m_shownCursorEntry = cursor_pictures::NO_ENTRY;
+    wxStockCursor m_shownStockCursor = wxCURSOR_NONE;
+    // The main window that shows the canvas as one of its pages; null for a canvas that no main window shows.
+    CanvasHost* m_frame = nullptr;
+
+    // What the undo history and the zoom animation keep for themselves, for tests.
+    const ModelSnapshot& HistoryBase() const { return m_historyBase; }
+    bool ComparesAllNext() const { return m_compareAllNext; }
+    double LastZoomPaintMs() const { return m_lastZoomPaintMs; }
+    void SetLastZoomPaintMs(double ms) { m_lastZoomPaintMs = ms; }
+
+private:
+    // ---- The gesture in progress: begun and ended here alone, so that no piece of one outlives it.
+
+    // Starts the gesture from a press at the model point at on shape (null on the empty canvas), after ending
+    // any other; takes the mouse capture.
+    void BeginGesture(Gesture kind, Shape* shape, const wxPoint& at);
+    // Forgets every piece of the gesture's state. The capture is the caller's: while the toolkit reports its
+    // loss it must not be released.
+    void EndGesture();
+    // The steps of a motion with the capture or a drawing tool, by gesture; true when they asked for the
+    // repaint of what they changed.
+    bool MoveDraggedElements(const wxPoint& p);
+    bool GrowRubberBand(const wxPoint& p);
+    // The end a free line or connector drawn now would have: Shift holds a free line horizontal or vertical.
+    wxPoint PreviewEnd(const wxPoint& p, bool shift) const;
+    // The steps of a release, by gesture.
+    void FinishFreeLine(const wxPoint& p, bool shift);
+    void FinishConnector(const wxPoint& p);
+    // False when the release is fully handled (a dragged cluster).
+    bool FinishMoveDrag(const wxPoint& p);
+    void FinishRubberBand();
+    // The hover feedback of the selection tool without a gesture: cursor, status text and note window.
+    void ShowHover(const wxPoint& p, const wxPoint& windowPoint);
+
+    Gesture m_gesture = Gesture::None;
+    // A move begun by a press stores the moment before it at its first motion that moves something, so that
+    // a plain click stores none.
+    bool m_dragMomentDue = false;
+
+    // ---- Undo history.
+
+    // A moment of the model shown against the one it was last stored as or restored from.
+    ModelSnapshot TakeMoment();
+    // Replaces the model shown with the newest moment of from that differs from it, which the model shown
+    // joins to in place of. False when no moment differs: a moment that holds the model as shown would spend
+    // a press on nothing, and is dropped.
+    bool StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to);
+
+    // The moment the model shown was last stored as or restored from: the next moment shares with it every
+    // element state that has not changed since.
+    ModelSnapshot m_historyBase;
+    // MomentHolds alive: while any is, SaveUndoState stores nothing.
+    int m_momentsHeld = 0;
+    // Set by MarkAllChanged until the next moment is taken.
+    bool m_compareAllNext = false;
+    // The arrow keys are moving the selection and the moment before their first step is stored: the steps of
+    // one run are undone together.
+    bool m_keyMovesStored = false;
+    // Elements may show the selected mark without being in m_selection (restored by undo, pasted, placed in
+    // the lists from outside): the next deselection of everything walks the whole model instead of the
+    // selection.
+    bool m_marksOutsideSelection = true;
+
+    // ---- Zoom animation.
     bool m_isFitting = false;      // the running animation is a zoom to fit, which also moves the view
     wxRealPoint m_zoomAnchorModel; // the model point under m_zoomAnchor when the animation began
-    wxTimer m_timer;
     // Time since the running zoom animation started: a step whose paint came late is skipped, so that the
     // animation ends on time.
     wxStopWatch m_animClock;
@@ -335,39 +440,12 @@ public:
     // of painting steps between.
     double m_lastZoomPaintMs = 0.0;
     double m_paintedZoom = 1.0; // the zoom of the window's last paint
-    wxCursor m_cursors[cursor_pictures::kEntryCount];
-    // The cursor last set: an entry of m_cursors, or NO_ENTRY with m_shownStockCursor for a stock cursor.
-    cursor_pictures::Entry m_shownCursorEntry = cursor_pictures::NO_ENTRY;
-    wxStockCursor m_shownStockCursor = wxCURSOR_NONE;
-    // The main window that shows the canvas as one of its pages; null for a canvas that no main window shows.
-    CanvasHost* m_frame = nullptr;
-    wxTextCtrl* m_textCtrl = nullptr;
-    wxString m_textHeldWhileCopying;
-    Shape* m_editedShape = nullptr;
-    // The edited element's text as it was when its editor opened.
-    wxString m_textBeforeEditing;
-    Shape* m_draggedShape = nullptr;
-    // A press of the selection tool on an element may start a move: the moment before it is stored at the
-    // first motion that moves something, so that a plain click stores none.
-    bool m_dragMomentDue = false;
-    // The arrow keys are moving the selection and the moment before their first step is stored: the steps of
-    // one run are undone together.
-    bool m_keyMovesStored = false;
-    int m_momentsHeld = 0;
-    // Set by MarkAllChanged until the next moment is taken.
-    bool m_compareAllNext = false;
-    // Elements may show the selected mark without being in m_selection (restored by undo, pasted, placed in
-    // the lists from outside): the next deselection of everything walks the whole model instead of the
-    // selection.
-    bool m_marksOutsideSelection = true;
-    wxPoint m_dragOffset;
-    wxPoint m_startPoint;
-    wxPoint m_lastPoint;
+
+    // ---- Repaint state.
+    // The window area refreshed or scrolled since the last paint of the window (TakeRepaintArea).
     wxRegion m_repaintArea;
     // Where the window's paints are drawn before they are copied to it.
     wxBitmap m_paintBuffer;
-    wxPoint m_panStartMouse;
-    wxPoint m_panStartScroll;
     // Told of every element revised or dying, which may happen while the canvas is only read.
     mutable SpatialIndex m_spatialIndex{this};
 };

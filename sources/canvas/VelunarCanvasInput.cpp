@@ -39,11 +39,6 @@ void ReleaseIfHeld(VelunarCanvas& canvas)
         canvas.ReleaseMouse();
 }
 
-bool IsConnectorTool(int tool)
-{
-    return tool == ID_STAIRSARROW || tool == ID_CURVEDARROW || tool == ID_STRAIGHTARROW;
-}
-
 bool InList(const ShapeList& list, const Shape* shape)
 {
     return std::find(list.begin(), list.end(), shape) != list.end();
@@ -90,16 +85,41 @@ void OpenNoteWindow(VelunarCanvas& canvas, Shape* shape, const wxPoint& screenPo
     note->Show();
 }
 
-// Drops the state of a press-drag-release gesture; the capture is the caller's business.
-void ForgetGesture(VelunarCanvas& canvas)
+// What a press on an element does to the selection before the tool acts: Alt adds the element to it, and so
+// does Shift, because many window managers take Alt with a press for moving the window (the line tool keeps
+// Shift for a horizontal or vertical line); a plain press deselects everything.
+void AddOrSelectAlone(VelunarCanvas& canvas, Shape* shape)
 {
-    canvas.m_isDragging = false;
-    canvas.m_isRubberBanding = false;
-    canvas.m_isPanning = false;
-    canvas.m_draggedShape = nullptr;
-    canvas.m_dragLineEnd = 0;
-    canvas.m_dragOffset = wxPoint(0, 0);
-    canvas.m_dragMomentDue = false;
+    const wxMouseState keys = InputState::GetMouseState();
+    if (keys.AltDown() || (keys.ShiftDown() && canvas.m_tool != ID_LINE))
+    {
+        if (!InList(canvas.m_selection, shape))
+            canvas.m_selection.push_back(shape);
+        shape->SetSelected(true);
+        canvas.m_shapesOnTop = true;
+    }
+    else
+    {
+        canvas.Deselect(nullptr);
+    }
+}
+
+// The paint pot tools: the selection, with the pressed element in it, takes the fill or the text colour.
+void RecolourSelection(VelunarCanvas& canvas, Shape* shape)
+{
+    if (!InList(canvas.m_selection, shape))
+        canvas.Select(shape);
+    canvas.SaveUndoState();
+    for (Shape* each : canvas.m_selection)
+    {
+        if (!each)
+            continue;
+        if (canvas.m_tool == ID_SHAPECOLOUR)
+            each->m_fillColor = canvas.m_shapeFillColor;
+        else
+            each->m_textColor = canvas.m_textColor;
+    }
+    canvas.m_isModified = true;
     canvas.Refresh();
 }
 
@@ -227,10 +247,12 @@ void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
     if (m_isEditingText || m_editedShape)
         EndTextEdit();
     const wxPoint p = ModelPoint(*this, event);
+    // A press starts afresh: a gesture whose release never came is cancelled, and nothing of an earlier one
+    // (a line end, a due moment) steers the next.
+    if (m_gesture != Gesture::None)
+        CancelGesture();
+    EndGesture();
     m_startPoint = p;
-    // A line end picked by an earlier press must not steer this gesture.
-    m_dragLineEnd = 0;
-    m_dragMomentDue = false;
     // The press may pick another selection for the arrow keys to move.
     m_keyMovesStored = false;
     const bool wasOnTop = m_shapesOnTop;
@@ -260,21 +282,7 @@ void VelunarCanvas::OnLeftDown(wxMouseEvent& event)
 void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
 {
     wxCHECK_RET(shape, "a click on nothing goes to CreateShapeAt");
-    // Shift adds as Alt does: many window managers take Alt with a press for moving the window. The line tool
-    // keeps Shift for a horizontal or vertical line.
-    const wxMouseState keys = InputState::GetMouseState();
-    if (keys.AltDown() || (keys.ShiftDown() && m_tool != ID_LINE))
-    {
-        if (!InList(m_selection, shape))
-            m_selection.push_back(shape);
-        shape->SetSelected(true);
-        m_shapesOnTop = true;
-    }
-    else
-    {
-        Deselect(nullptr);
-    }
-
+    AddOrSelectAlone(*this, shape);
     switch (m_tool)
     {
     case ID_TITLE:
@@ -286,19 +294,7 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
     case ID_SELECTION:
         Select(shape);
         BringToFront(shape);
-        m_draggedShape = shape;
-        CaptureUnlessHeld(*this);
-        if (const Line* line = AsLine(shape))
-        {
-            if (line->HitTestStart(pt))
-                m_dragLineEnd = 1;
-            else if (line->HitTestEnd(pt))
-                m_dragLineEnd = 2;
-        }
-        m_isDragging = true;
-        m_dragMomentDue = true;
-        m_lastPoint = pt;
-        m_dragOffset = pt - shape->m_anchor;
+        BeginGesture(Gesture::MoveDrag, shape, pt);
         break;
     case ID_DELETE:
         DeleteShape(shape);
@@ -328,20 +324,7 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
         break;
     case ID_SHAPECOLOUR:
     case ID_TEXTCOLOUR:
-        if (!InList(m_selection, shape))
-            Select(shape);
-        SaveUndoState();
-        for (Shape* each : m_selection)
-        {
-            if (!each)
-                continue;
-            if (m_tool == ID_SHAPECOLOUR)
-                each->m_fillColor = m_shapeFillColor;
-            else
-                each->m_textColor = m_textColor;
-        }
-        m_isModified = true;
-        Refresh();
+        RecolourSelection(*this, shape);
         break;
     case ID_STAIRSARROW:
     case ID_CURVEDARROW:
@@ -350,12 +333,7 @@ void VelunarCanvas::ClickOnShape(const wxPoint& pt, Shape* shape)
         // A connector never starts on a connector: neither the history nor the file can hold one.
         if (m_tool != ID_LINE && IsArrow(shape))
             break;
-        m_draggedShape = shape;
-        m_startPoint = pt;
-        // The preview line starts from here, not from wherever an earlier gesture left off.
-        m_lastPoint = pt;
-        CaptureUnlessHeld(*this);
-        m_isDragging = true;
+        BeginGesture(m_tool == ID_LINE ? Gesture::FreeLine : Gesture::Connector, shape, pt);
         break;
     default:
         Select(shape);
@@ -395,24 +373,15 @@ void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
         break;
     case ID_SELECTION:
         ShowStockCursor(wxCURSOR_CROSS);
-        CaptureUnlessHeld(*this);
-        m_isRubberBanding = true;
-        m_lastPoint = pt;
+        BeginGesture(Gesture::RubberBand, nullptr, pt);
         RefreshRubberBand(*this, m_startPoint, m_lastPoint);
         return;
     case ID_PANNING:
-        m_isPanning = true;
-        m_panStartMouse = pt;
-        LogicalToDevice(m_panStartMouse);
-        m_panStartScroll = GetViewStart();
-        CaptureUnlessHeld(*this);
+        BeginGesture(Gesture::Panning, nullptr, pt);
         break;
     case ID_LINE:
-        CaptureUnlessHeld(*this);
         ShowStatusText("Press SHIFT and drag mouse to get Horizontal or vertical line");
-        m_draggedShape = nullptr;
-        m_lastPoint = pt;
-        m_isDragging = true;
+        BeginGesture(Gesture::FreeLine, nullptr, pt);
         break;
     default:
         break;
@@ -420,78 +389,160 @@ void VelunarCanvas::CreateShapeAt(const wxPoint& pt)
     Refresh();
 }
 
+void VelunarCanvas::BeginGesture(Gesture kind, Shape* shape, const wxPoint& at)
+{
+    wxCHECK_RET(shape || kind != Gesture::MoveDrag, "a move starts on an element");
+    EndGesture();
+    if (kind == Gesture::None)
+        return;
+    m_gesture = kind;
+    m_isDragging = kind == Gesture::MoveDrag || kind == Gesture::Connector || kind == Gesture::FreeLine;
+    m_isRubberBanding = kind == Gesture::RubberBand;
+    m_isPanning = kind == Gesture::Panning;
+    m_draggedShape = shape;
+    // The preview and the next motion's step start from here, not from wherever an earlier gesture left off.
+    m_lastPoint = at;
+    switch (kind)
+    {
+    case Gesture::MoveDrag:
+        if (const Line* line = AsLine(shape))
+        {
+            if (line->HitTestStart(at))
+                m_dragLineEnd = 1;
+            else if (line->HitTestEnd(at))
+                m_dragLineEnd = 2;
+        }
+        m_dragMomentDue = true;
+        m_dragOffset = at - shape->m_anchor;
+        break;
+    case Gesture::Connector:
+    case Gesture::FreeLine:
+        m_startPoint = at;
+        break;
+    case Gesture::Panning:
+        m_panStartMouse = at;
+        LogicalToDevice(m_panStartMouse);
+        m_panStartScroll = GetViewStart();
+        break;
+    case Gesture::RubberBand:
+    case Gesture::None:
+        break;
+    }
+    CaptureUnlessHeld(*this);
+}
+
+void VelunarCanvas::EndGesture()
+{
+    m_gesture = Gesture::None;
+    m_isDragging = false;
+    m_isRubberBanding = false;
+    m_isPanning = false;
+    m_draggedShape = nullptr;
+    m_dragLineEnd = 0;
+    m_dragOffset = wxPoint(0, 0);
+    m_dragMomentDue = false;
+}
+
 void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
 {
     const wxPoint p = ModelPoint(*this, event);
-    if (HasCapture() || m_tool != ID_SELECTION)
+    if (!HasCapture() && m_tool == ID_SELECTION)
     {
-        // Moving elements changes the picture where they and their arrows were and where they go; a rubber
-        // band changes it along its old and new edges. Anything else drawn from the gesture (a preview line,
-        // a panned view) repaints the window.
-        bool refreshed = false;
-        if (m_isDragging && event.LeftIsDown())
-        {
-            m_dragOffset = p - m_lastPoint;
-            Line* line = AsLine(m_draggedShape);
-            // A connector being drawn moves nothing, not even a source that Alt or Shift selected.
-            if (!IsConnectorTool(m_tool))
-            {
-                if (m_dragMomentDue)
-                {
-                    // The model is still as the press found it: this is the moment the move is undone to.
-                    m_dragMomentDue = false;
-                    SaveUndoState();
-                }
-                const ShapeList moving =
-                    m_selection.size() == 1 && m_draggedShape ? ShapeList{m_draggedShape} : m_selection;
-                if (!m_isPanning)
-                {
-                    RefreshElements(moving, true);
-                    refreshed = true;
-                }
-                if (m_selection.size() == 1 && m_draggedShape)
-                {
-                    if (line && m_dragLineEnd == 1)
-                        line->m_start = p;
-                    else if (line && m_dragLineEnd == 2)
-                        line->m_end = p;
-                    else
-                        m_draggedShape->MoveBy(m_dragOffset);
-                    if (m_snap && m_dragLineEnd != 1 && m_dragLineEnd != 2)
-                    {
-                        if (m_draggedShape->m_objName == "HEX")
-                            SnapToHex(m_draggedShape, HexSide(m_dragOffset), kMagnetReach);
-                        else if (m_draggedShape->m_objName == "FLATHEX")
-                            SnapToFlatHex(m_draggedShape, FlatHexSide(m_dragOffset), kMagnetReach);
-                    }
-                }
-                else
-                {
-                    for (Shape* shape : m_selection)
-                        if (shape)
-                            shape->MoveBy(m_dragOffset);
-                }
-                m_isModified = true;
-                if (refreshed)
-                    RefreshElements(moving, true);
-            }
-        }
-        if (m_isPanning && event.LeftIsDown())
-            PanView(event.GetPosition());
-        UpdateCursor();
-        if (m_isRubberBanding && !m_isDragging && !m_isPanning && !refreshed)
-        {
-            RefreshRubberBand(*this, m_startPoint, m_lastPoint);
-            RefreshRubberBand(*this, m_startPoint, p);
-            refreshed = true;
-        }
-        m_lastPoint = p;
-        if (!refreshed)
-            Refresh();
-        event.Skip();
+        ShowHover(p, event.GetPosition());
         return;
     }
+    // Moving elements changes the picture where they and their arrows were and where they go; a rubber band
+    // changes it along its old and new edges. Anything else drawn from the gesture (a preview line, a panned
+    // view) repaints the window.
+    bool refreshed = false;
+    const bool leftDown = event.LeftIsDown();
+    switch (m_gesture)
+    {
+    case Gesture::MoveDrag:
+        if (leftDown)
+            refreshed = MoveDraggedElements(p);
+        break;
+    case Gesture::FreeLine:
+        // The selection goes along with a free line as with a move; the preview line needs the window.
+        if (leftDown)
+            MoveDraggedElements(p);
+        break;
+    case Gesture::Connector:
+        // A connector being drawn moves nothing, not even a source that Alt or Shift selected.
+        if (leftDown)
+            m_dragOffset = p - m_lastPoint;
+        break;
+    case Gesture::Panning:
+        if (leftDown)
+            PanView(event.GetPosition());
+        break;
+    case Gesture::RubberBand:
+        refreshed = GrowRubberBand(p);
+        break;
+    case Gesture::None:
+        break;
+    }
+    UpdateCursor();
+    m_lastPoint = PreviewEnd(p, event.ShiftDown());
+    if (!refreshed)
+        Refresh();
+    event.Skip();
+}
 
+bool VelunarCanvas::MoveDraggedElements(const wxPoint& p)
+{
+    m_dragOffset = p - m_lastPoint;
+    if (m_dragMomentDue)
+    {
+        // The model is still as the press found it: this is the moment the move is undone to.
+        m_dragMomentDue = false;
+        SaveUndoState();
+    }
+    const bool alone = m_selection.size() == 1 && m_draggedShape;
+    const ShapeList moving = alone ? ShapeList{m_draggedShape} : m_selection;
+    RefreshElements(moving, true);
+    if (alone)
+    {
+        Line* line = AsLine(m_draggedShape);
+        if (line && m_dragLineEnd == 1)
+            line->m_start = p;
+        else if (line && m_dragLineEnd == 2)
+            line->m_end = p;
+        else
+            m_draggedShape->MoveBy(m_dragOffset);
+        if (m_snap && m_dragLineEnd != 1 && m_dragLineEnd != 2)
+        {
+            if (m_draggedShape->m_objName == "HEX")
+                SnapToHex(m_draggedShape, HexSide(m_dragOffset), kMagnetReach);
+            else if (m_draggedShape->m_objName == "FLATHEX")
+                SnapToFlatHex(m_draggedShape, FlatHexSide(m_dragOffset), kMagnetReach);
+        }
+    }
+    else
+    {
+        for (Shape* shape : m_selection)
+            if (shape)
+                shape->MoveBy(m_dragOffset);
+    }
+    m_isModified = true;
+    RefreshElements(moving, true);
+    return true;
+}
+
+bool VelunarCanvas::GrowRubberBand(const wxPoint& p)
+{
+    RefreshRubberBand(*this, m_startPoint, m_lastPoint);
+    RefreshRubberBand(*this, m_startPoint, p);
+    return true;
+}
+
+wxPoint VelunarCanvas::PreviewEnd(const wxPoint& p, bool shift) const
+{
+    return m_gesture == Gesture::FreeLine && shift ? ConstrainedEnd(m_startPoint, p) : p;
+}
+
+void VelunarCanvas::ShowHover(const wxPoint& p, const wxPoint& windowPoint)
+{
     Shape* shape = HitTest(p);
     if (!shape)
     {
@@ -513,7 +564,7 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
         if (!shape->m_isNoteShown)
         {
             shape->m_isNoteShown = true;
-            OpenNoteWindow(*this, shape, ClientToScreen(event.GetPosition()));
+            OpenNoteWindow(*this, shape, ClientToScreen(windowPoint));
         }
         return;
     }
@@ -538,142 +589,143 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
 void VelunarCanvas::OnLeftUp(wxMouseEvent& event)
 {
     const wxPoint p = ModelPoint(*this, event);
-
-    if (m_isPanning)
+    switch (m_gesture)
     {
-        m_isDragging = false;
-        m_isPanning = false;
+    case Gesture::Panning:
         ReleaseIfHeld(*this);
-    }
-
-    if (m_isDragging)
-    {
-        if (m_tool == ID_LINE)
-        {
-            // Decided here from the two ends: the preview's own correction depends on when it was painted.
-            const wxPoint end = event.ShiftDown() ? ConstrainedEnd(m_startPoint, p) : p;
-            ReleaseIfHeld(*this);
-            m_isDragging = false;
-            m_isRubberBanding = false;
-            SaveUndoState();
-            m_shapes.push_back(new Line(m_startPoint, end, this));
-            m_isModified = true;
-            Refresh();
-            m_draggedShape = nullptr;
-        }
-        else if (IsConnectorTool(m_tool))
-        {
-            ReleaseIfHeld(*this);
-            m_isDragging = false;
-            m_isRubberBanding = false;
-            Shape* source = m_draggedShape;
-            // The source is still the dragged element here, so the search passes over it.
-            Shape* target = HitTest(p);
-            if (target && source && !IsArrow(target) && !IsArrow(source))
-            {
-                const int style = m_tool == ID_STAIRSARROW   ? ARROW_STAIRS
-                                  : m_tool == ID_CURVEDARROW ? ARROW_CURVE
-                                                             : ARROW_STRAIGHT;
-                SaveUndoState();
-                Arrow* arrow = new Arrow(source, target, style);
-                arrow->m_canvas = this;
-                m_arrows.push_back(arrow);
-                m_isModified = true;
-                Refresh();
-            }
-            m_draggedShape = nullptr;
+        EndGesture();
+        break;
+    case Gesture::FreeLine:
+        FinishFreeLine(p, event.ShiftDown());
+        break;
+    case Gesture::Connector:
+        // The cursor stays as it is and the release goes no further.
+        FinishConnector(p);
+        return;
+    case Gesture::MoveDrag:
+        if (!FinishMoveDrag(p))
             return;
-        }
-
-        ShowStockCursor(wxCURSOR_ARROW);
-        ReleaseIfHeld(*this);
-        m_dragLineEnd = 0;
-        Shape* dragged = m_draggedShape;
-        if (!dragged)
-        {
-            m_isDragging = false;
-            UpdateCursor();
-            event.Skip();
-            return;
-        }
-        if (IsCluster(dragged))
-        {
-            m_isDragging = false;
-            m_isRubberBanding = false;
-            m_draggedShape = nullptr;
-            m_dragOffset = wxPoint(0, 0);
-            m_dragMomentDue = false;
-            return;
-        }
-        // After a press without motion the moment of the move is still due: a release that changes the model
-        // stores it first.
-        const auto storeDueMoment = [this]
-        {
-            if (m_dragMomentDue)
-            {
-                m_dragMomentDue = false;
-                SaveUndoState();
-            }
-        };
-        if (dragged->m_isClustered)
-        {
-            if (dragged->m_parentCluster && !dragged->m_parentCluster->m_rect.Contains(dragged->m_rect))
-                storeDueMoment();
-            const MomentHold partOfTheMove(*this);
-            RemoveShapeFromCluster(dragged);
-            // Refitting the cluster lets go of the dragged element; the drop below must still pass over it.
-            m_draggedShape = dragged;
-        }
-        Shape* target = HitTest(p);
-        if (target && target != dragged)
-        {
-            Cluster* receiver = AsCluster(target);
-            if (!receiver && target->m_isClustered)
-                receiver = target->m_parentCluster;
-            // Only an element that the shape list alone owns may move into a cluster: an arrow, a cluster or
-            // a member still inside its own cluster would end up with two owners.
-            if (receiver && receiver != dragged && IsFreeShape(*this, dragged))
-            {
-                storeDueMoment();
-                const MomentHold partOfTheMove(*this);
-                receiver->AddShape(dragged);
-                m_shapes.erase(std::remove(m_shapes.begin(), m_shapes.end(), dragged), m_shapes.end());
-                FitClusterToMembers(receiver);
-            }
-            Deselect(nullptr);
-        }
-        m_isDragging = false;
-        m_dragOffset = wxPoint(0, 0);
-        m_draggedShape = nullptr;
-        m_dragMomentDue = false;
+        break;
+    case Gesture::RubberBand:
+        FinishRubberBand();
+        break;
+    case Gesture::None:
+        break;
     }
-    else if (m_isRubberBanding)
-    {
-        ReleaseIfHeld(*this);
-        SelectInRect(wxRect(
-            wxPoint(std::min(m_startPoint.x, m_lastPoint.x), std::min(m_startPoint.y, m_lastPoint.y)),
-            wxPoint(std::max(m_startPoint.x, m_lastPoint.x), std::max(m_startPoint.y, m_lastPoint.y))));
-        m_isRubberBanding = false;
-        m_draggedShape = nullptr;
-        m_startPoint = wxPoint(0, 0);
-        m_lastPoint = wxPoint(0, 0);
-        Refresh();
-    }
-
     UpdateCursor();
     event.Skip();
+}
+
+void VelunarCanvas::FinishFreeLine(const wxPoint& p, bool shift)
+{
+    // Decided from the two ends, as the preview of this very motion would show them.
+    const wxPoint end = PreviewEnd(p, shift);
+    ReleaseIfHeld(*this);
+    SaveUndoState();
+    m_shapes.push_back(new Line(m_startPoint, end, this));
+    m_isModified = true;
+    Refresh();
+    EndGesture();
+}
+
+void VelunarCanvas::FinishConnector(const wxPoint& p)
+{
+    ReleaseIfHeld(*this);
+    Shape* source = m_draggedShape;
+    // The source is still the dragged element here, so the search passes over it.
+    Shape* target = HitTest(p);
+    if (target && source && !IsArrow(target) && !IsArrow(source))
+    {
+        const int style = m_tool == ID_STAIRSARROW   ? ARROW_STAIRS
+                          : m_tool == ID_CURVEDARROW ? ARROW_CURVE
+                                                     : ARROW_STRAIGHT;
+        SaveUndoState();
+        Arrow* arrow = new Arrow(source, target, style);
+        arrow->m_canvas = this;
+        m_arrows.push_back(arrow);
+        m_isModified = true;
+    }
+    // The line drawn while dragging goes, whether or not an arrow takes its place.
+    Refresh();
+    EndGesture();
+}
+
+bool VelunarCanvas::FinishMoveDrag(const wxPoint& p)
+{
+    ShowStockCursor(wxCURSOR_ARROW);
+    ReleaseIfHeld(*this);
+    Shape* dragged = m_draggedShape;
+    if (!dragged || IsCluster(dragged))
+    {
+        EndGesture();
+        // A dragged cluster ends the release here, with the cursor as it is.
+        return !dragged;
+    }
+    // After a press without motion the moment of the move is still due: a release that changes the model
+    // stores it first.
+    const auto storeDueMoment = [this]
+    {
+        if (m_dragMomentDue)
+        {
+            m_dragMomentDue = false;
+            SaveUndoState();
+        }
+    };
+    if (dragged->m_isClustered)
+    {
+        if (dragged->m_parentCluster && !dragged->m_parentCluster->m_rect.Contains(dragged->m_rect))
+            storeDueMoment();
+        const MomentHold partOfTheMove(*this);
+        RemoveShapeFromCluster(dragged);
+        // Refitting the cluster lets go of the dragged element; the drop below must still pass over it.
+        m_draggedShape = dragged;
+    }
+    Shape* target = HitTest(p);
+    if (target && target != dragged)
+    {
+        Cluster* receiver = AsCluster(target);
+        if (!receiver && target->m_isClustered)
+            receiver = target->m_parentCluster;
+        // Only an element that the shape list alone owns may move into a cluster: an arrow, a cluster or
+        // a member still inside its own cluster would end up with two owners.
+        if (receiver && receiver != dragged && IsFreeShape(*this, dragged))
+        {
+            storeDueMoment();
+            const MomentHold partOfTheMove(*this);
+            receiver->AddShape(dragged);
+            m_shapes.erase(std::remove(m_shapes.begin(), m_shapes.end(), dragged), m_shapes.end());
+            FitClusterToMembers(receiver);
+        }
+        Deselect(nullptr);
+    }
+    EndGesture();
+    return true;
+}
+
+void VelunarCanvas::FinishRubberBand()
+{
+    ReleaseIfHeld(*this);
+    SelectInRect(
+        wxRect(wxPoint(std::min(m_startPoint.x, m_lastPoint.x), std::min(m_startPoint.y, m_lastPoint.y)),
+               wxPoint(std::max(m_startPoint.x, m_lastPoint.x), std::max(m_startPoint.y, m_lastPoint.y))));
+    EndGesture();
+    m_startPoint = wxPoint(0, 0);
+    m_lastPoint = wxPoint(0, 0);
+    Refresh();
 }
 
 void VelunarCanvas::CancelGesture()
 {
     ReleaseIfHeld(*this);
-    ForgetGesture(*this);
+    EndGesture();
+    Refresh();
 }
 
 void VelunarCanvas::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
     // The toolkit is still unwinding its capture record: releasing here would change it under its feet.
-    ForgetGesture(*this);
+    EndGesture();
+    Refresh();
 }
 
 void VelunarCanvas::OnKeyDown(wxKeyEvent& event)
@@ -796,7 +848,7 @@ void VelunarCanvas::OnEnterWindow(wxMouseEvent& event)
 
 void VelunarCanvas::OnLeaveWindow(wxMouseEvent& event)
 {
-    if (m_isDragging || m_isRubberBanding || m_isPanning)
+    if (m_gesture != Gesture::None)
         CancelGesture();
     event.Skip();
 }

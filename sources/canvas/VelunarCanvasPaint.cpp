@@ -4,7 +4,6 @@
 #include "shapes/ElementClass.h"
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
-#include "commands/CommandIds.h"
 #include "canvas/InputState.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
@@ -442,7 +441,8 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
 {
     PrepareDC(dc);
 
-    if (m_isRubberBanding)
+    // Painting only reads the gesture: the motion that moved the pointer decided every point drawn here.
+    if (m_gesture == Gesture::RubberBand)
     {
         dc.SetPen(wxPen(*wxBLUE, 4, wxPENSTYLE_DOT));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -452,22 +452,11 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
         dc.DrawRectangle(x, y, w, h);
     }
 
-    const bool drawsLine = m_tool == ID_STAIRSARROW || m_tool == ID_CURVEDARROW ||
-                           m_tool == ID_STRAIGHTARROW || m_tool == ID_LINE;
-    if (m_isDragging && drawsLine)
+    if (m_gesture == Gesture::FreeLine || m_gesture == Gesture::Connector)
     {
-        wxPoint end = m_lastPoint;
-        if (m_tool == ID_LINE && InputState::IsKeyDown(WXK_SHIFT))
-        {
-            if (std::abs(end.x - m_startPoint.x) > std::abs(end.y - m_startPoint.y))
-                end.y = m_startPoint.y;
-            else
-                end.x = m_startPoint.x;
-            m_lastPoint = end;
-        }
         dc.SetPen(wxPen(*wxBLUE, 4, wxPENSTYLE_DOT));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawLine(m_startPoint, end);
+        dc.DrawLine(m_startPoint, m_lastPoint);
     }
 
     wxGraphicsContext* gc = wxGraphicsContext::CreateFromUnknownDC(dc);

@@ -50,46 +50,43 @@ void ForgetAll(VelunarCanvas& canvas, const ShapeList& shapes, const ClusterList
         forget(arrow);
 }
 
-// A moment of the model shown against the one it was last stored as or restored from.
-ModelSnapshot TakeMoment(VelunarCanvas& canvas)
+} // namespace
+
+ModelSnapshot VelunarCanvas::TakeMoment()
 {
     const auto comparison =
-        canvas.m_compareAllNext ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked;
-    canvas.m_compareAllNext = false;
-    canvas.m_spatialIndex.NoteMomentTaken();
-    return ModelSnapshot::Take(canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, &canvas.m_historyBase,
-                               comparison);
+        m_compareAllNext ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked;
+    m_compareAllNext = false;
+    m_spatialIndex.NoteMomentTaken();
+    return ModelSnapshot::Take(m_shapes, m_clusters, m_arrows, &m_historyBase, comparison);
 }
 
-// Replaces the model shown with the newest moment of `from` that differs from it, which the model shown
-// joins `to` in place of. False when no moment differs: a moment that holds the model as shown would spend a
-// press on nothing, and is dropped.
-bool StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
+bool VelunarCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
 {
     if (from.empty())
     {
-        canvas.Refresh();
+        Refresh();
         return false;
     }
-    ModelSnapshot current = TakeMoment(canvas);
+    ModelSnapshot current = TakeMoment();
     while (!from.empty() && from.back().SameModel(current))
         from.pop_back();
     if (from.empty())
     {
-        canvas.m_historyBase = std::move(current);
-        canvas.Refresh();
+        m_historyBase = std::move(current);
+        Refresh();
         return false;
     }
     // Every element goes, so the selection empties at once instead of element by element.
-    canvas.m_selection.clear();
+    m_selection.clear();
     ShapeList shapes;
     ClusterList clusters;
     ArrowList arrows;
-    shapes.swap(canvas.m_shapes);
-    clusters.swap(canvas.m_clusters);
-    arrows.swap(canvas.m_arrows);
-    ForgetAll(canvas, shapes, clusters, arrows);
-    canvas.m_selection.clear();
+    shapes.swap(m_shapes);
+    clusters.swap(m_clusters);
+    arrows.swap(m_arrows);
+    ForgetAll(*this, shapes, clusters, arrows);
+    m_selection.clear();
 
     ModelSnapshot next = std::move(from.back());
     from.pop_back();
@@ -97,19 +94,16 @@ bool StepHistory(VelunarCanvas& canvas, std::deque<ModelSnapshot>& from, std::de
     if (to.empty() || !to.back().SameModel(current))
         to.push_back(current.Share());
     // What the two moments share is taken over as it stands; the rest is rebuilt.
-    next.RestoreOver(&canvas, canvas.m_shapes, canvas.m_clusters, canvas.m_arrows, current, shapes, clusters,
-                     arrows);
+    next.RestoreOver(this, m_shapes, m_clusters, m_arrows, current, shapes, clusters, arrows);
     // Deleted only now, so that no restored element takes the place of one that was shown.
     ModelSnapshot::DeleteDetached(shapes, clusters, arrows);
     // Restored elements keep the marks their moment held, outside the emptied selection.
-    canvas.m_marksOutsideSelection = true;
+    m_marksOutsideSelection = true;
     // The model shown is now this moment: the next one is compared with it.
-    canvas.m_historyBase = std::move(next);
-    canvas.Refresh();
+    m_historyBase = std::move(next);
+    Refresh();
     return true;
 }
-
-} // namespace
 
 void VelunarCanvas::SaveUndoState()
 {
@@ -122,7 +116,7 @@ void VelunarCanvas::SaveUndoState()
     }
     // An element being edited holds no text while its editor is open; the moment must keep what is typed.
     PutBackEditedText(true);
-    ModelSnapshot moment = TakeMoment(*this);
+    ModelSnapshot moment = TakeMoment();
     PutBackEditedText(false);
     // A moment is stored before an operation changes the model: what the operation works on is marked
     // now, after the moment, so that the next moment compares it.
@@ -185,14 +179,14 @@ void VelunarCanvas::Undo()
 {
     m_keyMovesStored = false;
     // The model shown is no longer the one saved, whichever way the history went.
-    if (StepHistory(*this, m_undoHistory, m_redoHistory))
+    if (StepHistory(m_undoHistory, m_redoHistory))
         m_isModified = true;
 }
 
 void VelunarCanvas::Redo()
 {
     m_keyMovesStored = false;
-    if (StepHistory(*this, m_redoHistory, m_undoHistory))
+    if (StepHistory(m_redoHistory, m_undoHistory))
         m_isModified = true;
 }
 

@@ -247,6 +247,11 @@ protected:
     void PaintPage(int page)
     {
         m_frame->m_ribbon->SetActivePage(page);
+        // Buttons of a hidden page take their state only once it is shown, on an idle pass that may come
+        // after the paint on a slow run: let them take it before they are drawn.
+        for (wxRibbonPanel* panel : PanelsOf(m_frame->m_ribbon->GetPage(page)))
+            for (wxRibbonButtonBar* bar : ChildrenOf<wxRibbonButtonBar>(panel))
+                static_cast<wxWindow*>(bar)->UpdateWindowUI(wxUPDATE_UI_NONE);
         m_frame->m_ribbon->Refresh();
         m_frame->m_ribbon->Update();
         for (wxRibbonPanel* panel : PanelsOf(m_frame->m_ribbon->GetPage(page)))

@@ -174,6 +174,16 @@ public:
         return cluster;
     }
 
+    void SendMouse(wxEventType type, const wxPoint& at, bool leftDown, bool shift = false)
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(m_canvas);
+        event.SetPosition(at);
+        event.SetLeftDown(leftDown);
+        event.SetShiftDown(shift);
+        m_canvas->GetEventHandler()->ProcessEvent(event);
+    }
+
     // Pretends the pointer stands at this window point of the canvas.
     void MouseAt(const wxPoint& windowPoint)
     {
@@ -397,17 +407,17 @@ TEST_F(CanvasPaintTest, AModelSlowerToPaintAtANewZoomThanTheAnimationGoesToTheTa
     const wxSize client = m_canvas->GetClientSize();
     wxBitmap bitmap(client, 24);
     wxMemoryDC dc(bitmap);
-    m_canvas->m_lastZoomPaintMs = -1.0;
+    m_canvas->SetLastZoomPaintMs(-1.0);
     m_canvas->SetZoom(0.7);
     m_canvas->PaintWindow(dc, wxRegion(0, 0, 10, 10));
-    EXPECT_EQ(m_canvas->m_lastZoomPaintMs, -1.0);
+    EXPECT_EQ(m_canvas->LastZoomPaintMs(), -1.0);
     m_canvas->SetZoom(0.8);
     m_canvas->PaintWindow(dc, wxRegion(wxRect(client)));
-    EXPECT_GE(m_canvas->m_lastZoomPaintMs, 0.0);
-    m_canvas->m_lastZoomPaintMs = -1.0;
+    EXPECT_GE(m_canvas->LastZoomPaintMs(), 0.0);
+    m_canvas->SetLastZoomPaintMs(-1.0);
     m_canvas->SetZoom(0.8);
     m_canvas->PaintWindow(dc, wxRegion(wxRect(client)));
-    EXPECT_EQ(m_canvas->m_lastZoomPaintMs, -1.0);
+    EXPECT_EQ(m_canvas->LastZoomPaintMs(), -1.0);
     dc.SelectObject(wxNullBitmap);
 
     // As long as the animation or longer: the first step is the last, at the target, with the view held
@@ -430,7 +440,7 @@ TEST_F(CanvasPaintTest, AModelSlowerToPaintAtANewZoomThanTheAnimationGoesToTheTa
             m_canvas->ZoomInSmooth();
         else
             m_canvas->ZoomOutSmooth();
-        m_canvas->m_lastZoomPaintMs = c.lastPaintMs;
+        m_canvas->SetLastZoomPaintMs(c.lastPaintMs);
         const double target = m_canvas->m_zoomTarget;
         wxTimerEvent tick(m_canvas->m_timer);
         m_canvas->ProcessWindowEvent(tick);
@@ -803,11 +813,11 @@ TEST_F(CanvasPaintTest, RubberBandIsABlueDottedFrameWhicheverWayItIsDrawn)
 {
     const std::pair<wxPoint, wxPoint> corners[] = {{wxPoint(50, 60), wxPoint(250, 160)},
                                                    {wxPoint(250, 160), wxPoint(50, 60)}};
-    m_canvas->m_isRubberBanding = true;
+    m_canvas->SetTool(ID_SELECTION);
     for (const auto& [start, last] : corners)
     {
-        m_canvas->m_startPoint = start;
-        m_canvas->m_lastPoint = last;
+        SendMouse(wxEVT_LEFT_DOWN, start, true);
+        SendMouse(wxEVT_MOTION, last, true);
         const Picture picture = Paint(400, 300);
         const int onTop = picture.CountRow(60, 70, 230, *wxBLUE);
         EXPECT_GT(onTop, 20);
@@ -817,9 +827,9 @@ TEST_F(CanvasPaintTest, RubberBandIsABlueDottedFrameWhicheverWayItIsDrawn)
         EXPECT_GT(picture.CountColumn(250, 80, 140, *wxBLUE), 10);
         EXPECT_TRUE(picture.IsWhite(150, 110));
         EXPECT_TRUE(picture.IsWhite(150, 40));
+        SendMouse(wxEVT_LEFT_UP, last, false);
+        EXPECT_EQ(Paint(400, 300).CountRow(60, 70, 230, *wxBLUE), 0);
     }
-    m_canvas->m_isRubberBanding = false;
-    EXPECT_EQ(Paint(400, 300).CountRow(60, 70, 230, *wxBLUE), 0);
 }
 
 struct PreviewCase
@@ -841,15 +851,20 @@ TEST_F(CanvasPaintTest, LinePreviewIsHeldHorizontalOrVerticalWithShift)
         {ID_LINE, false, wxPoint(150, 110), wxPoint(150, 110)},
         {ID_STRAIGHTARROW, true, wxPoint(150, 110), wxPoint(150, 110)},
     };
-    m_canvas->m_isDragging = true;
     for (const PreviewCase& c : cases)
     {
         m_canvas->SetTool(c.tool);
         m_canvas->m_tool = c.tool;
-        m_canvas->m_startPoint = start;
-        m_canvas->m_lastPoint = c.last;
+        // A connector starts on an element: a small one, clear of the probes.
+        if (c.tool != ID_LINE && !m_canvas->HitTest(start))
+            AddRect(wxRect(start - wxPoint(4, 4), wxSize(9, 9)), *wxWHITE);
+        SendMouse(wxEVT_LEFT_DOWN, start, true, c.shift);
+        SendMouse(wxEVT_MOTION, c.last, true, c.shift);
+        EXPECT_EQ(m_canvas->m_lastPoint, c.drawnEnd) << c.last.x << "," << c.last.y;
+        // The keyboard says the opposite while painting: the picture follows the motion, and painting changes
+        // nothing of the gesture.
         const bool shift = c.shift;
-        InputState::SetKeyReader([shift](wxKeyCode key) { return key == WXK_SHIFT && shift; });
+        InputState::SetKeyReader([shift](wxKeyCode key) { return key == WXK_SHIFT && !shift; });
         const Picture picture = Paint(300, 300);
         EXPECT_EQ(m_canvas->m_lastPoint, c.drawnEnd) << c.last.x << "," << c.last.y;
         // Blue near the drawn end, none where an unconstrained end would be.
@@ -863,11 +878,13 @@ TEST_F(CanvasPaintTest, LinePreviewIsHeldHorizontalOrVerticalWithShift)
         {
             EXPECT_TRUE(picture.IsWhite(c.last.x, c.last.y));
         }
+        // Leaving the window ends the gesture without drawing anything.
+        SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true);
+        InputState::Reset();
     }
-    m_canvas->m_tool = ID_SELECTION;
-    m_canvas->m_lastPoint = wxPoint(150, 110);
+    const wxPoint last = m_canvas->m_lastPoint;
     EXPECT_EQ(Paint(300, 300).CountRow(100, 105, 145, *wxBLUE), 0);
-    EXPECT_EQ(m_canvas->m_lastPoint, wxPoint(150, 110));
+    EXPECT_EQ(m_canvas->m_lastPoint, last);
 }
 
 TEST_F(CanvasPaintTest, ElementsAreDrawnClustersUnderOrOverShapesThenArrows)

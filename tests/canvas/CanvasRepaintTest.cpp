@@ -157,12 +157,13 @@ protected:
         return model;
     }
 
-    void SendMouse(wxEventType type, const wxPoint& at, bool leftDown)
+    void SendMouse(wxEventType type, const wxPoint& at, bool leftDown, bool shift = false)
     {
         wxMouseEvent event(type);
         event.SetEventObject(m_canvas);
         event.SetPosition(at);
         event.SetLeftDown(leftDown);
+        event.SetShiftDown(shift);
         m_canvas->GetEventHandler()->ProcessEvent(event);
     }
     void SendKey(int key, bool control)
@@ -185,6 +186,20 @@ protected:
             EXPECT_LT(share, 0.5) << what << ": a drag motion repaints the window";
         }
         Check(what + " release", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
+    }
+
+    // Deletes the shapes and arrows added after the first shapes and arrows of the lists.
+    void DropAddedElements(std::size_t shapes, std::size_t arrows)
+    {
+        while (m_canvas->m_arrows.size() > arrows)
+            m_canvas->DetachAndDeleteArrow(m_canvas->m_arrows.back());
+        while (m_canvas->m_shapes.size() > shapes)
+        {
+            Shape* added = m_canvas->m_shapes.back();
+            m_canvas->ForgetElement(added);
+            m_canvas->m_shapes.pop_back();
+            delete added;
+        }
     }
 
     std::vector<Shape*> m_made;
@@ -280,6 +295,104 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
                   m_canvas->Refresh();
               });
         m_canvas->SetZoom(view.zoom);
+    }
+}
+
+// Each step of a gesture, and whatever ends it, repainted only where it refreshed, leaves the picture of a
+// full repaint: the rubber band and the line being drawn follow the pointer and are gone with their gesture.
+// Painting in between changes nothing of the gesture.
+TEST_F(CanvasRepaint, EveryGestureStepLeavesThePictureOfAFullRepaint)
+{
+    enum class Ending
+    {
+        Release,
+        LeavingTheWindow,
+        LosingTheCapture,
+        AnotherPress,
+    };
+    struct Case
+    {
+        const char* what;
+        int tool;
+        wxPoint from;
+        wxPoint step;
+        bool shift;
+    };
+    // A point of the empty canvas, clear of the elements and of the arrows that cross the gaps between them.
+    wxPoint empty(-1, -1);
+    for (int y = 150; y < 700 && empty.x < 0; y += 10)
+        for (int x = 150; x < 900 && empty.x < 0; x += 10)
+            if (!m_canvas->HitTest(wxPoint(x, y)))
+                empty = wxPoint(x, y);
+    ASSERT_GE(empty.x, 0);
+    const wxPoint source = m_made[2]->GetCenter();
+    const Case cases[] = {
+        {"rubber band", ID_SELECTION, empty, {37, 23}, false},
+        {"free line", ID_LINE, empty, {41, 9}, false},
+        {"free line held level by Shift", ID_LINE, empty, {41, 9}, true},
+        {"free line held upright by Shift", ID_LINE, empty, {-7, 33}, true},
+        {"connector", ID_STRAIGHTARROW, source, {45, 30}, false},
+        {"pan", ID_PANNING, empty, {-20, -15}, false},
+    };
+    const wxPoint elsewhere = m_made[9]->GetCenter();
+    for (const Ending ending :
+         {Ending::Release, Ending::LeavingTheWindow, Ending::LosingTheCapture, Ending::AnotherPress})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", ending " << int(ending));
+            const std::size_t shapes = m_canvas->m_shapes.size(), arrows = m_canvas->m_arrows.size();
+            m_canvas->Scroll(0, 0);
+            m_canvas->m_tool = c.tool;
+            // The keyboard agrees with the events.
+            const bool shift = c.shift;
+            InputState::SetKeyReader([shift](wxKeyCode key) { return key == WXK_SHIFT && shift; });
+            ShowWhole();
+
+            Check("press", [&] { SendMouse(wxEVT_LEFT_DOWN, c.from, true, c.shift); });
+            ASSERT_TRUE(m_canvas->HasCapture());
+            wxPoint at = c.from;
+            for (int step = 0; step < 3; ++step)
+            {
+                at += c.step;
+                wxPoint last;
+                Check("motion",
+                      [&]
+                      {
+                          SendMouse(wxEVT_MOTION, at, true, c.shift);
+                          last = m_canvas->m_lastPoint;
+                      });
+                EXPECT_EQ(m_canvas->m_lastPoint, last) << "painting moved the gesture's last point";
+            }
+            switch (ending)
+            {
+            case Ending::Release:
+                Check("release", [&] { SendMouse(wxEVT_LEFT_UP, at, false, c.shift); });
+                break;
+            case Ending::LeavingTheWindow:
+                Check("leaving", [&] { SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true); });
+                Check("release outside", [&] { SendMouse(wxEVT_LEFT_UP, wxPoint(-5, -5), false); });
+                break;
+            case Ending::LosingTheCapture:
+                Check("capture lost", [&] { m_canvas->GTKReleaseMouseAndNotify(); });
+                Check("release", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
+                break;
+            case Ending::AnotherPress:
+                // A press whose release never came: the next press starts over.
+                Check("another press", [&] { SendMouse(wxEVT_LEFT_DOWN, elsewhere, true); });
+                Check("release", [&] { SendMouse(wxEVT_LEFT_UP, elsewhere, false); });
+                break;
+            }
+            EXPECT_EQ(m_canvas->CurrentGesture(), VelunarCanvas::Gesture::None);
+            EXPECT_FALSE(m_canvas->m_isDragging);
+            EXPECT_FALSE(m_canvas->m_isRubberBanding);
+            EXPECT_FALSE(m_canvas->m_isPanning);
+            EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
+            EXPECT_FALSE(m_canvas->HasCapture());
+            // The pointer moving on afterwards leaves nothing of the gesture drawn.
+            Check("hover", [&] { SendMouse(wxEVT_MOTION, at + c.step, false); });
+            DropAddedElements(shapes, arrows);
+        }
     }
 }
 

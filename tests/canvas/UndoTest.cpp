@@ -338,7 +338,7 @@ TEST_F(UndoTest, AMomentSharesTheStatesOfWhatDidNotChange)
     // A moment taken right after an undo shares everything with the moment restored.
     Undo(*m_canvas);
     Store(*m_canvas);
-    EXPECT_EQ(m_canvas->m_undoHistory.back().SharedStateCount(m_canvas->m_historyBase), states);
+    EXPECT_EQ(m_canvas->m_undoHistory.back().SharedStateCount(m_canvas->HistoryBase()), states);
 }
 
 // ----------------------------------------------------------------------------------------------------------

@@ -26,10 +26,10 @@ public:
     {
         VelunarCanvas& c = *m_canvas;
         const ModelSnapshot marked = ModelSnapshot::Take(
-            c.m_shapes, c.m_clusters, c.m_arrows, &c.m_historyBase,
-            c.m_compareAllNext ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked);
+            c.m_shapes, c.m_clusters, c.m_arrows, &c.HistoryBase(),
+            c.ComparesAllNext() ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked);
         const ModelSnapshot whole = ModelSnapshot::Take(c.m_shapes, c.m_clusters, c.m_arrows,
-                                                        &c.m_historyBase, ModelSnapshot::Comparison::kWhole);
+                                                        &c.HistoryBase(), ModelSnapshot::Comparison::kWhole);
         EXPECT_TRUE(marked.SameStates(whole)) << "after " << step;
     }
 };
@@ -70,14 +70,14 @@ TEST_F(MarkTest, AnUnmarkedChangeIsNotSeenAndAMarkedOneIs)
     auto take = [this](ModelSnapshot::Comparison comparison)
     {
         return ModelSnapshot::Take(m_canvas->m_shapes, m_canvas->m_clusters, m_canvas->m_arrows,
-                                   &m_canvas->m_historyBase, comparison);
+                                   &m_canvas->HistoryBase(), comparison);
     };
     EXPECT_FALSE(
         take(ModelSnapshot::Comparison::kMarked).SameStates(take(ModelSnapshot::Comparison::kWhole)));
-    EXPECT_TRUE(take(ModelSnapshot::Comparison::kMarked).SameModel(m_canvas->m_historyBase));
+    EXPECT_TRUE(take(ModelSnapshot::Comparison::kMarked).SameModel(m_canvas->HistoryBase()));
     m_canvas->MarkChanged(shape);
     EXPECT_TRUE(take(ModelSnapshot::Comparison::kMarked).SameStates(take(ModelSnapshot::Comparison::kWhole)));
-    EXPECT_FALSE(take(ModelSnapshot::Comparison::kMarked).SameModel(m_canvas->m_historyBase));
+    EXPECT_FALSE(take(ModelSnapshot::Comparison::kMarked).SameModel(m_canvas->HistoryBase()));
 }
 
 } // namespace
