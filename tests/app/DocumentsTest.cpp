@@ -198,6 +198,7 @@ protected:
         testing_support::Pump(20);
         wxGetApp().m_modelsDir.clear();
         wxGetApp().m_templatesDir.clear();
+        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
     }
 
     wxAuiNotebook& Notebook() const { return *m_frame->m_notebook; }
