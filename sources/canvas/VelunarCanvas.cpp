@@ -115,6 +115,7 @@ VelunarCanvas::~VelunarCanvas()
     m_timer.Stop();
     // Nothing selected survives the canvas; emptying first keeps each deletion from searching the selection.
     m_selection.clear();
+    m_spatialIndex.Clear();
     ClearShapeList(m_shapes);
     DeleteElements(m_clusters);
     DeleteElements(m_arrows);
@@ -250,7 +251,10 @@ void VelunarCanvas::Deselect(Shape* shape)
 
 Shape* VelunarCanvas::HitTest(const wxPoint& pt)
 {
-    for (Shape* shape : m_shapes)
+    // Only the elements near the point, in the order of the lists.
+    SpatialIndex::Found near;
+    UpdatedIndex().Find(ReachBox{pt.x, pt.y, pt.x, pt.y}, near);
+    for (Shape* shape : near.shapes)
     {
         if (!shape)
             continue;
@@ -261,17 +265,33 @@ Shape* VelunarCanvas::HitTest(const wxPoint& pt)
         if (shape->HitTest(pt))
             return shape;
     }
-    for (Cluster* cluster : m_clusters)
+    for (Cluster* cluster : near.clusters)
     {
         if (!cluster)
             continue;
         if (Shape* hit = cluster->FindMemberAt(pt))
             return hit;
     }
-    for (Arrow* arrow : m_arrows)
+    for (Arrow* arrow : near.arrows)
         if (arrow && arrow->HitTest(pt))
             return arrow;
     return nullptr;
+}
+
+SpatialIndex& VelunarCanvas::UpdatedIndex()
+{
+    m_spatialIndex.Update(m_shapes, m_clusters, m_arrows, m_zoom);
+    return m_spatialIndex;
+}
+
+void VelunarCanvas::ElementRevised(const Shape& element) const
+{
+    m_spatialIndex.NoteRevised(element);
+}
+
+void VelunarCanvas::ElementGone(const Shape* element) const
+{
+    m_spatialIndex.NoteGone(element);
 }
 
 void VelunarCanvas::BringToFront(Shape* shape)
@@ -303,7 +323,10 @@ void VelunarCanvas::SelectInRect(const wxRect& rect)
         if (selected.insert(shape).second)
             m_selection.push_back(shape);
     };
-    for (Shape* shape : m_shapes)
+    // Only the elements whose boxes meet the rectangle can lie inside it.
+    SpatialIndex::Found near;
+    UpdatedIndex().Find(ReachBox::FromRect(rect), near);
+    for (Shape* shape : near.shapes)
     {
         if (!shape)
             continue;
@@ -313,7 +336,7 @@ void VelunarCanvas::SelectInRect(const wxRect& rect)
         if (inside)
             take(shape);
     }
-    for (Cluster* cluster : m_clusters)
+    for (Cluster* cluster : near.clusters)
     {
         if (cluster && rect.Contains(cluster->m_rect))
             take(cluster);
@@ -419,6 +442,7 @@ void VelunarCanvas::ClearModel()
 {
     // Every element goes, so the selection empties at once instead of element by element.
     m_selection.clear();
+    m_spatialIndex.Clear();
     ClearShapeList(m_shapes);
     DeleteElements(m_clusters);
     // Arrows die with their ends; one whose ends were never on this canvas would otherwise stay behind.

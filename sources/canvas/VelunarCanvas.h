@@ -2,6 +2,7 @@
 #pragma once
 
 #include "canvas/SlicedPicture.h"
+#include "canvas/SpatialIndex.h"
 #include "canvas/undo/ModelSnapshot.h"
 #include "pictures/CursorPictures.h"
 #include "shapes/DrawingSettings.h"
@@ -50,6 +51,11 @@ public:
     void Select(Shape* shape);
     void Deselect(Shape* shape);
     Shape* HitTest(const wxPoint& pt);
+    // The index of where the elements lie, brought up to the lists and the zoom: what a hit test, a paint and
+    // the rubber band look elements up in.
+    SpatialIndex& UpdatedIndex();
+    void ElementRevised(const Shape& element) const override;
+    void ElementGone(const Shape* element) const override;
     void BringToFront(Shape* shape);
     void SelectInRect(const wxRect& rect);
     void RemoveArrow(Arrow* arrow);
@@ -461,4 +467,6 @@ private:
     // The last exact picture of the window, and the one being made for a new view.
     SettledPicture m_settled;
     PictureInMaking m_making;
+    // Told of every element revised or dying, which may happen while the canvas is only read.
+    mutable SpatialIndex m_spatialIndex{this};
 };

@@ -7,7 +7,6 @@
 #include "canvas/InputState.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
-#include "shapes/Revision.h"
 #include "canvas/CanvasHost.h"
 
 #include <wx/dcbuffer.h>
@@ -242,7 +241,7 @@ void DrawAndMarkLayout(Shape& element, wxDC& dc, wxGraphicsContext* gc)
         for (std::size_t i = 0; i < members.size() && i < cluster->m_shapes.size() && !moved; ++i)
             moved = !members[i].Holds(cluster->m_shapes[i]);
     if (moved)
-        element.m_revision = NextRevision();
+        element.Revise();
 }
 
 template <typename List>
@@ -728,17 +727,21 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
     // The repainted window area in model coordinates.
     PaintArea area = PaintAreaOf(*this, windowArea);
 
+    // Only the elements whose boxes meet the area, in the order of the lists; each is still asked whether it
+    // reaches the area.
+    SpatialIndex::Found near;
+    UpdatedIndex().Find(area.bounds, near);
     if (m_shapesOnTop)
     {
-        DrawList(m_clusters, dc, gc, &area);
-        DrawList(m_shapes, dc, gc, &area);
+        DrawList(near.clusters, dc, gc, &area);
+        DrawList(near.shapes, dc, gc, &area);
     }
     else
     {
-        DrawList(m_shapes, dc, gc, &area);
-        DrawList(m_clusters, dc, gc, &area);
+        DrawList(near.shapes, dc, gc, &area);
+        DrawList(near.clusters, dc, gc, &area);
     }
-    DrawList(m_arrows, dc, gc, &area);
+    DrawList(near.arrows, dc, gc, &area);
     delete gc;
 }
 

@@ -7,7 +7,6 @@
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "shapes/ElementClass.h"
-#include "shapes/Revision.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -58,6 +57,7 @@ ModelSnapshot VelunarCanvas::TakeMoment()
     const auto comparison =
         m_compareAllNext ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked;
     m_compareAllNext = false;
+    m_spatialIndex.NoteMomentTaken();
     return ModelSnapshot::Take(m_shapes, m_clusters, m_arrows, &m_historyBase, comparison);
 }
 
@@ -139,17 +139,22 @@ void VelunarCanvas::MarkChanged(Shape* element)
 {
     if (!element)
         return;
-    element->m_revision = NextRevision();
-    const auto markArrows = [](const Shape& end)
+    const auto mark = [this](Shape& changed)
+    {
+        changed.Revise();
+        m_spatialIndex.NoteMarked(changed);
+    };
+    const auto markArrows = [&mark](const Shape& end)
     {
         for (Arrow* arrow : end.m_arrows)
             if (arrow)
-                arrow->m_revision = NextRevision();
+                mark(*arrow);
     };
+    mark(*element);
     markArrows(*element);
     // A cluster's state holds its members.
     if (element->m_parentCluster)
-        element->m_parentCluster->m_revision = NextRevision();
+        mark(*element->m_parentCluster);
     if (const Cluster* cluster = AsCluster(element))
         for (const Shape* member : cluster->m_shapes)
             if (member)
@@ -159,6 +164,7 @@ void VelunarCanvas::MarkChanged(Shape* element)
 void VelunarCanvas::MarkAllChanged()
 {
     m_compareAllNext = true;
+    m_spatialIndex.NoteAllChanged();
 }
 
 void VelunarCanvas::MarkElementsInPlay()

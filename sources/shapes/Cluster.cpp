@@ -460,13 +460,13 @@ ReachBox Cluster::TextReach(const TextBounds& text) const
                     bottom + TextBounds::kSlackPx};
 }
 
-ReachBox Cluster::RoughReach(bool counted) const
+ReachBox Cluster::RoughReachAt(bool counted, double zoom) const
 {
     ReachBox box = OwnOutlineReach();
     for (const Shape* member : m_shapes)
         if (member && member != this)
-            box.Add(member->RoughReach(counted));
+            box.Add(member->RoughReachAt(counted, zoom));
     if (!m_text.empty())
-        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(GetDrawingZoom())));
+        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(zoom)));
     return box;
 }

@@ -27,7 +27,7 @@ public:
     void Init() override;
     ReachBox OutlineReach() const override;
     ReachBox TextReach(const TextBounds& text) const override;
-    ReachBox RoughReach(bool counted) const override;
+    ReachBox RoughReachAt(bool counted, double zoom) const override;
 
     // Takes ownership of a free shape (or of a member of another cluster); the cluster itself, arrows and
     // clusters are refused.

@@ -9,6 +9,8 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
+class Shape;
+
 struct DrawingSettings
 {
     // Width and colour of new free lines. They are the main window's at the moment a line is made, so they
@@ -16,6 +18,10 @@ struct DrawingSettings
     static constexpr int kFallbackLineWidth = 2;
     virtual int DefaultLineWidth() const { return kFallbackLineWidth; }
     virtual wxColour DefaultLineColour() const { return *wxBLACK; }
+    // Told by an element of this canvas when it is given a new revision number (Shape::Revise) and when it
+    // dies, so that what the canvas keeps of its elements can follow them.
+    virtual void ElementRevised(const Shape&) const {}
+    virtual void ElementGone(const Shape*) const {}
 
     bool m_showIcons = true;
     bool m_showNumbers = false;

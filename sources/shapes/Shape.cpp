@@ -57,6 +57,8 @@ Shape::~Shape()
     // Whoever deletes the element, its canvas's cache of it goes with it: an element made later at this
     // address must not find it.
     ForgetPaintCache();
+    if (const DrawingSettings* settings = Settings())
+        settings->ElementGone(this);
     // Taken out first so that nothing the arrows or the canvas do while we detach can invalidate the walk.
     std::vector<Arrow*> arrows;
     arrows.swap(m_arrows);
@@ -210,10 +212,17 @@ void Shape::SetSelected(bool selected)
         return;
     m_isSelected = selected;
     m_penWidth = penWidth;
-    m_revision = NextRevision();
+    Revise();
     // A cluster's state holds its members.
     if (m_parentCluster)
-        m_parentCluster->m_revision = NextRevision();
+        m_parentCluster->Revise();
+}
+
+void Shape::Revise()
+{
+    m_revision = NextRevision();
+    if (const DrawingSettings* settings = Settings())
+        settings->ElementRevised(*this);
 }
 
 void Shape::SetRect(int x, int y, int width, int height)

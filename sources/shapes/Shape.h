@@ -69,13 +69,19 @@ public:
     // no text is measured.
     virtual ReachBox OutlineReach() const;
     virtual ReachBox TextReach(const TextBounds& text) const;
-    virtual ReachBox RoughReach(bool counted) const;
+    ReachBox RoughReach(bool counted) const { return RoughReachAt(counted, GetDrawingZoom()); }
+    // RoughReach with the text laid out for another zoom. A text reaches further the further out the view
+    // is zoomed, so the box also holds the element drawn at any zoom above this one.
+    virtual ReachBox RoughReachAt(bool counted, double zoom) const;
     // The point size the element's text is drawn at.
     virtual int TextPointSize() const;
 
     void AddArrow(Arrow* arrow);
     void RemoveArrow(Arrow* arrow);
     void SetSelected(bool selected);
+    // Gives the element a new revision number (Revision.h) and tells its canvas, which keeps track of what
+    // moved since it last looked.
+    void Revise();
     void SetRect(int x, int y, int width, int height);
     static void NormalizeRect(wxRect& rect);
     // The point size to make a font with: a stored size may be anything a file holds (0, negative, huge),

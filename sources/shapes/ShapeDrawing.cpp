@@ -822,10 +822,10 @@ ReachBox Shape::TextReach(const TextBounds& text) const
                             std::max<long long>(r.height, blockH) / 2 + TextBounds::kSlackPx);
 }
 
-ReachBox Shape::RoughReach(bool counted) const
+ReachBox Shape::RoughReachAt(bool counted, double zoom) const
 {
     ReachBox box = OutlineReach();
     if (!m_text.empty())
-        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(GetDrawingZoom())));
+        box.Add(TextReach(TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(zoom)));
     return box;
 }

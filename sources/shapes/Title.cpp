@@ -119,12 +119,12 @@ ReachBox Title::TextReach(const TextBounds& text) const
     return ReachBox::Around(cx, cy, halfW, halfH);
 }
 
-ReachBox Title::RoughReach(bool counted) const
+ReachBox Title::RoughReachAt(bool counted, double zoom) const
 {
     // The drawn rectangle, from its anchor, is no larger than this: wrapping breaks lines at spaces only, so
     // no line is longer than one of the text's own and there are no more lines than pieces; an empty text
     // still has a line's height.
-    const TextBounds m = TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(GetDrawingZoom());
+    const TextBounds m = TextBounds::Rough(m_text, TextPointSize(), counted).AtZoom(zoom);
     const long long x = m_rect.x, y = m_rect.y;
     const long long width = kTextMargin + m.widestRow;
     const long long height = kTextMargin + m.pieces * TextBounds::GlyphBound(TextPointSize());

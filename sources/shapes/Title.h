@@ -20,7 +20,7 @@ public:
     void Init() override;
     ReachBox OutlineReach() const override;
     ReachBox TextReach(const TextBounds& text) const override;
-    ReachBox RoughReach(bool counted) const override;
+    ReachBox RoughReachAt(bool counted, double zoom) const override;
 
 private:
     // The rectangle the title is drawn in: its text as measured at the rectangle's width of before, and a

@@ -17,6 +17,7 @@
 #include "shapes/Shape.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -275,7 +276,16 @@ void ModelSnapshot::Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes,
                 to->AddArrow(arrow);
             if (from)
                 from->AddArrow(arrow);
+            // A path worked out anew that lies elsewhere gives the arrow a new number: what the canvas keeps
+            // of where its elements lie follows the numbers.
+            const wxRect rect = arrow->m_rect;
+            const wxPoint tail = arrow->m_tailPt, head = arrow->m_headPt;
+            const std::array<wxPoint, 4> route{arrow->m_routePts[0], arrow->m_routePts[1],
+                                               arrow->m_routePts[2], arrow->m_routePts[3]};
             arrow->UpdatePath();
+            if (rect != arrow->m_rect || tail != arrow->m_tailPt || head != arrow->m_headPt ||
+                !std::equal(route.begin(), route.end(), arrow->m_routePts))
+                arrow->Revise();
             arrows.push_back(arrow);
             origin(arrow, false);
         });
