@@ -13,6 +13,7 @@
 #include "canvas/VelunarCanvas.h"
 #include "support/ModelFixtures.h"
 
+#include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
@@ -29,6 +30,16 @@ inline void SendMouse(VelunarCanvas* canvas, wxEventType type, const wxPoint& at
     event.SetEventObject(canvas);
     event.SetPosition(at);
     event.SetLeftDown(leftDown);
+    canvas->GetEventHandler()->ProcessEvent(event);
+}
+
+// A key press handled by the canvas, with Ctrl held or not.
+inline void SendKey(VelunarCanvas* canvas, int keyCode, bool controlDown = false)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.SetEventObject(canvas);
+    event.m_keyCode = keyCode;
+    event.SetControlDown(controlDown);
     canvas->GetEventHandler()->ProcessEvent(event);
 }
 

@@ -5,6 +5,7 @@
 // the time from the input's first event until its picture is painted. The floor is a full paint of the same
 // view in the same run.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "canvas/InputState.h"
 
 #include <benchmark/benchmark.h>
@@ -26,11 +27,6 @@ constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
 constexpr int kRounds = 3;
 constexpr int kDragSteps = 10;
-
-double Ms(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
 
 // The window point of the middle of the free shape nearest `near` (window pixels), away from every cluster
 // (a release over a cluster may ask the user about packing it) and other than `other`.
@@ -114,15 +110,15 @@ void BM_Click(benchmark::State& state)
         {
             auto stretch = std::chrono::steady_clock::now();
             event();
-            answer.longest = std::max(answer.longest, Ms(stretch));
+            answer.longest = std::max(answer.longest, bench_timing::Milliseconds(stretch));
             const wxRegion area = canvas->TakeRepaintArea();
             if (area.IsEmpty())
                 continue;
             stretch = std::chrono::steady_clock::now();
             canvas->PaintWindow(dc, area);
-            answer.longest = std::max(answer.longest, Ms(stretch));
+            answer.longest = std::max(answer.longest, bench_timing::Milliseconds(stretch));
         }
-        answer.painted = std::max(answer.painted, Ms(start));
+        answer.painted = std::max(answer.painted, bench_timing::Milliseconds(start));
     };
     auto click = [&](const wxPoint& at) -> std::vector<std::function<void()>>
     {
@@ -138,7 +134,7 @@ void BM_Click(benchmark::State& state)
         {
             const auto full = std::chrono::steady_clock::now();
             canvas->PaintWindow(dc, wxRegion(wxRect(canvas->GetClientSize())));
-            floorMs = std::max(floorMs, Ms(full));
+            floorMs = std::max(floorMs, bench_timing::Milliseconds(full));
 
             replay(selectOne, click(first));
             replay(selectOther, click(second));

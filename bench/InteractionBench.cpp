@@ -6,6 +6,7 @@
 // counters give the slowest answer of each kind in milliseconds, its ratio to the floor, and the share of the
 // window the answers repainted.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "canvas/InputState.h"
 
 #include <benchmark/benchmark.h>
@@ -24,20 +25,6 @@ using bench_model::SendMouse;
 
 constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
-
-double Ms(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
-
-void SendCtrlA(VelunarCanvas* canvas)
-{
-    wxKeyEvent event(wxEVT_KEY_DOWN);
-    event.SetEventObject(canvas);
-    event.m_keyCode = 'A';
-    event.SetControlDown(true);
-    canvas->GetEventHandler()->ProcessEvent(event);
-}
 
 // The window point of the middle of the free shape nearest the middle of the view, away from every cluster
 // (a release over a cluster may ask the user about packing it).
@@ -106,7 +93,7 @@ void BM_Answer(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         handle();
         repaintedPixels += paintRefreshed();
-        slowest = std::max(slowest, Ms(start));
+        slowest = std::max(slowest, bench_timing::Milliseconds(start));
         ++answers;
     };
     for (auto _ : state)
@@ -136,7 +123,7 @@ void BM_Answer(benchmark::State& state)
             const auto pressed = std::chrono::steady_clock::now();
             for (int guard = 0; canvas->m_timer.IsRunning() && guard < 50; ++guard)
                 answer(zoomMs, [&] { canvas->OnTimer(tick); });
-            zoomPressMs = std::max(zoomPressMs, Ms(pressed));
+            zoomPressMs = std::max(zoomPressMs, bench_timing::Milliseconds(pressed));
             canvas->SetZoom(zoom);
             canvas->Scroll(start);
         }
@@ -147,7 +134,7 @@ void BM_Answer(benchmark::State& state)
         answer(releaseMs, [&] { SendMouse(canvas, wxEVT_LEFT_UP, on, false); });
         clickMs = std::max(pressMs, releaseMs);
 
-        answer(selectAllMs, [&] { SendCtrlA(canvas); });
+        answer(selectAllMs, [&] { bench_model::SendKey(canvas, 'A', true); });
         canvas->Select(nullptr);
         canvas->m_selection.clear();
         for (Shape* shape : canvas->m_shapes)

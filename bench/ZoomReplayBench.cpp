@@ -9,6 +9,7 @@
 // at a zoom it was just painted at, in the same run. Last, a small area at rest painted plainly and by the
 // window's paint, which also keeps the settled picture.
 #include "BenchModel.h"
+#include "BenchTiming.h"
 #include "canvas/InputState.h"
 
 #include <benchmark/benchmark.h>
@@ -29,19 +30,6 @@ constexpr int kHeight = 1000;
 constexpr double kLowestZoom = 0.05;
 constexpr int kMostSteps = 30;
 constexpr int kSmallPaints = 21;
-
-double Ms(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
-
-void PressKeypadMinus(VelunarCanvas* canvas)
-{
-    wxKeyEvent event(wxEVT_KEY_DOWN);
-    event.SetEventObject(canvas);
-    event.m_keyCode = WXK_NUMPAD_SUBTRACT;
-    canvas->GetEventHandler()->ProcessEvent(event);
-}
 
 struct Step
 {
@@ -81,7 +69,7 @@ void BM_ZoomReplay(benchmark::State& state)
         start();
         const auto floorStart = std::chrono::steady_clock::now();
         canvas->PaintWindow(dc, whole);
-        floorMs = Ms(floorStart);
+        floorMs = bench_timing::Milliseconds(floorStart);
 
         // Before: every press is painted whole before the next event.
         steps.clear();
@@ -89,10 +77,10 @@ void BM_ZoomReplay(benchmark::State& state)
         {
             Step step;
             const auto press = std::chrono::steady_clock::now();
-            PressKeypadMinus(canvas);
+            bench_model::SendKey(canvas, WXK_NUMPAD_SUBTRACT);
             canvas->TakeRepaintArea();
             canvas->PaintWindow(dc, whole);
-            step.blockingMs = Ms(press);
+            step.blockingMs = bench_timing::Milliseconds(press);
             step.zoom = canvas->m_zoom;
             steps.push_back(step);
         }
@@ -104,8 +92,8 @@ void BM_ZoomReplay(benchmark::State& state)
         {
             auto stretch = std::chrono::steady_clock::now();
             const auto press = stretch;
-            PressKeypadMinus(canvas);
-            step.pressMs = Ms(stretch);
+            bench_model::SendKey(canvas, WXK_NUMPAD_SUBTRACT);
+            step.pressMs = bench_timing::Milliseconds(stretch);
             bool more = true;
             while (true)
             {
@@ -114,16 +102,16 @@ void BM_ZoomReplay(benchmark::State& state)
                 {
                     stretch = std::chrono::steady_clock::now();
                     canvas->ShowPicture(dc, area);
-                    step.paintMs = std::max(step.paintMs, Ms(stretch));
+                    step.paintMs = std::max(step.paintMs, bench_timing::Milliseconds(stretch));
                 }
                 if (!more)
                     break;
                 stretch = std::chrono::steady_clock::now();
                 more = canvas->MakePictureSlice();
-                step.sliceMs = std::max(step.sliceMs, Ms(stretch));
+                step.sliceMs = std::max(step.sliceMs, bench_timing::Milliseconds(stretch));
                 ++step.slices;
             }
-            step.exactMs = Ms(press);
+            step.exactMs = bench_timing::Milliseconds(press);
             step.longestMs = std::max({step.pressMs, step.paintMs, step.sliceMs});
         }
         // At rest the window's paint keeps the settled picture besides painting: a small area painted the
@@ -133,10 +121,10 @@ void BM_ZoomReplay(benchmark::State& state)
         {
             auto paint = std::chrono::steady_clock::now();
             canvas->PaintWindow(dc, small);
-            plainSmall.push_back(Ms(paint));
+            plainSmall.push_back(bench_timing::Milliseconds(paint));
             paint = std::chrono::steady_clock::now();
             canvas->ShowPicture(dc, small);
-            shownSmall.push_back(Ms(paint));
+            shownSmall.push_back(bench_timing::Milliseconds(paint));
         }
     }
     InputState::Reset();
