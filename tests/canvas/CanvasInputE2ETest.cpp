@@ -15,6 +15,8 @@
 #include "dialogs/PropertyDlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
@@ -807,6 +809,41 @@ TEST_F(KeysAndUndoE2ETest, EveryActionIsOneStepToUndo)
         Pump(100);
         ASSERT_EQ(Seen(*m_canvas), after);
     }
+}
+
+// A drag made first thing after opening a model is one step to undo: the history then holds only the model as
+// it was opened.
+TEST_F(KeysAndUndoE2ETest, ADragRightAfterOpeningAModelIsUndoneByOnePress)
+{
+    const wxString dir = testing_support::MakeTempDir("opened");
+    const wxString path = dir + "/opened.vlm";
+    wxFile file(path, wxFile::write);
+    ASSERT_TRUE(file.IsOpened());
+    file.Write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<VelunarModel version="1.6.10" zoom="1.000000" scrollposV="0" scrollposH="0" solidColor="0" defaultClusterShape="2" lastnumber="1">
+  <Shape ObjName="RECTANGLE" style="0" x="200" y="150" width="180" height="135" text="opened" note="" penColor="" fillColor="cyan" textColor="black" penWidth="1" IsClustered="0" IsVisible="1" fileName="" URL="" fontsize="12" numberfontsize="12" number="1"/>
+</VelunarModel>
+)");
+    file.Close();
+
+    m_canvas = m_frame->OpenModelFile(path);
+    ASSERT_NE(m_canvas, nullptr);
+    ASSERT_TRUE(WaitFor([this] { return m_canvas->IsShownOnScreen(); }, 3000));
+    Pump(300);
+    ASSERT_NE(Find("opened"), nullptr);
+    const std::vector<std::string> opened = Seen(*m_canvas);
+
+    const wxPoint from = At("opened");
+    Drag(from, from + wxPoint(160, 90));
+    ASSERT_TRUE(WaitFor([&] { return Seen(*m_canvas) != opened; }, 3000)) << "the drag moved nothing";
+    Pump(150);
+    const std::vector<std::string> moved = Seen(*m_canvas);
+
+    Undo();
+    EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == opened; }, 3000)) << "one Ctrl+Z";
+    Redo();
+    EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == moved; }, 3000)) << "one Ctrl+Shift+Z";
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 // The same actions one after the other: the last ten are undone by ten presses, and redone by ten.
