@@ -221,6 +221,45 @@ std::shared_ptr<KeptLine> NewKeptLine(PangoContext* context, const PangoFontDesc
     return line;
 }
 
+// Lines shaped in the shaping context, kept by their font's description and their text: elements that show
+// the same text in the same font share one, so each is shaped once however many elements show it. A line is
+// shaped again by the text engine itself when the shaping context changes. Past a limit the shared lines
+// start again (the elements keep theirs) rather than grow without end.
+class SharedLines
+{
+public:
+    std::shared_ptr<KeptLine> Of(const wxFont& font, const PangoFontDescription* description,
+                                 const wxString& text)
+    {
+        if (text.length() > kMostSharedChars)
+            return NewKeptLine(g_shapingContext.get(), description, text);
+        if (!m_font.IsSameAs(font))
+        {
+            m_font = font;
+            m_description = font.GetNativeFontInfoDesc();
+        }
+        m_key = m_description;
+        m_key << wxUniChar(0x1F) << text;
+        return m_lines.Get(m_key, [&] { return NewKeptLine(g_shapingContext.get(), description, text); });
+    }
+
+    void Clear()
+    {
+        m_lines.Clear();
+        m_font = wxNullFont;
+        m_description.clear();
+    }
+
+private:
+    static constexpr std::size_t kMostSharedChars = 256;
+    TextKeyedCache<std::shared_ptr<KeptLine>> m_lines{10000};
+    wxFont m_font;
+    wxString m_description;
+    wxString m_key;
+};
+
+SharedLines g_sharedLines;
+
 // The kept line of text in dc's font, its layout made in the shaping context brought up to date with the
 // graphics context first, as the graphics context's own text drawing and measuring make theirs. Null when
 // it cannot.
@@ -246,7 +285,7 @@ KeptLine* ShapeLine(wxDC& dc, wxGraphicsContext& gc, const wxString& text, std::
     }
     g_shapingState = state;
     if (!shaped)
-        shaped = NewKeptLine(g_shapingContext.get(), info->description, text);
+        shaped = g_sharedLines.Of(font, info->description, text);
     return static_cast<KeptLine*>(shaped.get());
 }
 
@@ -467,6 +506,75 @@ bool SameFont(const TextDcKey& key, const wxFont& font)
 
 // Sizes beyond this are held there, so that the arithmetic placing lines stays within int.
 constexpr long long kMostLayoutExtent = 100000000;
+
+// Texts longer than this are measured again when met again rather than kept: a long text is met rarely and
+// would hold much memory.
+constexpr std::size_t kMostKeptExtentChars = 256;
+
+// Extents measured by TextLabel::Extent, kept by the DC's text state and the text: the same texts are met on
+// many elements, and wrapping a text measures its candidate lines again at every zoom. A text state (the
+// font's description, the DC's scales and kind and, with a graphics context, the context's scale and font
+// options) gets a number of its own when first met, and an extent is kept under that number and the text.
+// Past a limit the kept extents start again rather than grow without end.
+class KeptExtents
+{
+public:
+    template <typename Measure> wxSize Get(wxDC& dc, const wxString& text, const Measure& measure)
+    {
+        m_key.clear();
+        m_key << StateOf(dc) << wxUniChar(0x1F) << text;
+        return m_sizes.Get(m_key, measure);
+    }
+
+    void Clear()
+    {
+        m_sizes.Clear();
+        m_states.Clear();
+        m_dcKey = TextDcKey();
+        m_shaping = ShapingKey();
+    }
+
+private:
+    unsigned long StateOf(wxDC& dc)
+    {
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        const ShapingKey shaping = gc ? TextLabel::ReadShapingKey(*gc) : ShapingKey();
+        const bool sameShaping = shaping.valid ? shaping == m_shaping : !m_shaping.valid;
+        if (sameShaping && TextLabel::Matches(m_dcKey, dc))
+            return m_state;
+        TextLabel::Take(m_dcKey, dc);
+        m_shaping = shaping;
+        const wxFont& font = dc.GetFont();
+        wxString description = font.IsOk() ? font.GetNativeFontInfoDesc() : wxString("-");
+        description << wxUniChar(0x1F) << int(m_dcKey.underlined) << int(m_dcKey.strikethrough);
+        description << wxUniChar(0x1F) << wxString::FromCDouble(m_dcKey.userScaleX, 17) << ','
+                    << wxString::FromCDouble(m_dcKey.userScaleY, 17) << ','
+                    << wxString::FromCDouble(m_dcKey.logicalScaleX, 17) << ','
+                    << wxString::FromCDouble(m_dcKey.logicalScaleY, 17);
+        description << wxUniChar(0x1F) << (m_dcKey.dcType ? m_dcKey.dcType->name() : "");
+        if (shaping.valid)
+        {
+            description << wxUniChar(0x1F);
+            for (double value : shaping.matrix)
+                description << wxString::FromCDouble(value, 17) << ',';
+            description << shaping.options << ',' << shaping.surfaceOptions;
+        }
+        m_state = m_states.Get(description, [this] { return ++m_lastState; });
+        return m_state;
+    }
+
+    TextKeyedCache<wxSize> m_sizes{100000};
+    // Numbers are never given twice, so extents kept under a state forgotten with the states are never
+    // found again.
+    TextKeyedCache<unsigned long> m_states{1000};
+    unsigned long m_lastState = 0;
+    TextDcKey m_dcKey;
+    ShapingKey m_shaping;
+    unsigned long m_state = 0;
+    wxString m_key;
+};
+
+KeptExtents g_keptExtents;
 
 // Lays a long label out by its characters' advances, every line as high as the font's.
 void MeasureQuickly(LabelLayout& layout, wxDC& dc)
@@ -937,6 +1045,13 @@ TextLabel::Route TextLabel::RouteOf(wxDC& dc)
 
 wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
 {
+    if (ElementPaint::CachesEnabled() && text.length() <= kMostKeptExtentChars)
+        return g_keptExtents.Get(dc, text, [&dc, &text] { return MeasureExtent(dc, text); });
+    return MeasureExtent(dc, text);
+}
+
+wxSize TextLabel::MeasureExtent(wxDC& dc, const wxString& text)
+{
     if (TakesPieces(dc.GetFont(), text) && text.find('\n') == wxString::npos)
     {
         LineWidths widths(dc);
@@ -1061,6 +1176,8 @@ public:
     void OnExit() override
     {
         g_sharedFonts.Clear();
+        g_keptExtents.Clear();
+        g_sharedLines.Clear();
         g_shapingContext.reset();
         g_contextOptions.reset();
         g_surfaceOptions.reset();
@@ -1071,3 +1188,9 @@ private:
 };
 
 wxIMPLEMENT_DYNAMIC_CLASS(SharedFontsModule, wxModule);
+
+void TextLabel::ForgetExtents()
+{
+    g_keptExtents.Clear();
+    g_sharedLines.Clear();
+}
