@@ -358,15 +358,18 @@ TEST_F(PaintCache, SamePictureWithManyRepeatedTextsInSeveralFonts)
 {
     // Many elements showing a few texts again and again in several sizes, weights and faces, among texts of
     // their own: measured extents and shaped lines met on one element serve the others with the same text
-    // only where the font and the scale are the same too. Painted at several zooms, and again after fonts
-    // change in the elements' properties, each picture warm against one with nothing kept.
+    // only where the font and the scale are the same too. Each element's own kept layout is emptied before
+    // the cached paints, so that every element measures and shapes through what the others left; painted at
+    // several zooms, and again after fonts change in the elements' properties, against a paint with nothing
+    // kept.
     const wxString repeated[] = {"Idea", "a shared text that wraps over lines", "two words", "Idea\nbelow",
                                  "a shared"};
     const int sizes[] = {12, 9, 15, 12, 21};
     std::vector<Shape*> added;
     for (int i = 0; i < 60; ++i)
     {
-        const wxPoint centre(60 + (i % 10) * 85, 40 + (i / 10) * 110);
+        // Below the model of the fixture, side by side.
+        const wxPoint centre(100 + (i % 10) * 190, 1180 + (i / 10) * 140);
         Shape* shape = model_fixtures::MakeShapeOfKind(i, centre, m_canvas);
         const wxString text = i % 4 == 3 ? wxString::Format("own text %d of element", i) : repeated[i % 5];
         Add(shape, text, 0);
@@ -375,34 +378,39 @@ TEST_F(PaintCache, SamePictureWithManyRepeatedTextsInSeveralFonts)
             shape->m_font = wxFont(wxFontInfo(12).Bold());
         added.push_back(shape);
     }
-    const double zooms[] = {1.0, 0.5, 0.37, 1.0, 0.112, 1.6};
+    const auto expectSame = [this](const std::string& what)
+    {
+        ElementPaint::SetCachesEnabled(true);
+        m_canvas->m_paintCaches.Clear();
+        const wxImage cold = Paint();
+        const wxImage warm = Paint();
+        ElementPaint::SetCachesEnabled(false);
+        m_canvas->m_paintCaches.Clear();
+        const wxImage reference = Paint();
+        ElementPaint::SetCachesEnabled(true);
+        ExpectSame(reference, cold, what.c_str(), "elements' own caches emptied");
+        ExpectSame(reference, warm, what.c_str(), "warm paint");
+    };
+    // At these zooms the whole model is in view.
+    const double zooms[] = {0.34, 0.25, 0.3, 0.34, 0.112, 0.2};
     for (double zoom : zooms)
     {
         m_canvas->SetZoom(zoom);
-        ExpectSameBothWays(("zoom " + std::to_string(zoom)).c_str());
+        expectSame("zoom " + std::to_string(zoom));
     }
 
-    // The fonts change while the kept state of before stays: sizes, weight and face.
-    const auto expectSameWarm = [this](const char* what)
-    {
-        ElementPaint::SetCachesEnabled(true);
-        const wxImage warm = Paint();
-        ElementPaint::SetCachesEnabled(false);
-        const wxImage reference = Paint();
-        ElementPaint::SetCachesEnabled(true);
-        ExpectSame(reference, warm, what, "paint with the caches of before");
-    };
+    // The fonts change: sizes, weight and face.
     for (std::size_t k = 0; k < added.size(); k += 3)
         added[k]->m_fontSize = added[k]->m_fontSize == 12 ? 15 : 12;
     for (std::size_t k = 1; k < added.size(); k += 4)
         added[k]->m_font = wxFont(wxFontInfo(12).Bold());
     for (std::size_t k = 2; k < added.size(); k += 5)
         added[k]->m_font = wxFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN));
-    expectSameWarm("fonts changed");
-    m_canvas->SetZoom(0.83);
-    expectSameWarm("fonts changed, then the zoom");
-    m_canvas->SetZoom(1.0);
-    expectSameWarm("back at the first zoom");
+    expectSame("fonts changed");
+    m_canvas->SetZoom(0.27);
+    expectSame("fonts changed, then the zoom");
+    m_canvas->SetZoom(0.34);
+    expectSame("back at the first zoom");
 }
 
 // The canvas keeps the elements' paint caches; each element's goes when the element dies, however it dies,
