@@ -223,8 +223,8 @@ std::shared_ptr<KeptLine> NewKeptLine(PangoContext* context, const PangoFontDesc
 
 // Lines shaped in the shaping context, kept by their font's description and their text: elements that show
 // the same text in the same font share one, so each is shaped once however many elements show it. A line is
-// shaped again by the text engine itself when the shaping context changes. Past a limit the shared lines
-// start again (the elements keep theirs) rather than grow without end.
+// shaped again by the text engine itself when the shaping context changes. Past a limit the oldest shared
+// line goes for each new one (the elements keep theirs), one at a time so that no paint frees them all.
 class SharedLines
 {
 public:
@@ -252,7 +252,7 @@ public:
 
 private:
     static constexpr std::size_t kMostSharedChars = 256;
-    TextKeyedCache<std::shared_ptr<KeptLine>> m_lines{10000};
+    TextKeyedCache<std::shared_ptr<KeptLine>> m_lines{3000, true};
     wxFont m_font;
     wxString m_description;
     wxString m_key;
@@ -515,14 +515,18 @@ constexpr std::size_t kMostKeptExtentChars = 256;
 // many elements, and wrapping a text measures its candidate lines again at every zoom. A text state (the
 // font's description, the DC's scales and kind and, with a graphics context, the context's scale and font
 // options) gets a number of its own when first met, and an extent is kept under that number and the text.
-// Past a limit the kept extents start again rather than grow without end.
+// Past a limit the oldest kept extent goes for each new one.
 class KeptExtents
 {
 public:
     template <typename Measure> wxSize Get(wxDC& dc, const wxString& text, const Measure& measure)
     {
+        // The state's number in three characters of twelve bits each, none of them a surrogate or a null.
+        const unsigned long state = StateOf(dc);
         m_key.clear();
-        m_key << StateOf(dc) << wxUniChar(0x1F) << text;
+        for (int shift = 24; shift >= 0; shift -= 12)
+            m_key += wxUniChar(0x1000 + ((state >> shift) & 0xFFF));
+        m_key += text;
         return m_sizes.Get(m_key, measure);
     }
 
@@ -563,7 +567,7 @@ private:
         return m_state;
     }
 
-    TextKeyedCache<wxSize> m_sizes{100000};
+    TextKeyedCache<wxSize> m_sizes{30000, true};
     // Numbers are never given twice, so extents kept under a state forgotten with the states are never
     // found again.
     TextKeyedCache<unsigned long> m_states{1000};
