@@ -21,40 +21,14 @@
 namespace
 {
 
+using bench_model::FreeShapeNear;
 using bench_model::SendMouse;
+using bench_model::Titles;
 
 constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
 constexpr int kRounds = 3;
 constexpr int kDragSteps = 10;
-
-// The window point of the middle of the free shape nearest `near` (window pixels), away from every cluster
-// (a release over a cluster may ask the user about packing it) and other than `other`.
-wxPoint FreeShapeNear(VelunarCanvas* canvas, wxPoint near, const Shape* other)
-{
-    canvas->DeviceToLogical(near);
-    const Shape* best = nullptr;
-    long long bestDistance = 0;
-    for (const Shape* shape : canvas->m_shapes)
-    {
-        if (shape == other || shape->m_isClustered || shape->m_objName == "LINE" ||
-            shape->m_objName == "TITLE")
-            continue;
-        const wxPoint c = shape->GetCenter();
-        bool nearCluster = false;
-        for (const Cluster* cluster : canvas->m_clusters)
-            nearCluster = nearCluster || wxRect(cluster->m_rect).Inflate(300).Contains(c);
-        if (nearCluster)
-            continue;
-        const long long d =
-            (long long)(c.x - near.x) * (c.x - near.x) + (long long)(c.y - near.y) * (c.y - near.y);
-        if (!best || d < bestDistance)
-            best = shape, bestDistance = d;
-    }
-    wxPoint at = best ? best->GetCenter() : near;
-    canvas->LogicalToDevice(at);
-    return at;
-}
 
 // A window point near the middle of the view where no element lies.
 wxPoint EmptyPoint(VelunarCanvas* canvas)
@@ -91,11 +65,11 @@ void BM_Click(benchmark::State& state)
     const wxPoint mouse = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
     InputState::SetPositionReader([mouse] { return mouse; });
 
-    const wxPoint first = FreeShapeNear(canvas, wxPoint(kWidth / 2, kHeight / 2), nullptr);
+    const wxPoint first = FreeShapeNear(canvas, wxPoint(kWidth / 2, kHeight / 2), nullptr, Titles::LeftOut);
     wxPoint firstModel = first;
     canvas->DeviceToLogical(firstModel);
     const wxPoint second =
-        FreeShapeNear(canvas, wxPoint(kWidth / 3, kHeight / 3), canvas->HitTest(firstModel));
+        FreeShapeNear(canvas, wxPoint(kWidth / 3, kHeight / 3), canvas->HitTest(firstModel), Titles::LeftOut);
     const wxPoint empty = EmptyPoint(canvas);
 
     // One input: its events in turn, each followed by the paint the window would make of what it left to
