@@ -12,6 +12,7 @@
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
+#include "support/InputFixtures.h"
 #include "support/ModelFixtures.h"
 
 #include <wx/event.h>
@@ -24,15 +25,7 @@
 namespace bench_model
 {
 
-// A left-button mouse event handled by the canvas as if the pointer were at `at`.
-inline void SendMouse(VelunarCanvas* canvas, wxEventType type, const wxPoint& at, bool leftDown)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(canvas);
-    event.SetPosition(at);
-    event.SetLeftDown(leftDown);
-    canvas->GetEventHandler()->ProcessEvent(event);
-}
+using testing_support::SendMouse;
 
 // A key press handled by the canvas, with Ctrl held or not.
 inline void SendKey(VelunarCanvas* canvas, int keyCode, bool controlDown = false)
