@@ -19,6 +19,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/aui/auibook.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/graphics.h>
@@ -1477,7 +1478,8 @@ TEST_F(FarZoomTest, AModelSavedAtTheLargestZoomOpensIntoAWholeWindow)
 {
     // Saved from a page of its own at the largest zoom, then opened in a window not yet drawn, as the
     // command line opens it.
-    const wxString path = testing_support::MakeTempDir("far") + "/far.vlm";
+    const wxString dir = testing_support::MakeTempDir("far");
+    const wxString path = dir + "/far.vlm";
     {
         auto* window = new wxFrame(nullptr, wxID_ANY, "scratch");
         auto* scratch = new VelunarCanvas(window);
@@ -1509,6 +1511,7 @@ TEST_F(FarZoomTest, AModelSavedAtTheLargestZoomOpensIntoAWholeWindow)
     EXPECT_GT(DarkPixels(tabStrip), 20);
     const wxImage page = OnScreen(*canvas);
     EXPECT_GT(Colours(page), 2);
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 } // namespace
