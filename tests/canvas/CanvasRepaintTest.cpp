@@ -352,13 +352,17 @@ TEST_F(CanvasRepaint, EveryGestureStepLeavesThePictureOfAFullRepaint)
             {
                 at += c.step;
                 wxPoint last;
-                Check("motion",
-                      [&]
-                      {
-                          SendMouse(m_canvas, wxEVT_MOTION, at, true, c.shift);
-                          last = m_canvas->m_lastPoint;
-                      });
+                const double share = Check("motion",
+                                           [&]
+                                           {
+                                               SendMouse(m_canvas, wxEVT_MOTION, at, true, c.shift);
+                                               last = m_canvas->m_lastPoint;
+                                           });
                 EXPECT_EQ(m_canvas->m_lastPoint, last) << "painting moved the gesture's last point";
+                if (c.tool != ID_PANNING)
+                {
+                    EXPECT_LT(share, 0.1) << "a motion repaints far more than the band or line it moved";
+                }
             }
             switch (ending)
             {
@@ -388,6 +392,38 @@ TEST_F(CanvasRepaint, EveryGestureStepLeavesThePictureOfAFullRepaint)
             // The pointer moving on afterwards leaves nothing of the gesture drawn.
             Check("hover", [&] { SendMouse(m_canvas, wxEVT_MOTION, at + c.step, false); });
             DropAddedElements(shapes, arrows);
+        }
+    }
+}
+
+// With any tool, the pointer moving over shapes, arrows, a line, a cluster and the empty canvas without a
+// button changes nothing drawn: nothing is repainted, and the picture stays that of a full repaint.
+TEST_F(CanvasRepaint, HoveringRepaintsNothing)
+{
+    const int tools[] = {ID_SELECTION,   ID_CIRCLE,      ID_RECTANGLE,     ID_HEXAGON,     ID_FLATHEXAGON,
+                         ID_ROUNDEDRECT, ID_TITLE,       ID_DELETE,        ID_PANNING,     ID_LINK,
+                         ID_BREAKLINK,   ID_ADDNOTE,     ID_ERASENOTE,     ID_SHAPECOLOUR, ID_TEXTCOLOUR,
+                         ID_STAIRSARROW, ID_CURVEDARROW, ID_STRAIGHTARROW, ID_LINE,        ID_UNCLUSTER};
+    const wxPoint over[] = {m_made[1]->GetCenter(),
+                            m_made[8]->GetCenter(),
+                            (m_line->m_start + m_line->m_end) / 2,
+                            m_clusters[0]->m_rect.GetTopLeft() + wxPoint(8, 8),
+                            wxPoint(5, 5),
+                            m_made[0]->GetCenter() + wxPoint(0, 90)};
+    for (const double zoom : {1.0, 0.45})
+    {
+        m_canvas->SetZoom(zoom);
+        for (const int tool : tools)
+        {
+            SCOPED_TRACE(testing::Message() << "tool " << tool << " at zoom " << zoom);
+            m_canvas->m_tool = tool;
+            ShowWhole();
+            for (const wxPoint& at : over)
+            {
+                const double share =
+                    Check("hover", [&] { SendMouse(m_canvas, wxEVT_MOTION, WindowPoint(at), false); });
+                EXPECT_EQ(share, 0.0) << "a hover repaints";
+            }
         }
     }
 }
