@@ -57,6 +57,9 @@ public:
     void ElementRevised(const Shape& element) const override;
     void ElementGone(const Shape* element) const override;
     void BringToFront(Shape* shape);
+    // Brings each element of the order to the front as BringToFront would, one after the other, in one pass
+    // over the lists.
+    void BringAllToFront(const ShapeList& order);
     void SelectInRect(const wxRect& rect);
     void RemoveArrow(Arrow* arrow);
     wxPoint FindFreePlace(const wxRect& rect, const Shape* leaveOut);
