@@ -123,6 +123,9 @@ void BM_Startup(benchmark::State& state)
         program.push_back(ModelFile());
     const std::vector<std::string> floor = {STARTUP_FLOOR_BINARY};
 
+    // Made here, before any fork: made first in a started child, every start would get a new home of its own
+    // (and leave it behind), never one that earlier starts have used.
+    ScratchHome();
     // The first start of each pays for a cold file cache; it is not counted.
     if (TimeToFirstPaint(floor) < 0 || TimeToFirstPaint(program) < 0)
     {

@@ -103,7 +103,8 @@ bool VelunarApp::OnCmdLineParsed(wxCmdLineParser& parser)
 
 void VelunarApp::StartWithoutFile()
 {
-    m_frame = new VelunarFrame(nullptr, wxID_ANY);
+    // The pages of the ribbon not shown at first are filled once the window is on screen.
+    m_frame = new VelunarFrame(nullptr, wxID_ANY, VelunarFrame::RibbonPages::HiddenOnesLater);
     CenterFrameOnDisplay(m_frame);
     m_frame->Show();
     m_frame->Update();

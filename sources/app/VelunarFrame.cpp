@@ -17,6 +17,8 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 const long ID_STATUSBAR = wxNewId();
@@ -32,7 +34,7 @@ const wxSize kFrameAllowance(16, 64);
 
 } // namespace
 
-VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
+VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id, RibbonPages pages)
     : m_shapeFillColor(*wxCYAN), m_clusterFillColor(89, 226, 133), m_textColor(*wxBLACK),
       m_lineColor(*wxBLACK)
 {
@@ -69,7 +71,7 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
     // Without its ribbon or status bar the frame stays empty: no menus, notebook or page. Every handler bound
     // above copes with the null pointers this leaves.
     // BuildRibbon realizes the ribbon itself; the status bar does not change its layout.
-    if (!BuildRibbon() || !BuildStatusBar())
+    if (!BuildRibbon(pages) || !BuildStatusBar())
         return;
     BuildMenuBar();
 
@@ -93,7 +95,6 @@ VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id)
 
     m_activeCanvas = canvas;
     m_notebook->SetSelection(0);
-    PressRibbonButton(m_iconsBar, ID_SHOWICONS, true);
     canvas->SetTool(ID_SELECTION);
 }
 
@@ -120,8 +121,7 @@ void VelunarFrame::FitToDisplay()
     // panels when it is narrower than they are.
     if (m_notebook)
         m_notebook->SetMinSize(kSmallestPage);
-    if (m_ribbon)
-        m_ribbon->SetMinSize(wxSize(0, m_ribbon->GetBestSize().y));
+    KeepRibbonNarrowable();
     SetMinClientSize(m_sizer->GetMinSize());
 
     // The first size is the fitted one, but no larger than the work area of the window's display (the primary
@@ -131,6 +131,23 @@ void VelunarFrame::FitToDisplay()
     wxSize size = ClientToWindowSize(fittedClient);
     size.DecTo(area.GetSize() - kFrameAllowance);
     SetClientSize(WindowToClientSize(size));
+}
+
+bool VelunarFrame::Show(bool show)
+{
+    const bool changed = wxFrame::Show(show);
+    // A client size set before the window is first shown is held by the toolkit as a size request on the
+    // client area until an idle pass after the first picture; dropping it then lays the window out and paints
+    // it whole a second time. Once shown, the window has taken its size: dropped now, it is laid out once.
+    if (changed && show && m_wxwindow)
+        gtk_widget_set_size_request(m_wxwindow, -1, -1);
+    return changed;
+}
+
+void VelunarFrame::KeepRibbonNarrowable()
+{
+    if (m_ribbon)
+        m_ribbon->SetMinSize(wxSize(0, m_ribbon->GetBestSize().y));
 }
 
 wxBitmapBundle VelunarFrame::PagePicture()

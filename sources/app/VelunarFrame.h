@@ -25,6 +25,7 @@ class wxRibbonBar;
 class wxRibbonBarEvent;
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
+class wxRibbonPage;
 class wxRibbonPanel;
 class wxStatusBar;
 class wxToggleButton;
@@ -35,8 +36,19 @@ extern const long ID_STATUSBAR;
 class VelunarFrame : public wxFrame, public CanvasHost
 {
 public:
-    VelunarFrame(wxWindow* parent, wxWindowID id);
+    // When the ribbon's pages after the first are filled.
+    enum class RibbonPages
+    {
+        AllAtOnce,
+        // At first only their tabs: their panels are built once the window has first been painted, or when
+        // one of them is chosen before that, so that the window shows sooner.
+        HiddenOnesLater,
+    };
+
+    VelunarFrame(wxWindow* parent, wxWindowID id, RibbonPages pages = RibbonPages::AllAtOnce);
     ~VelunarFrame() override;
+
+    bool Show(bool show = true) override;
 
     bool BuildStatusBar();
     void OnSize(wxSizeEvent& event);
@@ -112,7 +124,13 @@ public:
     bool IsRibbonButtonPressed(const wxRibbonButtonBar* bar, int id) const;
 
     // The ribbon (VelunarFrameRibbon.cpp).
-    bool BuildRibbon();
+    bool BuildRibbon(RibbonPages pages);
+    void BuildModelPage(wxRibbonPage* page);
+    void BuildDisplayPage(wxRibbonPage* page);
+    // Fills the pages left empty by RibbonPages::HiddenOnesLater; does nothing once they are filled.
+    void BuildHiddenRibbonPages();
+    // The ribbon asks for its full height but no width: it scrolls its panels when narrower than they are.
+    void KeepRibbonNarrowable();
     void OnRibbonHelp(wxRibbonBarEvent& event);
     void OnClusterDropdown(wxRibbonButtonBarEvent& event);
     void OnPictureDropdown(wxRibbonButtonBarEvent& event);
@@ -178,6 +196,9 @@ public:
     wxRibbonButtonBar* m_printBar = nullptr;
     wxRibbonButtonBar* m_magnetBar = nullptr;
     wxRibbonPanel* m_alignmentPanel = nullptr;
+    // Pages whose panels are still to be built (RibbonPages::HiddenOnesLater).
+    wxRibbonPage* m_pendingModelPage = nullptr;
+    wxRibbonPage* m_pendingDisplayPage = nullptr;
     wxToggleButton* m_shapeColourButton = nullptr;
     wxToggleButton* m_textColourButton = nullptr;
     wxRadioButton* m_gradientRadio = nullptr;

@@ -1,6 +1,7 @@
 #include "app/VelunarFrame.h"
 
 #include "commands/CommandIds.h"
+#include "app/FirstPaint.h"
 #include "app/RibbonBitmap.h"
 #include "canvas/VelunarCanvas.h"
 #include "pictures/RibbonPictures.h"
@@ -42,6 +43,9 @@ struct RibbonButton
     wxRibbonButtonKind kind;
     const char* help;
 };
+
+// How long the pages built after the window's first picture wait at most for it.
+constexpr int kLatestHiddenPagesMs = 1000;
 
 constexpr wxRibbonButtonKind kNormal = wxRIBBON_BUTTON_NORMAL;
 constexpr wxRibbonButtonKind kToggle = wxRIBBON_BUTTON_TOGGLE;
@@ -356,7 +360,7 @@ void BuildColoursPanel(VelunarFrame& frame, wxRibbonPanel* panel)
 
 } // namespace
 
-bool VelunarFrame::BuildRibbon()
+bool VelunarFrame::BuildRibbon(RibbonPages pages)
 {
     m_ribbon = new RibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRIBBON_BAR_DEFAULT_STYLE);
 
@@ -454,8 +458,42 @@ bool VelunarFrame::BuildRibbon()
     connectionSizer->AddSpacer(10);
     connectionPanel->SetSizer(connectionSizer);
 
-    // Page "Model".
+    // Bound after the frame's catch-all for ribbon clicks, so these are found first and keep the clicks.
+    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &VelunarFrame::OnToggleLinkIcons, this, ID_SHOWICONS);
+    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &VelunarFrame::OnToggleNumbers, this, ID_SHOWNUMBERS);
+
     wxRibbonPage* modelPage = NewPage(m_ribbon, "Model");
+    wxRibbonPage* displayPage = NewPage(m_ribbon, "Display");
+    if (pages == RibbonPages::HiddenOnesLater)
+    {
+        m_pendingModelPage = modelPage;
+        m_pendingDisplayPage = displayPage;
+        // A tab chosen before then finds its page whole: the bar shows the page after this event.
+        m_ribbon->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING,
+                       [this](wxRibbonBarEvent& event)
+                       {
+                           BuildHiddenRibbonPages();
+                           event.Skip();
+                       });
+        first_paint::WhenPaintedOrAfter(this, kLatestHiddenPagesMs, [this] { BuildHiddenRibbonPages(); });
+    }
+    else
+    {
+        BuildModelPage(modelPage);
+        BuildDisplayPage(displayPage);
+    }
+
+    // Every toggle's look follows the recorded state, whichever bar it is on.
+    for (wxRibbonButtonBar* bar : {m_shapesBar, m_actionsBar})
+        bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &VelunarFrame::OnRibbonToggleClicked, this);
+
+    m_ribbon->Realize();
+    m_tool = ID_SELECTION;
+    return true;
+}
+
+void VelunarFrame::BuildModelPage(wxRibbonPage* modelPage)
+{
     m_newBar = NewBar(NewPanel(modelPage, "New"));
     AddEachValid(m_newBar, kNewButtons);
     m_openBar = NewBar(NewPanel(modelPage, "Open"));
@@ -470,13 +508,15 @@ bool VelunarFrame::BuildRibbon()
     AddEachValid(m_developBar, kDevelopButtons);
     m_iconsBar = NewBar(NewPanel(modelPage, "Link and Note Icons"));
     AddEachValid(m_iconsBar, kIconsButtons);
-    // Bound after the frame's catch-all for ribbon clicks, so these are found first and keep the clicks.
-    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &VelunarFrame::OnToggleLinkIcons, this, ID_SHOWICONS);
-    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &VelunarFrame::OnToggleNumbers, this, ID_SHOWNUMBERS);
     AddEachValid(NewBar(NewPanel(modelPage, "Parameters")), kParametersButtons);
+    for (wxRibbonButtonBar* bar : {m_magnetBar, m_iconsBar})
+        bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &VelunarFrame::OnRibbonToggleClicked, this);
+    // Link and note icons show on a new page until the user hides them.
+    PressRibbonButton(m_iconsBar, ID_SHOWICONS, true);
+}
 
-    // Page "Display".
-    wxRibbonPage* displayPage = NewPage(m_ribbon, "Display");
+void VelunarFrame::BuildDisplayPage(wxRibbonPage* displayPage)
+{
     m_zoomBar = NewBar(NewPanel(displayPage, "Zoom"));
     AddEachValid(m_zoomBar, kZoomButtons);
 
@@ -497,14 +537,32 @@ bool VelunarFrame::BuildRibbon()
         button->Bind(wxEVT_BUTTON, &VelunarFrame::HandleCommand, this);
     }
     m_alignmentPanel->SetSizer(alignmentGrid);
+}
 
-    // Every toggle's look follows the recorded state, whichever bar it is on.
-    for (wxRibbonButtonBar* bar : {m_shapesBar, m_actionsBar, m_magnetBar, m_iconsBar})
-        bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &VelunarFrame::OnRibbonToggleClicked, this);
-
+void VelunarFrame::BuildHiddenRibbonPages()
+{
+    if (!m_pendingModelPage && !m_pendingDisplayPage)
+        return;
+    std::vector<wxRibbonPage*> built;
+    if (m_pendingModelPage)
+    {
+        BuildModelPage(m_pendingModelPage);
+        built.push_back(m_pendingModelPage);
+        m_pendingModelPage = nullptr;
+    }
+    if (m_pendingDisplayPage)
+    {
+        BuildDisplayPage(m_pendingDisplayPage);
+        built.push_back(m_pendingDisplayPage);
+        m_pendingDisplayPage = nullptr;
+    }
     m_ribbon->Realize();
-    m_tool = ID_SELECTION;
-    return true;
+    // Realizing the bar makes its smallest width that of its widest page again.
+    KeepRibbonNarrowable();
+    // The buttons take their state at once, not on the first idle pass after the page is shown, which may
+    // come after its first picture.
+    for (wxRibbonPage* page : built)
+        page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
 void VelunarFrame::OnRibbonHelp(wxRibbonBarEvent&)

@@ -1190,4 +1190,132 @@ TEST_F(RibbonTest, TheRibbonStaysUnpaintedOverIdlePassesWhenNothingChanges)
     }
 }
 
+// A main window made as the program starts: the pages not shown at first get only their tabs, and are filled
+// after the window's first picture or when one is chosen before that.
+class HiddenRibbonPagesTest : public RibbonTest
+{
+protected:
+    void SetUp() override
+    {
+        testing_support::Log().Clear();
+        m_frame = new VelunarFrame(nullptr, wxID_ANY, VelunarFrame::RibbonPages::HiddenOnesLater);
+        ASSERT_NE(m_frame->m_ribbon, nullptr);
+        m_canvas = m_frame->GetCurrentCanvas();
+        ASSERT_NE(m_canvas, nullptr);
+    }
+
+    // Every page has the panels and buttons of the tables, and the named bars are those on the pages.
+    void ExpectWholePages()
+    {
+        wxRibbonBar* ribbon = m_frame->m_ribbon;
+        ASSERT_EQ(ribbon->GetPageCount(), 3u);
+        for (size_t page = 0; page < 3; ++page)
+        {
+            std::vector<wxString> labels;
+            for (wxRibbonPanel* panel : PanelsOf(ribbon->GetPage(page)))
+                labels.push_back(panel->GetLabel());
+            EXPECT_EQ(labels,
+                      std::vector<wxString>(kExpectedPanels[page].begin(), kExpectedPanels[page].end()));
+        }
+        for (const ExpectedBar& expected : kExpectedBars)
+        {
+            wxRibbonPanel* panel = Panel(expected.page, expected.panel);
+            ASSERT_NE(panel, nullptr) << expected.panel;
+            const std::vector<wxRibbonButtonBar*> bars = ChildrenOf<wxRibbonButtonBar>(panel);
+            ASSERT_EQ(bars.size(), 1u) << expected.panel;
+            std::vector<int> ids, expectedIds;
+            for (size_t n = 0; n < bars[0]->GetButtonCount(); ++n)
+                ids.push_back(bars[0]->GetItemId(bars[0]->GetItem(n)));
+            for (const ExpectedButton& button : expected.buttons)
+                expectedIds.push_back(button.id);
+            EXPECT_EQ(ids, expectedIds) << expected.panel;
+        }
+        EXPECT_EQ(ChildrenOf<wxRibbonButtonBar>(Panel(1, "Save")).at(0), m_frame->m_saveBar);
+        EXPECT_EQ(ChildrenOf<wxRibbonButtonBar>(Panel(1, "Link and Note Icons")).at(0), m_frame->m_iconsBar);
+        EXPECT_EQ(ChildrenOf<wxRibbonButtonBar>(Panel(2, "Zoom")).at(0), m_frame->m_zoomBar);
+        EXPECT_EQ(Panel(2, "Alignment"), m_frame->m_alignmentPanel);
+        EXPECT_EQ(ChildrenOf<wxButton>(m_frame->m_alignmentPanel).size(), 6u);
+    }
+
+    // What the ribbon does when its tab is clicked: asks whether the page may change, then shows it.
+    void ChooseTab(size_t page)
+    {
+        wxRibbonBar* ribbon = m_frame->m_ribbon;
+        wxRibbonBarEvent query(wxEVT_RIBBONBAR_PAGE_CHANGING, ribbon->GetId(), ribbon->GetPage(page));
+        query.SetEventObject(ribbon);
+        ribbon->ProcessWindowEvent(query);
+        ASSERT_TRUE(query.IsAllowed());
+        ribbon->SetActivePage(query.GetPage());
+    }
+};
+
+TEST_F(HiddenRibbonPagesTest, PagesAreFilledOnceTheWindowIsPaintedWithTheirButtonsState)
+{
+    // Only the tabs at first; the first page is whole.
+    EXPECT_EQ(m_frame->m_ribbon->GetPageCount(), 3u);
+    EXPECT_TRUE(PanelsOf(m_frame->m_ribbon->GetPage(1)).empty());
+    EXPECT_TRUE(PanelsOf(m_frame->m_ribbon->GetPage(2)).empty());
+    EXPECT_EQ(m_frame->m_saveBar, nullptr);
+    EXPECT_NE(m_frame->m_shapesBar, nullptr);
+
+    // An unmodified model with a shape and no cluster: nothing to save, nothing to collapse, but a picture
+    // to export; the magnet on.
+    AddShape(wxPoint(200, 200));
+    m_canvas->m_isModified = false;
+    m_canvas->m_snap = true;
+    ShowFrame();
+    ASSERT_TRUE(WaitFor([this] { return m_frame->m_saveBar != nullptr; }, 3000));
+    ExpectWholePages();
+
+    // The hidden page's buttons have their state before it is first shown.
+    EXPECT_FALSE(m_frame->IsRibbonButtonEnabled(m_frame->m_saveBar, ID_SAVE));
+    EXPECT_TRUE(m_frame->IsRibbonButtonEnabled(m_frame->m_saveBar, ID_SAVEASPICTURE));
+    EXPECT_FALSE(m_frame->IsRibbonButtonEnabled(m_frame->m_developBar, ID_COLLAPSE));
+    EXPECT_TRUE(m_frame->IsRibbonButtonPressed(m_frame->m_magnetBar, ID_SNAP));
+    EXPECT_TRUE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWICONS));
+    EXPECT_FALSE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWNUMBERS));
+
+    // Shown and drawn as recorded.
+    PaintAllPages();
+    m_frame->m_ribbon->SetActivePage(1);
+    Pump(100);
+    for (const auto& [bar, id] :
+         {std::pair{m_frame->m_saveBar, ID_SAVE}, std::pair{m_frame->m_magnetBar, ID_SNAP},
+          std::pair{m_frame->m_iconsBar, ID_SHOWICONS}})
+    {
+        const DrawnButton* drawn = DrawnAfterRepaint(bar, id);
+        ASSERT_NE(drawn, nullptr) << id;
+        EXPECT_EQ((drawn->state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED) == 0,
+                  m_frame->IsRibbonButtonEnabled(bar, id));
+        EXPECT_EQ((drawn->state & wxRIBBON_BUTTONBAR_BUTTON_TOGGLED) != 0,
+                  m_frame->IsRibbonButtonPressed(bar, id));
+    }
+
+    // Its buttons work: a real click on "Show numbers".
+    ClickButton(m_frame->m_iconsBar, ID_SHOWNUMBERS);
+    EXPECT_TRUE(WaitFor([this] { return m_canvas->m_showNumbers; }, 2000));
+    EXPECT_TRUE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWNUMBERS));
+}
+
+TEST_F(HiddenRibbonPagesTest, ATabChosenBeforeTheFirstPictureShowsItsWholePage)
+{
+    m_canvas->m_snap = true;
+    ChooseTab(2);
+    ExpectWholePages();
+    EXPECT_EQ(m_frame->m_ribbon->GetActivePage(), 2);
+    EXPECT_TRUE(m_frame->IsRibbonButtonPressed(m_frame->m_magnetBar, ID_SNAP));
+    EXPECT_TRUE(m_frame->IsRibbonButtonPressed(m_frame->m_iconsBar, ID_SHOWICONS));
+    // Built once: the first picture adds nothing more.
+    wxRibbonButtonBar* zoom = m_frame->m_zoomBar;
+    ShowFrame();
+    EXPECT_EQ(m_frame->m_zoomBar, zoom);
+    EXPECT_EQ(PanelsOf(m_frame->m_ribbon->GetPage(1)).size(), kExpectedPanels[1].size());
+    EXPECT_EQ(m_frame->m_ribbon->GetActivePage(), 2);
+
+    // A real click on "Zoom in" zooms the canvas in.
+    const double zoomBefore = m_canvas->m_zoom;
+    ClickButton(m_frame->m_zoomBar, ID_ZOOMIN);
+    EXPECT_TRUE(WaitFor([&] { return m_canvas->m_zoom > zoomBefore; }, 2000));
+}
+
 } // namespace
