@@ -6,6 +6,8 @@
 #include "shapes/Revision.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
+
 namespace undo
 {
 
@@ -26,12 +28,13 @@ void Stamp(Shape* element)
 } // namespace
 
 MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
-                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll)
+                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll,
+                         bool baseDistinct)
     : m_was(base ? *base : kNothing),
       m_baseRevisions(base && baseOrigins && baseRevisions && baseRevisions->size() == baseOrigins->size()
                           ? baseRevisions
                           : nullptr),
-      m_compareAll(compareAll), m_match(base ? baseOrigins : nullptr)
+      m_compareAll(compareAll), m_match(base ? baseOrigins : nullptr), m_baseDistinct(baseDistinct)
 {
 }
 
@@ -45,6 +48,13 @@ std::shared_ptr<const Moment> MomentTaker::Take(const std::vector<Shape*>& shape
     IndexArrowEnds();
     FindPreviousStates();
     CompareWithPrevious();
+    if (m_distinct)
+    {
+        std::sort(m_notInBase.begin(), m_notInBase.end());
+        m_distinct = std::adjacent_find(m_notInBase.begin(), m_notInBase.end()) == m_notInBase.end();
+    }
+    m_notInBase = {};
+    m_foundInBase = {};
     return Assemble(origins, revisions);
 }
 
@@ -133,6 +143,20 @@ std::size_t MomentTaker::Before(const Shape* element, std::size_t expected, std:
                                 std::size_t count)
 {
     const std::uint32_t found = m_match.Find(element, first + expected);
+    // With the moment before holding each element once, an element stands twice here when it is found at
+    // the same origin twice, or is new and listed twice.
+    if (m_distinct && !m_baseDistinct && found != PointerIndex::kNone)
+        m_distinct = false;
+    else if (m_distinct && found != PointerIndex::kNone)
+    {
+        if (m_foundInBase.empty())
+            m_foundInBase.resize(m_match.OriginCount(), false);
+        if (m_foundInBase[found])
+            m_distinct = false;
+        m_foundInBase[found] = true;
+    }
+    else if (m_distinct)
+        m_notInBase.push_back(element);
     if (found == PointerIndex::kNone || found < first || found >= first + count)
         return kNowhere;
     return found - first;
