@@ -80,7 +80,10 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
              [&listed](std::size_t first, std::size_t last)
              {
                  for (std::size_t i = first; i < last; ++i)
+                 {
                      listed[i].kind = KindOf(*listed[i].element);
+                     listed[i].revision = listed[i].element->m_revision;
+                 }
              });
 
     // An arrow found among the shapes is kept as an arrow: as a shape it would keep only its rectangle.
@@ -109,7 +112,11 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
     PointerIndex seen(arrowsToKeep.size());
     for (const Arrow* arrow : arrowsToKeep)
         if (seen.Insert(arrow, 0))
-            m_items.push_back({arrow, kArrow});
+        {
+            Item item{arrow, kArrow};
+            item.revision = arrow->m_revision;
+            m_items.push_back(item);
+        }
     m_ends.resize(m_items.size() - m_shapeCount - m_clusterCount);
 }
 
@@ -167,7 +174,7 @@ void MomentTaker::NoteIfUnchanged(Item& item, std::size_t baseIndex) const
     if (m_compareAll || !m_baseRevisions || !item.previous)
         return;
     const std::uint64_t recorded = (*m_baseRevisions)[baseIndex];
-    if (recorded != 0 && item.element->m_revision == recorded)
+    if (recorded != 0 && item.revision == recorded)
     {
         item.unchanged = true;
         item.verdict = kSame;
@@ -257,7 +264,7 @@ void MomentTaker::AssembleList(SliceList<StateRef>& list, const SliceList<StateR
         else
             add.Add(Fresh(item));
         origins.push_back(item.element);
-        revisions.push_back(item.element->m_revision);
+        revisions.push_back(item.revision);
     }
 }
 
@@ -299,7 +306,7 @@ void MomentTaker::AssembleArrows(SliceList<ArrowLink>& list, std::vector<const S
         else
             add.Add(ArrowLink{stateKept ? *item.previous : Fresh(item), from, to});
         origins.push_back(arrow);
-        revisions.push_back(arrow->m_revision);
+        revisions.push_back(item.revision);
     }
 }
 

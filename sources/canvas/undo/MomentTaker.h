@@ -53,6 +53,8 @@ private:
         Verdict verdict = kDiffers;
         // Its revision number is the one recorded with previous: no canvas operation changed it since.
         bool unchanged = false;
+        // Its revision number, read once: nothing moves it while the moment is taken.
+        std::uint64_t revision = 0;
     };
 
     // Where an arrow's ends stand in the element table, when they stand where they stood in the moment
