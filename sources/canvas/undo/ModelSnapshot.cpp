@@ -342,8 +342,9 @@ bool ModelSnapshot::RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& s
         else
             arrows[at - shapeCount - clusterCount] = static_cast<Arrow*>(element);
     };
-    auto sectionOf = [&](std::size_t at)
-    { return at < shapeCount ? 0 : at < shapeCount + clusterCount ? 1 : 2; };
+    auto sectionOf = [&](std::size_t at) {
+        return at < shapeCount ? 0 : at < shapeCount + clusterCount ? 1 : 2;
+    };
 
     // An element whose state moved to another differing place is taken over there, as the whole walk
     // takes it over; the rest of the differing places get elements built afresh.
@@ -457,7 +458,8 @@ bool ModelSnapshot::RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& s
     // The arrows wired again, in the order of the moment, as the whole walk wires them.
     std::vector<std::pair<std::uint32_t, Arrow*>> wired;
     for (std::size_t d = firstArrowDiffer; d < differ.size(); ++d)
-        wired.emplace_back(std::uint32_t(differ[d] - shapeCount - clusterCount), static_cast<Arrow*>(after[d]));
+        wired.emplace_back(std::uint32_t(differ[d] - shapeCount - clusterCount),
+                           static_cast<Arrow*>(after[d]));
     for (Arrow* arrow : rewire)
     {
         const std::uint32_t place = arrowPlace(arrow);

@@ -102,8 +102,9 @@ public:
 
 private:
     bool RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
-                        std::vector<Arrow*>& arrows, const ModelSnapshot& shown, std::vector<Shape*>& oldShapes,
-                        std::vector<Cluster*>& oldClusters, std::vector<Arrow*>& oldArrows);
+                        std::vector<Arrow*>& arrows, const ModelSnapshot& shown,
+                        std::vector<Shape*>& oldShapes, std::vector<Cluster*>& oldClusters,
+                        std::vector<Arrow*>& oldArrows);
     void Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                  std::vector<Arrow*>& arrows, undo::Takeover* takeover);
 

@@ -28,8 +28,7 @@ void Stamp(Shape* element)
 } // namespace
 
 MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
-                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll,
-                         bool baseDistinct)
+                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll, bool baseDistinct)
     : m_was(base ? *base : kNothing),
       m_baseRevisions(base && baseOrigins && baseRevisions && baseRevisions->size() == baseOrigins->size()
                           ? baseRevisions

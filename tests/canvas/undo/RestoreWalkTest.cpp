@@ -35,8 +35,9 @@ public:
     Seen Look(const std::string& step) const
     {
         VelunarCanvas& c = *m_canvas;
-        Seen seen{step, ModelSnapshot::Take(c.m_shapes, c.m_clusters, c.m_arrows, nullptr,
-                                            ModelSnapshot::Comparison::kWhole),
+        Seen seen{step,
+                  ModelSnapshot::Take(c.m_shapes, c.m_clusters, c.m_arrows, nullptr,
+                                      ModelSnapshot::Comparison::kWhole),
                   {}};
         std::vector<const Shape*> table(c.m_shapes.begin(), c.m_shapes.end());
         table.insert(table.end(), c.m_clusters.begin(), c.m_clusters.end());
@@ -80,8 +81,8 @@ public:
             // Undo and redo are picked as often as every other operation together, so that long chains
             // of them run.
             const bool back = Pick(2) == 0;
-            const Operation& operation = back ? kOperations[Pick(2) ? kUndo : kRedo]
-                                              : kOperations[std::size_t(Pick(int(kinds)))];
+            const Operation& operation =
+                back ? kOperations[Pick(2) ? kUndo : kRedo] : kOperations[std::size_t(Pick(int(kinds)))];
             operation.run(*this);
             if (Pick(2))
                 m_canvas->RenderView();
@@ -90,8 +91,8 @@ public:
             const ModelSnapshot marked = ModelSnapshot::Take(
                 c.m_shapes, c.m_clusters, c.m_arrows, &c.HistoryBase(),
                 c.ComparesAllNext() ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked);
-            const ModelSnapshot whole = ModelSnapshot::Take(c.m_shapes, c.m_clusters, c.m_arrows,
-                                                            &c.HistoryBase(), ModelSnapshot::Comparison::kWhole);
+            const ModelSnapshot whole = ModelSnapshot::Take(
+                c.m_shapes, c.m_clusters, c.m_arrows, &c.HistoryBase(), ModelSnapshot::Comparison::kWhole);
             EXPECT_TRUE(marked.SameStates(whole)) << "after " << seen.back().step;
             if (HasFailure())
                 break;
