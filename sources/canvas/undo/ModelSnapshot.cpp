@@ -488,8 +488,11 @@ bool ModelSnapshot::RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& s
             from->AddArrow(arrow);
             ends.push_back(from);
         }
-        RouteAgain(arrow);
     }
+    // Every path is worked out again, as the whole walk works it out: an end may have grown since its
+    // arrows were last routed.
+    for (Arrow* arrow : arrows)
+        RouteAgain(arrow);
     // Each end lists its arrows in the order of the moment.
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
@@ -499,8 +502,7 @@ bool ModelSnapshot::RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& s
                              [&arrowPlace](const Arrow* a, const Arrow* b)
                              { return arrowPlace(a) < arrowPlace(b); });
 
-    // The record for the next moment: the elements kept hold the states shown held of them; an arrow wired
-    // again is compared by the next moment, as its path was worked out again.
+    // The record for the next moment: the elements kept hold the states shown held of them.
     m_origins = shown.m_origins;
     m_revisions = shown.m_revisions;
     for (std::size_t d = 0; d < differ.size(); ++d)
@@ -511,8 +513,8 @@ bool ModelSnapshot::RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& s
         m_origins[differ[d]] = element;
         m_revisions[differ[d]] = element->m_revision;
     }
-    for (const auto& [place, arrow] : wired)
-        m_revisions[shapeCount + clusterCount + place] = 0;
+    // As the paths were worked out again, the next moment compares every arrow.
+    std::fill(m_revisions.begin() + std::ptrdiff_t(shapeCount + clusterCount), m_revisions.end(), 0);
     m_distinct = true;
     return true;
 }
