@@ -72,6 +72,15 @@ inline Shape* MakeShape(int kind, const wxPoint& centre, VelunarCanvas* canvas)
     return model_fixtures::MakeShapeOfKind(kind % 6, centre, canvas);
 }
 
+// The canvas's index takes every element, as idle time does after a model is opened: the benches time the
+// window at work on a model it has settled on.
+inline void TakeIntoIndex(VelunarCanvas* canvas)
+{
+    while (canvas->MakeIndexSlice())
+    {
+    }
+}
+
 // Fills the canvas with about `total` elements (shapes, lines, arrows and clusters together).
 inline void Build(VelunarCanvas* canvas, int total)
 {
@@ -122,6 +131,7 @@ inline void Build(VelunarCanvas* canvas, int total)
         cluster->m_rect = bounds.Inflate(15, 40);
         canvas->m_clusters.push_back(cluster);
     }
+    TakeIntoIndex(canvas);
 }
 
 // Sets the zoom and scrolls the view onto the middle of the model.

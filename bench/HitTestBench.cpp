@@ -38,6 +38,7 @@ void BM_HitTest(benchmark::State& state)
                                  (i / columns) * bench_model::kCellHeight + bench_model::kCellHeight / 2);
             canvas->m_shapes.push_back(bench_model::MakeShape(i % 5, centre, canvas));
         }
+        bench_model::TakeIntoIndex(canvas);
     }
 
     std::vector<wxRect> rects;

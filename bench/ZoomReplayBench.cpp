@@ -8,6 +8,11 @@
 // stretch and the time from the press until the exact picture is shown. The floor is a full paint of the view
 // at a zoom it was just painted at, in the same run. Last, a small area at rest painted plainly and by the
 // window's paint, which also keeps the settled picture.
+//
+// BM_OpenedModel: a model of 10,000 or 100,000 elements opened from its file, then a full paint of the view
+// (as a window's repaint of a part would make) and a hit test at the middle of the view (a click), timed
+// each, once with the spatial index taking the whole model at its first question, as it used to, and once
+// with it taken in slices between events; then the slices, timed each, until the index holds the model.
 #include "BenchModel.h"
 #include "BenchTiming.h"
 #include "canvas/InputState.h"
@@ -19,7 +24,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -160,7 +167,70 @@ void BM_ZoomReplay(benchmark::State& state)
     state.counters["ratio"] = floorMs > 0 ? worstLongest / floorMs : 0.0;
 }
 
+void BM_OpenedModel(benchmark::State& state)
+{
+    const int total = int(state.range(0));
+    const std::string folder = bench_timing::ScratchFolder("zoom");
+    const std::string file = folder + "/model.vlm";
+    {
+        bench_model::CanvasHost source;
+        bench_model::Build(source.canvas, total);
+        if (!source.canvas->SaveModel(wxString::FromUTF8(file)))
+            std::abort();
+    }
+    wxBitmap bitmap(kWidth, kHeight, 24);
+    for (auto _ : state)
+    {
+        for (const bool atOnce : {true, false})
+        {
+            bench_model::CanvasHost host;
+            VelunarCanvas* canvas = host.canvas;
+            host.frame->Show();
+            if (atOnce)
+                canvas->m_indexedAtOnce = std::numeric_limits<std::size_t>::max();
+            if (!canvas->LoadModel(wxString::FromUTF8(file), false))
+                std::abort();
+            wxMemoryDC dc(bitmap);
+            auto paint = std::chrono::steady_clock::now();
+            canvas->PaintWindow(dc, wxRegion(wxRect(canvas->GetClientSize())));
+            const double paintMs = bench_timing::Milliseconds(paint);
+            wxPoint middle(kWidth / 2, kHeight / 2);
+            canvas->DeviceToLogical(middle);
+            const auto click = std::chrono::steady_clock::now();
+            const Shape* hit = canvas->HitTest(middle);
+            const double clickMs = bench_timing::Milliseconds(click);
+            double longestSliceMs = 0, slicesMs = 0;
+            int slices = 0;
+            while (true)
+            {
+                const auto slice = std::chrono::steady_clock::now();
+                const bool more = canvas->MakeIndexSlice();
+                const double ms = bench_timing::Milliseconds(slice);
+                longestSliceMs = std::max(longestSliceMs, ms);
+                slicesMs += ms;
+                if (!more)
+                    break;
+                ++slices;
+            }
+            const auto indexedClick = std::chrono::steady_clock::now();
+            const bool same = canvas->HitTest(middle) == hit;
+            const double indexedClickMs = bench_timing::Milliseconds(indexedClick);
+            std::printf("%6d elements opened, index %s: first full paint %6.1f ms, click %5.2f ms; then %d "
+                        "index slices, longest %.1f ms, %.1f ms in all; click once indexed %.2f ms%s\n",
+                        total, atOnce ? "taken at once " : "taken in slices", paintMs, clickMs, slices,
+                        longestSliceMs, slicesMs, indexedClickMs, same ? "" : " (FOUND ANOTHER ELEMENT)");
+            state.counters[atOnce ? "at_once_paint_ms" : "sliced_paint_ms"] = paintMs;
+            state.counters[atOnce ? "at_once_click_ms" : "sliced_click_ms"] = clickMs;
+            if (!atOnce)
+                state.counters["longest_index_slice_ms"] = longestSliceMs;
+        }
+    }
+    unlink(file.c_str());
+    rmdir(folder.c_str());
+}
+
 } // namespace
 
 // Argument: about how many elements.
+BENCHMARK(BM_OpenedModel)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomReplay)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

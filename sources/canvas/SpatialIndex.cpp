@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -158,8 +159,71 @@ bool SpatialIndex::IsForeign(const Shape& element) const
     return !m_owner || element.Settings() != m_owner;
 }
 
+namespace
+{
+
+// The first `count` elements of a list, as UpdateSection reads a list.
+template <typename T> struct FirstOf
+{
+    const std::vector<T*>& list;
+    std::size_t count;
+
+    std::size_t size() const { return count; }
+    T* operator[](std::size_t i) const { return list[i]; }
+    auto begin() const { return list.begin(); }
+    auto end() const { return list.begin() + std::ptrdiff_t(count); }
+};
+
+} // namespace
+
 void SpatialIndex::Update(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                           const std::vector<Arrow*>& arrows, double zoom)
+{
+    UpdateLists(shapes, clusters, arrows, zoom, true);
+}
+
+bool SpatialIndex::UpdateSome(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                              const std::vector<Arrow*>& arrows, double zoom,
+                              std::chrono::steady_clock::time_point deadline, std::size_t part)
+{
+    part = std::max<std::size_t>(part, 1);
+    const std::size_t sizes[kSectionCount] = {shapes.size(), clusters.size(), arrows.size()};
+    while (true)
+    {
+        // The index holds a first part of each list, as long as the list it was given last.
+        std::size_t taken[kSectionCount];
+        for (Section section : {kShapes, kClusters, kArrows})
+            taken[section] = std::min(m_lists[section].size(), sizes[section]);
+        for (Section section : {kShapes, kClusters, kArrows})
+            if (taken[section] < sizes[section])
+            {
+                taken[section] = std::min(sizes[section], taken[section] + part);
+                break;
+            }
+        const bool whole = taken[kShapes] == sizes[kShapes] && taken[kClusters] == sizes[kClusters] &&
+                           taken[kArrows] == sizes[kArrows];
+        UpdateLists(FirstOf<Shape>{shapes, taken[kShapes]}, FirstOf<Cluster>{clusters, taken[kClusters]},
+                    FirstOf<Arrow>{arrows, taken[kArrows]}, zoom, whole);
+        if (whole)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+    }
+}
+
+std::size_t SpatialIndex::Behind(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                                 const std::vector<Arrow*>& arrows) const
+{
+    const std::size_t sizes[kSectionCount] = {shapes.size(), clusters.size(), arrows.size()};
+    std::size_t behind = 0;
+    for (Section section : {kShapes, kClusters, kArrows})
+        behind += sizes[section] - std::min(m_lists[section].size(), sizes[section]);
+    return behind;
+}
+
+template <typename Shapes, typename Clusters, typename Arrows>
+void SpatialIndex::UpdateLists(const Shapes& shapes, const Clusters& clusters, const Arrows& arrows,
+                               double zoom, bool whole)
 {
     if (!(zoom > 0.0) || !std::isfinite(zoom))
         zoom = 1.0;
@@ -176,14 +240,21 @@ void SpatialIndex::Update(const std::vector<Shape*>& shapes, const std::vector<C
     UpdateSection(kArrows, arrows);
     m_goneSinceUpdate = 0;
 
-    for (const Shape* element : m_marked)
+    // An element marked before the index took it is followed from when it is taken, until the next moment.
+    for (auto marked = m_marked.begin(); marked != m_marked.end();)
+    {
+        bool held = false;
         for (EntryMap& ids : m_ids)
         {
-            const auto it = ids.find(element);
+            const auto it = ids.find(*marked);
             if (it != ids.end())
+            {
                 Watch(it->second);
+                held = true;
+            }
         }
-    m_marked.clear();
+        marked = held || whole ? m_marked.erase(marked) : std::next(marked);
+    }
     if (!reboxAll)
         for (const Shape* element : m_moved)
             for (EntryMap& ids : m_ids)

@@ -18,6 +18,7 @@
 
 #include "shapes/ReachBox.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -73,12 +74,27 @@ public:
     void Update(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                 const std::vector<Arrow*>& arrows, double zoom);
 
+    // Brings the index part of the way up to the lists, for a model whose elements it has not taken yet (one
+    // just opened): each list's elements are taken in their order, `part` at a time, until a part ends past
+    // the deadline. Until the index holds the whole lists, a query finds only the elements taken so far.
+    // True when it holds them, as after Update.
+    bool UpdateSome(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                    const std::vector<Arrow*>& arrows, double zoom,
+                    std::chrono::steady_clock::time_point deadline, std::size_t part = kPart);
+
+    // How many listed elements the index has not taken yet: Update takes them all at once.
+    std::size_t Behind(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
+                       const std::vector<Arrow*>& arrows) const;
+
     // Every element whose box meets area (model coordinates, edges included), and perhaps others; at the
     // last Update's state of the lists.
     void Find(const ReachBox& area, Found& found);
 
     // The box the index keeps for an element, built the same way: for tests.
     static ReachBox BoxOf(const Shape& element, double zoom);
+
+    // The elements UpdateSome takes at a time: about a millisecond's boxing.
+    static constexpr std::size_t kPart = 512;
 
 private:
     struct Entry
@@ -98,6 +114,10 @@ private:
 
     using EntryMap = std::unordered_map<const Shape*, std::uint32_t>;
 
+    // Update with the first elements of each list (whole: all of them).
+    template <typename Shapes, typename Clusters, typename Arrows>
+    void UpdateLists(const Shapes& shapes, const Clusters& clusters, const Arrows& arrows, double zoom,
+                     bool whole);
     template <typename List> void UpdateSection(Section section, const List& list);
     // The order of the element at index of list; 0 before the first, kNoOrder past the last (with after),
     // kUnknownOrder for an element the index does not hold.

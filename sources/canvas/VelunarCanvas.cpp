@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <unordered_set>
 
@@ -253,7 +254,7 @@ Shape* VelunarCanvas::HitTest(const wxPoint& pt)
 {
     // Only the elements near the point, in the order of the lists.
     SpatialIndex::Found near;
-    UpdatedIndex().Find(ReachBox{pt.x, pt.y, pt.x, pt.y}, near);
+    FindNear(ReachBox{pt.x, pt.y, pt.x, pt.y}, near);
     for (Shape* shape : near.shapes)
     {
         if (!shape)
@@ -282,6 +283,29 @@ SpatialIndex& VelunarCanvas::UpdatedIndex()
 {
     m_spatialIndex.Update(m_shapes, m_clusters, m_arrows, m_zoom);
     return m_spatialIndex;
+}
+
+void VelunarCanvas::FindNear(const ReachBox& area, SpatialIndex::Found& found)
+{
+    if (ElementsNotIndexed() <= m_indexedAtOnce)
+    {
+        UpdatedIndex().Find(area, found);
+        return;
+    }
+    found.Clear();
+    found.shapes.assign(m_shapes.begin(), m_shapes.end());
+    found.clusters.assign(m_clusters.begin(), m_clusters.end());
+    found.arrows.assign(m_arrows.begin(), m_arrows.end());
+}
+
+bool VelunarCanvas::MakeIndexSlice()
+{
+    if (ElementsNotIndexed() == 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double, std::milli>(std::max(0.0, m_pictureSliceMs)));
+    return !m_spatialIndex.UpdateSome(m_shapes, m_clusters, m_arrows, m_zoom, deadline, m_indexPart);
 }
 
 void VelunarCanvas::ElementRevised(const Shape& element) const
@@ -325,7 +349,7 @@ void VelunarCanvas::SelectInRect(const wxRect& rect)
     };
     // Only the elements whose boxes meet the rectangle can lie inside it.
     SpatialIndex::Found near;
-    UpdatedIndex().Find(ReachBox::FromRect(rect), near);
+    FindNear(ReachBox::FromRect(rect), near);
     for (Shape* shape : near.shapes)
     {
         if (!shape)

@@ -54,6 +54,19 @@ public:
     // The index of where the elements lie, brought up to the lists and the zoom: what a hit test, a paint and
     // the rubber band look elements up in.
     SpatialIndex& UpdatedIndex();
+    // The elements that may meet area (model coordinates), in the order of the lists: the index's answer, or,
+    // while the index is still taking a model's elements (past m_indexedAtOnce of them), every listed
+    // element. The caller keeps its own exact test.
+    void FindNear(const ReachBox& area, SpatialIndex::Found& found);
+    // Takes more of the model's elements into the index, for m_pictureSliceMs; true while some remain.
+    bool MakeIndexSlice();
+    // Up to this many elements the index has not taken are taken at the next question; more (a model just
+    // opened) are taken a slice at a time between events.
+    std::size_t m_indexedAtOnce = 4096;
+    // The elements a slice takes between two looks at the clock.
+    std::size_t m_indexPart = SpatialIndex::kPart;
+    // How many listed elements the index has not taken yet.
+    std::size_t ElementsNotIndexed() const { return m_spatialIndex.Behind(m_shapes, m_clusters, m_arrows); }
     void ElementRevised(const Shape& element) const override;
     void ElementGone(const Shape* element) const override;
     void BringToFront(Shape* shape);

@@ -711,7 +711,15 @@ bool VelunarCanvas::MakePictureSlice()
 void VelunarCanvas::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    if (MakePictureSlice())
+    // The picture first, a slice each time; input meanwhile finds elements by a pass over the lists while
+    // the index has not taken them.
+    if (m_making.active)
+    {
+        MakePictureSlice();
+        event.RequestMore();
+        return;
+    }
+    if (MakeIndexSlice())
         event.RequestMore();
 }
 
@@ -730,7 +738,7 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
     // Only the elements whose boxes meet the area, in the order of the lists; each is still asked whether it
     // reaches the area.
     SpatialIndex::Found near;
-    UpdatedIndex().Find(area.bounds, near);
+    FindNear(area.bounds, near);
     if (m_shapesOnTop)
     {
         DrawList(near.clusters, dc, gc, &area);

@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -352,6 +353,47 @@ TEST_F(SlicedPicture, AModelJustOpenedShowsItsOutlinesAtOnceAndIsMadeInIdleTime)
         wxTheApp->ProcessIdle();
     Show();
     ExpectShownIsFull("first paint");
+}
+
+TEST_F(SlicedPicture, AModelJustOpenedAnswersClicksExactlyWhileIdleTimeIndexesIt)
+{
+    ShowSettled();
+    m_canvas->ClearModel();
+    BuildModel();
+    m_canvas->m_indexedAtOnce = 0;
+    m_canvas->m_indexPart = 4;
+    m_canvas->Refresh();
+    Show();
+    // Neither the window's paint nor a full paint takes the model into the index.
+    const wxImage painted = FullPicture();
+    ASSERT_GT(m_canvas->ElementsNotIndexed(), 0u);
+
+    // Centres, corners and points between elements, clicked before the index holds the model.
+    std::vector<wxPoint> points;
+    std::vector<Shape*> all(m_canvas->m_shapes.begin(), m_canvas->m_shapes.end());
+    all.insert(all.end(), m_canvas->m_clusters.begin(), m_canvas->m_clusters.end());
+    all.insert(all.end(), m_canvas->m_arrows.begin(), m_canvas->m_arrows.end());
+    for (const Shape* element : all)
+        for (const wxPoint& p : {element->GetCenter(), element->m_rect.GetTopLeft(),
+                                 element->m_rect.GetBottomRight() + wxPoint(3, 3)})
+            points.push_back(p);
+    std::vector<Shape*> before;
+    for (const wxPoint& p : points)
+        before.push_back(m_canvas->HitTest(p));
+    EXPECT_GT(m_canvas->ElementsNotIndexed(), 0u) << "clicks do not wait for the index either";
+    EXPECT_GT(std::count(before.begin(), before.end(), nullptr), 0) << "some points miss every element";
+    EXPECT_GT(std::count_if(before.begin(), before.end(), [](const Shape* hit) { return hit != nullptr; }),
+              30);
+
+    for (int round = 0;
+         round < 100000 && (m_canvas->IsPictureInMaking() || m_canvas->ElementsNotIndexed() > 0); ++round)
+        wxTheApp->ProcessIdle();
+    ASSERT_EQ(m_canvas->ElementsNotIndexed(), 0u);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(m_canvas->HitTest(points[i]), before[i]) << "at " << points[i].x << "," << points[i].y;
+    Show();
+    ExpectShownIsFull("indexed");
+    EXPECT_EQ(Differing(FullPicture(), painted), 0);
 }
 
 TEST_F(SlicedPicture, ExportAndPrintWhileTheSlicesRunAreExact)

@@ -94,7 +94,7 @@ public:
     {
         VelunarCanvas& c = *m_canvas;
         SpatialIndex::Found found;
-        c.UpdatedIndex().Find(area, found);
+        c.FindNear(area, found);
         const std::string where = " in " + std::to_string(area.left) + "," + std::to_string(area.top) +
                                   " to " + std::to_string(area.right) + "," + std::to_string(area.bottom);
         EXPECT_TRUE(InOrderWithin(ByPass(c.m_shapes, area), found.shapes)) << step << ": shapes" << where;
@@ -171,6 +171,80 @@ TEST_P(SpatialIndexTest, EveryOperationLeavesTheIndexAnsweringAsAPassOverTheList
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SpatialIndexTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+// A model's elements taken into the index a few at a time between operations, as idle time takes an opened
+// model's: until it holds them all, every question is answered by a pass over the lists; then by the index,
+// which must have followed every change made meanwhile, to the elements it had taken and to those it had not.
+class IndexTakenInSlicesTest : public SpatialIndexTest
+{
+public:
+    void SetUp() override
+    {
+        SpatialIndexTest::SetUp();
+        m_canvas->m_indexedAtOnce = 0;
+        m_canvas->m_pictureSliceMs = 0.0;
+        m_canvas->m_indexPart = 2;
+    }
+    void AfterMotion() override
+    {
+        if (Pick(2))
+            m_canvas->MakeIndexSlice();
+    }
+};
+
+TEST_P(IndexTakenInSlicesTest, QuestionsAreAnsweredAsByAPassOverTheListsWhileTheIndexIsTakingTheModel)
+{
+    const int kinds = int(sizeof kOperations / sizeof kOperations[0]);
+    ASSERT_GT(m_canvas->ElementsNotIndexed(), 2u);
+    int whole = 0;
+    for (int step = 0; step < 250; ++step)
+    {
+        const int pick = Pick(kinds + 1);
+        const Operation& operation = pick == kinds ? kZoom : kOperations[std::size_t(pick)];
+        operation.run(*this);
+        for (int slices = Pick(3); slices > 0; --slices)
+            m_canvas->MakeIndexSlice();
+        whole += m_canvas->ElementsNotIndexed() == 0;
+        ExpectIndexAgrees(std::to_string(step) + ": " + operation.name);
+        if (HasFailure())
+            return;
+        if (Pick(3) == 0)
+            m_canvas->SaveUndoState();
+    }
+    EXPECT_GT(whole, 10) << "the index came to hold the whole model now and then";
+}
+
+// A drag marks what it moves once, at the press, and then moves it at every motion: an element the index
+// takes between two motions is followed from there on.
+TEST_P(IndexTakenInSlicesTest, AnElementDraggedWhileTheIndexTakesItIsFoundWhereItIsDragged)
+{
+    VelunarCanvas& c = *m_canvas;
+    Shape* dragged = nullptr;
+    for (Shape* shape : c.m_shapes)
+        if (!IsLine(shape) && !IsArrow(shape) && c.HitTest(shape->GetCenter()) == shape)
+            dragged = shape;
+    ASSERT_NE(dragged, nullptr);
+    // Last in its list: the index takes it last.
+    c.m_shapes.erase(std::find(c.m_shapes.begin(), c.m_shapes.end(), dragged));
+    c.m_shapes.push_back(dragged);
+    const wxPoint from = dragged->GetCenter();
+    Mouse(wxEVT_LEFT_DOWN, from, true);
+    Mouse(wxEVT_MOTION, from + wxPoint(40, 30), true);
+    ASSERT_GT(c.ElementsNotIndexed(), 0u);
+    while (c.MakeIndexSlice())
+    {
+    }
+    for (int step = 1; step <= 3; ++step)
+    {
+        Mouse(wxEVT_MOTION, from + wxPoint(40 + 300 * step, 30 + 200 * step), true);
+        const wxPoint centre = dragged->GetCenter();
+        ASSERT_NE(centre, from);
+        ExpectAreaAgrees(ReachBox{centre.x, centre.y, centre.x, centre.y}, "motion " + std::to_string(step));
+    }
+    Mouse(wxEVT_LEFT_UP, dragged->GetCenter(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IndexTakenInSlicesTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 // An element made where one just died is another element: the index must not keep the dead one's place for
 // it, whichever order the lists come to hold the new ones in.
