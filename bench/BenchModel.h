@@ -6,11 +6,13 @@
 #include "shapes/Arrow.h"
 #include "shapes/Circle.h"
 #include "shapes/Cluster.h"
+#include "shapes/ElementClass.h"
 #include "shapes/Hex.h"
 #include "shapes/Line.h"
 #include "shapes/Shape.h"
 #include "shapes/Title.h"
 #include "canvas/VelunarCanvas.h"
+#include "support/InputFixtures.h"
 #include "support/ModelFixtures.h"
 
 #include <wx/event.h>
@@ -23,15 +25,7 @@
 namespace bench_model
 {
 
-// A left-button mouse event handled by the canvas as if the pointer were at `at`.
-inline void SendMouse(VelunarCanvas* canvas, wxEventType type, const wxPoint& at, bool leftDown)
-{
-    wxMouseEvent event(type);
-    event.SetEventObject(canvas);
-    event.SetPosition(at);
-    event.SetLeftDown(leftDown);
-    canvas->GetEventHandler()->ProcessEvent(event);
-}
+using testing_support::SendMouse;
 
 // A key press handled by the canvas, with Ctrl held or not.
 inline void SendKey(VelunarCanvas* canvas, int keyCode, bool controlDown = false)
@@ -108,7 +102,7 @@ inline void Build(VelunarCanvas* canvas, int total)
     const int styles[] = {ARROW_STRAIGHT, ARROW_STAIRS, ARROW_CURVE};
     for (int i = 0; i + 1 < shapes; i += 6)
     {
-        if (made[i]->m_objName == "LINE" || made[i + 1]->m_objName == "LINE")
+        if (IsLine(made[i]) || IsLine(made[i + 1]))
             continue;
         Arrow* arrow = new Arrow(made[i], made[i + 1], styles[(i / 6) % 3]);
         arrow->m_canvas = canvas;
@@ -123,7 +117,7 @@ inline void Build(VelunarCanvas* canvas, int total)
         wxRect bounds = made[i]->m_rect;
         for (int k = 0; k < 4; ++k)
         {
-            if (made[i + k]->m_objName == "LINE")
+            if (IsLine(made[i + k]))
                 continue;
             bounds.Union(made[i + k]->m_rect);
             cluster->AddShape(made[i + k]);
@@ -152,6 +146,43 @@ inline void ShowModel(CanvasHost& host, int total, double zoom)
     Build(host.canvas, total);
     host.canvas->m_tool = ID_SELECTION;
     ViewMiddle(host.canvas, zoom);
+}
+
+// Whether FreeShapeNear may answer with a title.
+enum class Titles
+{
+    Taken,
+    LeftOut
+};
+
+// The window point of the middle of the free shape nearest `near` (window pixels): no line and no member,
+// away from every cluster (a release over a cluster may ask the user about packing it) and other than
+// `other`.
+inline wxPoint FreeShapeNear(VelunarCanvas* canvas, wxPoint near, const Shape* other = nullptr,
+                             Titles titles = Titles::Taken)
+{
+    canvas->DeviceToLogical(near);
+    const Shape* best = nullptr;
+    long long bestDistance = 0;
+    for (const Shape* shape : canvas->m_shapes)
+    {
+        if (shape == other || shape->m_isClustered || IsLine(shape) ||
+            (titles == Titles::LeftOut && IsTitle(shape)))
+            continue;
+        const wxPoint c = shape->GetCenter();
+        bool nearCluster = false;
+        for (const Cluster* cluster : canvas->m_clusters)
+            nearCluster = nearCluster || wxRect(cluster->m_rect).Inflate(300).Contains(c);
+        if (nearCluster)
+            continue;
+        const long long d =
+            (long long)(c.x - near.x) * (c.x - near.x) + (long long)(c.y - near.y) * (c.y - near.y);
+        if (!best || d < bestDistance)
+            best = shape, bestDistance = d;
+    }
+    wxPoint at = best ? best->GetCenter() : near;
+    canvas->LogicalToDevice(at);
+    return at;
 }
 
 // Runs a zoom animation to its end without waiting for the timer.

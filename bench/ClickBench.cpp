@@ -1,9 +1,9 @@
 // How long the canvas keeps the user waiting on everyday input over a large model: three clicks (on a shape,
-// on another shape, on the empty canvas), a drag of a shape and Ctrl+Z after it, replayed on models of 10,000
-// and 100,000 elements through the canvas's own handlers. Each event handled and each paint of the area it
-// left to repaint is one stretch of the GUI thread; for every input the bench prints the longest stretch and
-// the time from the input's first event until its picture is painted. The floor is a full paint of the same
-// view in the same run.
+// on another shape, on the empty canvas), a drag of a shape, Ctrl+Z after it and a rubber band over about a
+// thousand elements, replayed on models of 10,000 and 100,000 elements through the canvas's own handlers.
+// Each event handled and each paint of the area it left to repaint is one stretch of the GUI thread; for
+// every input the bench prints the longest stretch and the time from the input's first event until its
+// picture is painted. The floor is a full paint of the same view in the same run.
 #include "BenchModel.h"
 #include "BenchTiming.h"
 #include "canvas/InputState.h"
@@ -21,40 +21,16 @@
 namespace
 {
 
+using bench_model::FreeShapeNear;
 using bench_model::SendMouse;
+using bench_model::Titles;
 
 constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
 constexpr int kRounds = 3;
 constexpr int kDragSteps = 10;
-
-// The window point of the middle of the free shape nearest `near` (window pixels), away from every cluster
-// (a release over a cluster may ask the user about packing it) and other than `other`.
-wxPoint FreeShapeNear(VelunarCanvas* canvas, wxPoint near, const Shape* other)
-{
-    canvas->DeviceToLogical(near);
-    const Shape* best = nullptr;
-    long long bestDistance = 0;
-    for (const Shape* shape : canvas->m_shapes)
-    {
-        if (shape == other || shape->m_isClustered || shape->m_objName == "LINE" ||
-            shape->m_objName == "TITLE")
-            continue;
-        const wxPoint c = shape->GetCenter();
-        bool nearCluster = false;
-        for (const Cluster* cluster : canvas->m_clusters)
-            nearCluster = nearCluster || wxRect(cluster->m_rect).Inflate(300).Contains(c);
-        if (nearCluster)
-            continue;
-        const long long d =
-            (long long)(c.x - near.x) * (c.x - near.x) + (long long)(c.y - near.y) * (c.y - near.y);
-        if (!best || d < bestDistance)
-            best = shape, bestDistance = d;
-    }
-    wxPoint at = best ? best->GetCenter() : near;
-    canvas->LogicalToDevice(at);
-    return at;
-}
+// The rubber band spans this many cells of the model's grid each way: about a thousand elements.
+constexpr int kBandCells = 34;
 
 // A window point near the middle of the view where no element lies.
 wxPoint EmptyPoint(VelunarCanvas* canvas)
@@ -91,11 +67,11 @@ void BM_Click(benchmark::State& state)
     const wxPoint mouse = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
     InputState::SetPositionReader([mouse] { return mouse; });
 
-    const wxPoint first = FreeShapeNear(canvas, wxPoint(kWidth / 2, kHeight / 2), nullptr);
+    const wxPoint first = FreeShapeNear(canvas, wxPoint(kWidth / 2, kHeight / 2), nullptr, Titles::LeftOut);
     wxPoint firstModel = first;
     canvas->DeviceToLogical(firstModel);
     const wxPoint second =
-        FreeShapeNear(canvas, wxPoint(kWidth / 3, kHeight / 3), canvas->HitTest(firstModel));
+        FreeShapeNear(canvas, wxPoint(kWidth / 3, kHeight / 3), canvas->HitTest(firstModel), Titles::LeftOut);
     const wxPoint empty = EmptyPoint(canvas);
 
     // One input: its events in turn, each followed by the paint the window would make of what it left to
@@ -127,7 +103,8 @@ void BM_Click(benchmark::State& state)
     };
 
     double floorMs = 0;
-    Answer selectOne, selectOther, clickEmpty, drag, undo;
+    Answer selectOne, selectOther, clickEmpty, drag, undo, band;
+    std::size_t banded = 0;
     for (auto _ : state)
     {
         for (int round = 0; round < kRounds; ++round)
@@ -152,6 +129,21 @@ void BM_Click(benchmark::State& state)
             replay(drag, dragEvents);
 
             replay(undo, {[=] { canvas->Undo(); }});
+
+            // A rubber band from the empty point over about a thousand elements, past the window's edge as
+            // with the capture held.
+            std::vector<std::function<void()>> bandEvents;
+            bandEvents.push_back([=] { SendMouse(canvas, wxEVT_LEFT_DOWN, empty, true); });
+            const wxPoint span(kBandCells * bench_model::kCellWidth, kBandCells * bench_model::kCellHeight);
+            for (int step = 1; step <= kDragSteps; ++step)
+            {
+                const wxPoint to = empty + wxPoint(span.x * step / kDragSteps, span.y * step / kDragSteps);
+                bandEvents.push_back([=] { SendMouse(canvas, wxEVT_MOTION, to, true); });
+            }
+            bandEvents.push_back([=] { SendMouse(canvas, wxEVT_LEFT_UP, empty + span, false); });
+            replay(band, bandEvents);
+            banded = canvas->m_selection.size();
+            canvas->Deselect(nullptr);
         }
     }
     InputState::Reset();
@@ -165,7 +157,8 @@ void BM_Click(benchmark::State& state)
                 {"select_other", selectOther},
                 {"click_empty", clickEmpty},
                 {"drag", drag},
-                {"undo", undo}};
+                {"undo", undo},
+                {"rubber_band", band}};
     state.counters["elements"] = total;
     state.counters["floor_ms"] = floorMs;
     double longest = 0;
@@ -178,6 +171,8 @@ void BM_Click(benchmark::State& state)
         std::printf("  %-12s longest stretch %7.1f ms (%.2fx the paint), painted after %7.1f ms\n", row.name,
                     row.answer.longest, floorMs > 0 ? row.answer.longest / floorMs : 0.0, row.answer.painted);
     }
+    std::printf("  the rubber band selected %zu elements\n", banded);
+    state.counters["banded"] = double(banded);
     state.counters["ratio"] = floorMs > 0 ? longest / floorMs : 0.0;
 }
 

@@ -41,7 +41,7 @@ void BM_Drag(benchmark::State& state)
     {
         if (joined == 10)
             break;
-        if (shape == hex || shape->m_isClustered || shape->m_objName == "LINE")
+        if (shape == hex || shape->m_isClustered || IsLine(shape))
             continue;
         Arrow* arrow = new Arrow(hex, shape, joined % 2 ? ARROW_STRAIGHT : ARROW_CURVE);
         arrow->m_canvas = canvas;

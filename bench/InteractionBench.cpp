@@ -26,34 +26,6 @@ using bench_model::SendMouse;
 constexpr int kWidth = 1400;
 constexpr int kHeight = 1000;
 
-// The window point of the middle of the free shape nearest the middle of the view, away from every cluster
-// (a release over a cluster may ask the user about packing it).
-wxPoint ShapeNearTheMiddle(VelunarCanvas* canvas)
-{
-    wxPoint middle(kWidth / 2, kHeight / 2);
-    canvas->DeviceToLogical(middle);
-    const Shape* best = nullptr;
-    long long bestDistance = 0;
-    for (const Shape* shape : canvas->m_shapes)
-    {
-        if (shape->m_isClustered || shape->m_objName == "LINE")
-            continue;
-        const wxPoint c = shape->GetCenter();
-        bool nearCluster = false;
-        for (const Cluster* cluster : canvas->m_clusters)
-            nearCluster = nearCluster || wxRect(cluster->m_rect).Inflate(300).Contains(c);
-        if (nearCluster)
-            continue;
-        const long long d =
-            (long long)(c.x - middle.x) * (c.x - middle.x) + (long long)(c.y - middle.y) * (c.y - middle.y);
-        if (!best || d < bestDistance)
-            best = shape, bestDistance = d;
-    }
-    wxPoint at = best ? best->GetCenter() : middle;
-    canvas->LogicalToDevice(at);
-    return at;
-}
-
 void BM_Answer(benchmark::State& state)
 {
     const int total = int(state.range(0));
@@ -129,7 +101,7 @@ void BM_Answer(benchmark::State& state)
         }
 
         // A click on a shape: press and release, the release storing an undo moment.
-        const wxPoint on = ShapeNearTheMiddle(canvas);
+        const wxPoint on = bench_model::FreeShapeNear(canvas, wxPoint(kWidth / 2, kHeight / 2));
         answer(pressMs, [&] { SendMouse(canvas, wxEVT_LEFT_DOWN, on, true); });
         answer(releaseMs, [&] { SendMouse(canvas, wxEVT_LEFT_UP, on, false); });
         clickMs = std::max(pressMs, releaseMs);

@@ -145,7 +145,7 @@ void BM_MomentAfterOneMove(benchmark::State& state)
     // A free shape no arrow follows, moved between moments.
     Shape* moved = nullptr;
     for (Shape* shape : canvas->m_shapes)
-        if (!shape->m_isClustered && shape->m_arrows.empty() && shape->m_objName != "LINE")
+        if (!shape->m_isClustered && shape->m_arrows.empty() && !IsLine(shape))
             moved = shape;
 
     std::vector<double> clone, moment, undo, redo;
@@ -187,7 +187,7 @@ void BM_MomentAfterOneMove(benchmark::State& state)
             canvas->Redo();
             redo.push_back(Seconds(start));
             for (Shape* shape : canvas->m_shapes)
-                if (!shape->m_isClustered && shape->m_arrows.empty() && shape->m_objName != "LINE")
+                if (!shape->m_isClustered && shape->m_arrows.empty() && !IsLine(shape))
                     moved = shape;
         }
         state.SetIterationTime(Median(moment));

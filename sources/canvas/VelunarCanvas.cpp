@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -34,6 +36,29 @@ template <typename T> void DropRepeats(std::vector<T*>& list)
     list.erase(
         std::remove_if(list.begin(), list.end(), [&seen](const T* p) { return !seen.insert(p).second; }),
         list.end());
+}
+
+// Moves the entries of the list that `rank` names to its end, ordered by their rank; the others keep their
+// order before them.
+template <typename T>
+void MoveRankedToEnd(std::vector<T*>& list, const std::unordered_map<const Shape*, std::size_t>& rank)
+{
+    if (rank.empty())
+        return;
+    std::vector<std::pair<std::size_t, T*>> moved;
+    auto kept = list.begin();
+    for (T* element : list)
+    {
+        const auto it = rank.find(element);
+        if (it == rank.end())
+            *kept++ = element;
+        else
+            moved.emplace_back(it->second, element);
+    }
+    std::stable_sort(moved.begin(), moved.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : moved)
+        *kept++ = entry.second;
 }
 
 // Overlap with a positive area, as wxRect::Intersects decides it, but computed in 64 bits so that far
@@ -336,6 +361,22 @@ void VelunarCanvas::BringToFront(Shape* shape)
     m_shapesOnTop = true;
 }
 
+void VelunarCanvas::BringAllToFront(const ShapeList& order)
+{
+    // Where an element comes last in the order decides where it ends, as with one call after another.
+    std::unordered_map<const Shape*, std::size_t> shapeRank, clusterRank;
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        const Shape* shape = order[i];
+        if (!shape || shape->m_isClustered)
+            continue;
+        (IsCluster(shape) ? clusterRank : shapeRank)[shape] = i;
+        m_shapesOnTop = !IsCluster(shape);
+    }
+    MoveRankedToEnd(m_shapes, shapeRank);
+    MoveRankedToEnd(m_clusters, clusterRank);
+}
+
 void VelunarCanvas::SelectInRect(const wxRect& rect)
 {
     // The caller has cleared the selected marks; only the list is emptied here.
@@ -367,9 +408,7 @@ void VelunarCanvas::SelectInRect(const wxRect& rect)
     }
     if (!m_selection.empty())
         m_shapesOnTop = true;
-    const ShapeList order = m_selection;
-    for (Shape* shape : order)
-        BringToFront(shape);
+    BringAllToFront(m_selection);
     Refresh();
 }
 

@@ -70,6 +70,9 @@ public:
     void ElementRevised(const Shape& element) const override;
     void ElementGone(const Shape* element) const override;
     void BringToFront(Shape* shape);
+    // Brings each element of the order to the front as BringToFront would, one after the other, in one pass
+    // over the lists.
+    void BringAllToFront(const ShapeList& order);
     void SelectInRect(const wxRect& rect);
     void RemoveArrow(Arrow* arrow);
     wxPoint FindFreePlace(const wxRect& rect, const Shape* leaveOut);
@@ -419,10 +422,10 @@ private:
     // Forgets every piece of the gesture's state. The capture is the caller's: while the toolkit reports its
     // loss it must not be released.
     void EndGesture();
-    // The steps of a motion with the capture or a drawing tool, by gesture; true when they asked for the
-    // repaint of what they changed.
-    bool MoveDraggedElements(const wxPoint& p);
-    bool GrowRubberBand(const wxPoint& p);
+    // The steps of a motion with the capture or a drawing tool, by gesture; each asks for the repaint of what
+    // it changed.
+    void MoveDraggedElements(const wxPoint& p);
+    void GrowRubberBand(const wxPoint& p);
     // The end a free line or connector drawn now would have: Shift holds a free line horizontal or vertical.
     wxPoint PreviewEnd(const wxPoint& p, bool shift) const;
     // The steps of a release, by gesture.

@@ -123,18 +123,27 @@ void RecolourSelection(VelunarCanvas& canvas, Shape* shape)
     canvas.Refresh();
 }
 
+// The dotted pen of the rubber band and of the preview line is 4 units wide about what it draws.
+constexpr int kPreviewPenReach = 4;
+
 // Asks for a repaint along the edges of the rubber band from start to end (model points), where its dotted
 // pen draws.
 void RefreshRubberBand(VelunarCanvas& canvas, const wxPoint& start, const wxPoint& end)
 {
-    // The pen is 4 units wide about each edge.
-    constexpr int kReach = 4;
     const int x = std::min(start.x, end.x), y = std::min(start.y, end.y);
     const int w = std::abs(end.x - start.x) + 1, h = std::abs(end.y - start.y) + 1;
     const wxRect edges[] = {wxRect(x, y, w, 0), wxRect(x, y + h, w, 0), wxRect(x, y, 0, h),
                             wxRect(x + w, y, 0, h)};
     for (wxRect edge : edges)
-        canvas.RefreshModelArea(edge.Inflate(kReach));
+        canvas.RefreshModelArea(edge.Inflate(kPreviewPenReach));
+}
+
+// Asks for a repaint of the box of the preview line from start to end (model points).
+void RefreshPreviewLine(VelunarCanvas& canvas, const wxPoint& start, const wxPoint& end)
+{
+    const wxRect box(wxPoint(std::min(start.x, end.x), std::min(start.y, end.y)),
+                     wxPoint(std::max(start.x, end.x), std::max(start.y, end.y)));
+    canvas.RefreshModelArea(wxRect(box).Inflate(kPreviewPenReach));
 }
 
 } // namespace
@@ -451,45 +460,47 @@ void VelunarCanvas::OnMouseMove(wxMouseEvent& event)
         ShowHover(p, event.GetPosition());
         return;
     }
-    // Moving elements changes the picture where they and their arrows were and where they go; a rubber band
-    // changes it along its old and new edges. Anything else drawn from the gesture (a preview line, a panned
-    // view) repaints the window.
-    bool refreshed = false;
+    // Each gesture repaints only what the motion changed in its picture: where moved elements and their
+    // arrows were and where they go, the old and new edges of a rubber band, the old and new preview line; a
+    // panned view repaints itself. Without a gesture nothing drawn follows the pointer.
     const bool leftDown = event.LeftIsDown();
+    const wxPoint end = PreviewEnd(p, event.ShiftDown());
     switch (m_gesture)
     {
     case Gesture::MoveDrag:
         if (leftDown)
-            refreshed = MoveDraggedElements(p);
+            MoveDraggedElements(p);
         break;
     case Gesture::FreeLine:
-        // The selection goes along with a free line as with a move; the preview line needs the window.
+        // The selection goes along with a free line as with a move.
         if (leftDown)
             MoveDraggedElements(p);
+        RefreshPreviewLine(*this, m_startPoint, m_lastPoint);
+        RefreshPreviewLine(*this, m_startPoint, end);
         break;
     case Gesture::Connector:
         // A connector being drawn moves nothing, not even a source that Alt or Shift selected.
         if (leftDown)
             m_dragOffset = p - m_lastPoint;
+        RefreshPreviewLine(*this, m_startPoint, m_lastPoint);
+        RefreshPreviewLine(*this, m_startPoint, end);
         break;
     case Gesture::Panning:
         if (leftDown)
             PanView(event.GetPosition());
         break;
     case Gesture::RubberBand:
-        refreshed = GrowRubberBand(p);
+        GrowRubberBand(p);
         break;
     case Gesture::None:
         break;
     }
     UpdateCursor();
-    m_lastPoint = PreviewEnd(p, event.ShiftDown());
-    if (!refreshed)
-        Refresh();
+    m_lastPoint = end;
     event.Skip();
 }
 
-bool VelunarCanvas::MoveDraggedElements(const wxPoint& p)
+void VelunarCanvas::MoveDraggedElements(const wxPoint& p)
 {
     m_dragOffset = p - m_lastPoint;
     if (m_dragMomentDue)
@@ -526,14 +537,12 @@ bool VelunarCanvas::MoveDraggedElements(const wxPoint& p)
     }
     m_isModified = true;
     RefreshElements(moving, true);
-    return true;
 }
 
-bool VelunarCanvas::GrowRubberBand(const wxPoint& p)
+void VelunarCanvas::GrowRubberBand(const wxPoint& p)
 {
     RefreshRubberBand(*this, m_startPoint, m_lastPoint);
     RefreshRubberBand(*this, m_startPoint, p);
-    return true;
 }
 
 wxPoint VelunarCanvas::PreviewEnd(const wxPoint& p, bool shift) const

@@ -36,6 +36,7 @@ namespace
 {
 
 using testing_support::Pump;
+using testing_support::SendMouse;
 using testing_support::SetAltDown;
 using testing_support::WaitFor;
 
@@ -99,20 +100,17 @@ public:
 
     // ---- Events, at window points (the view is unscrolled and unzoomed unless a test changes it)
 
-    void SendMouse(wxEventType type, const wxPoint& at, bool leftDown, bool shift = false)
+    void Press(const wxPoint& at, bool shift = false)
     {
-        wxMouseEvent event(type);
-        event.SetEventObject(m_canvas);
-        event.SetPosition(at);
-        event.SetLeftDown(leftDown);
-        event.SetShiftDown(shift);
-        m_canvas->GetEventHandler()->ProcessEvent(event);
+        SendMouse(m_canvas, wxEVT_LEFT_DOWN, at, true, shift);
     }
-    void Press(const wxPoint& at, bool shift = false) { SendMouse(wxEVT_LEFT_DOWN, at, true, shift); }
-    void Drag(const wxPoint& at, bool shift = false) { SendMouse(wxEVT_MOTION, at, true, shift); }
-    void Hover(const wxPoint& at) { SendMouse(wxEVT_MOTION, at, false); }
-    void Release(const wxPoint& at, bool shift = false) { SendMouse(wxEVT_LEFT_UP, at, false, shift); }
-    void Leave() { SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true); }
+    void Drag(const wxPoint& at, bool shift = false) { SendMouse(m_canvas, wxEVT_MOTION, at, true, shift); }
+    void Hover(const wxPoint& at) { SendMouse(m_canvas, wxEVT_MOTION, at, false); }
+    void Release(const wxPoint& at, bool shift = false)
+    {
+        SendMouse(m_canvas, wxEVT_LEFT_UP, at, false, shift);
+    }
+    void Leave() { SendMouse(m_canvas, wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true); }
 
     // A press, a drag in a few steps and a release.
     void DragFromTo(const wxPoint& from, const wxPoint& to, bool shift = false)
@@ -1324,7 +1322,7 @@ TEST_F(CanvasInputTest, RightPressEndsEditingAndOpensAMenu)
     ASSERT_EQ(m_canvas->m_editedShape, a);
     // Dismissed at once: the pop-up menu runs its own loop until then.
     m_canvas->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
-    SendMouse(wxEVT_RIGHT_DOWN, wxPoint(300, 300), false);
+    SendMouse(m_canvas, wxEVT_RIGHT_DOWN, wxPoint(300, 300), false);
     EXPECT_EQ(m_canvas->m_editedShape, nullptr);
     EXPECT_FALSE(m_canvas->m_isEditingText);
     EXPECT_EQ(a->m_text, "a");

@@ -8,6 +8,7 @@
 #include "shapes/Line.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
+#include "support/InputFixtures.h"
 #include "support/MainFrameFixture.h"
 #include "support/TestSupport.h"
 #include "shapes/Title.h"
@@ -18,6 +19,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/aui/auibook.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/graphics.h>
@@ -37,6 +39,7 @@ namespace
 {
 
 using testing_support::Pump;
+using testing_support::SendMouse;
 using testing_support::WaitFor;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -172,16 +175,6 @@ public:
         cluster->m_fillColor = fill;
         m_canvas->m_clusters.push_back(cluster);
         return cluster;
-    }
-
-    void SendMouse(wxEventType type, const wxPoint& at, bool leftDown, bool shift = false)
-    {
-        wxMouseEvent event(type);
-        event.SetEventObject(m_canvas);
-        event.SetPosition(at);
-        event.SetLeftDown(leftDown);
-        event.SetShiftDown(shift);
-        m_canvas->GetEventHandler()->ProcessEvent(event);
     }
 
     // Pretends the pointer stands at this window point of the canvas.
@@ -816,8 +809,8 @@ TEST_F(CanvasPaintTest, RubberBandIsABlueDottedFrameWhicheverWayItIsDrawn)
     m_canvas->SetTool(ID_SELECTION);
     for (const auto& [start, last] : corners)
     {
-        SendMouse(wxEVT_LEFT_DOWN, start, true);
-        SendMouse(wxEVT_MOTION, last, true);
+        SendMouse(m_canvas, wxEVT_LEFT_DOWN, start, true);
+        SendMouse(m_canvas, wxEVT_MOTION, last, true);
         const Picture picture = Paint(400, 300);
         const int onTop = picture.CountRow(60, 70, 230, *wxBLUE);
         EXPECT_GT(onTop, 20);
@@ -827,7 +820,7 @@ TEST_F(CanvasPaintTest, RubberBandIsABlueDottedFrameWhicheverWayItIsDrawn)
         EXPECT_GT(picture.CountColumn(250, 80, 140, *wxBLUE), 10);
         EXPECT_TRUE(picture.IsWhite(150, 110));
         EXPECT_TRUE(picture.IsWhite(150, 40));
-        SendMouse(wxEVT_LEFT_UP, last, false);
+        SendMouse(m_canvas, wxEVT_LEFT_UP, last, false);
         EXPECT_EQ(Paint(400, 300).CountRow(60, 70, 230, *wxBLUE), 0);
     }
 }
@@ -858,8 +851,8 @@ TEST_F(CanvasPaintTest, LinePreviewIsHeldHorizontalOrVerticalWithShift)
         // A connector starts on an element: a small one, clear of the probes.
         if (c.tool != ID_LINE && !m_canvas->HitTest(start))
             AddRect(wxRect(start - wxPoint(4, 4), wxSize(9, 9)), *wxWHITE);
-        SendMouse(wxEVT_LEFT_DOWN, start, true, c.shift);
-        SendMouse(wxEVT_MOTION, c.last, true, c.shift);
+        SendMouse(m_canvas, wxEVT_LEFT_DOWN, start, true, c.shift);
+        SendMouse(m_canvas, wxEVT_MOTION, c.last, true, c.shift);
         EXPECT_EQ(m_canvas->m_lastPoint, c.drawnEnd) << c.last.x << "," << c.last.y;
         // The keyboard says the opposite while painting: the picture follows the motion, and painting changes
         // nothing of the gesture.
@@ -879,7 +872,7 @@ TEST_F(CanvasPaintTest, LinePreviewIsHeldHorizontalOrVerticalWithShift)
             EXPECT_TRUE(picture.IsWhite(c.last.x, c.last.y));
         }
         // Leaving the window ends the gesture without drawing anything.
-        SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true);
+        SendMouse(m_canvas, wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true);
         InputState::Reset();
     }
     const wxPoint last = m_canvas->m_lastPoint;
@@ -1485,7 +1478,8 @@ TEST_F(FarZoomTest, AModelSavedAtTheLargestZoomOpensIntoAWholeWindow)
 {
     // Saved from a page of its own at the largest zoom, then opened in a window not yet drawn, as the
     // command line opens it.
-    const wxString path = testing_support::MakeTempDir("far") + "/far.vlm";
+    const wxString dir = testing_support::MakeTempDir("far");
+    const wxString path = dir + "/far.vlm";
     {
         auto* window = new wxFrame(nullptr, wxID_ANY, "scratch");
         auto* scratch = new VelunarCanvas(window);
@@ -1517,6 +1511,7 @@ TEST_F(FarZoomTest, AModelSavedAtTheLargestZoomOpensIntoAWholeWindow)
     EXPECT_GT(DarkPixels(tabStrip), 20);
     const wxImage page = OnScreen(*canvas);
     EXPECT_GT(Colours(page), 2);
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 } // namespace

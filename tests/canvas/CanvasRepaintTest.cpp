@@ -25,6 +25,7 @@
 namespace
 {
 
+using testing_support::SendMouse;
 using testing_support::SetAltDown;
 
 class CanvasRepaint : public testing_support::CanvasFixture
@@ -157,15 +158,6 @@ protected:
         return model;
     }
 
-    void SendMouse(wxEventType type, const wxPoint& at, bool leftDown, bool shift = false)
-    {
-        wxMouseEvent event(type);
-        event.SetEventObject(m_canvas);
-        event.SetPosition(at);
-        event.SetLeftDown(leftDown);
-        event.SetShiftDown(shift);
-        m_canvas->GetEventHandler()->ProcessEvent(event);
-    }
     void SendKey(int key, bool control)
     {
         wxKeyEvent event(wxEVT_KEY_DOWN);
@@ -177,15 +169,16 @@ protected:
     // Presses on the element, drags it by steps of `by` window pixels and releases, checking each event.
     void DragElement(const std::string& what, const wxPoint& from, const wxPoint& by, int steps)
     {
-        Check(what + " press", [&] { SendMouse(wxEVT_LEFT_DOWN, from, true); });
+        Check(what + " press", [&] { SendMouse(m_canvas, wxEVT_LEFT_DOWN, from, true); });
         wxPoint at = from;
         for (int step = 0; step < steps; ++step)
         {
             at += by;
-            const double share = Check(what + " motion", [&] { SendMouse(wxEVT_MOTION, at, true); });
+            const double share =
+                Check(what + " motion", [&] { SendMouse(m_canvas, wxEVT_MOTION, at, true); });
             EXPECT_LT(share, 0.5) << what << ": a drag motion repaints the window";
         }
-        Check(what + " release", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
+        Check(what + " release", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, at, false); });
     }
 
     // Deletes the shapes and arrows added after the first shapes and arrows of the lists.
@@ -230,9 +223,10 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
         const wxPoint b = WindowPoint(m_made[8]->GetCenter());
         for (const wxPoint& at : {a, b})
         {
-            const double press = Check("press on a shape", [&] { SendMouse(wxEVT_LEFT_DOWN, at, true); });
+            const double press =
+                Check("press on a shape", [&] { SendMouse(m_canvas, wxEVT_LEFT_DOWN, at, true); });
             EXPECT_LT(press, 0.5) << "a click repaints the window";
-            Check("release on a shape", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
+            Check("release on a shape", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, at, false); });
         }
 
         // Shapes with arrows, a line's end and a whole line, a cluster member and a cluster dragged about.
@@ -246,8 +240,10 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
 
         // Alt adds to the selection; the arrow keys move it.
         SetAltDown(true);
-        Check("alt press", [&] { SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[3]->GetCenter()), true); });
-        Check("alt release", [&] { SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[3]->GetCenter()), false); });
+        Check("alt press",
+              [&] { SendMouse(m_canvas, wxEVT_LEFT_DOWN, WindowPoint(m_made[3]->GetCenter()), true); });
+        Check("alt release",
+              [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, WindowPoint(m_made[3]->GetCenter()), false); });
         SetAltDown(false);
         Check("arrow key", [&] { SendKey(WXK_RIGHT, false); });
         Check("arrow key", [&] { SendKey(WXK_UP, false); });
@@ -255,23 +251,23 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
 
         // A press on the empty canvas deselects and starts a rubber band that grows, shrinks and selects.
         const wxPoint empty = WindowPoint(wxPoint(10, 10));
-        Check("press on the canvas", [&] { SendMouse(wxEVT_LEFT_DOWN, empty, true); });
+        Check("press on the canvas", [&] { SendMouse(m_canvas, wxEVT_LEFT_DOWN, empty, true); });
         for (const wxPoint& to : {wxPoint(300, 260), wxPoint(520, 420), wxPoint(200, 150)})
-            Check("rubber band", [&] { SendMouse(wxEVT_MOTION, to, true); });
-        Check("rubber band release", [&] { SendMouse(wxEVT_LEFT_UP, wxPoint(200, 150), false); });
+            Check("rubber band", [&] { SendMouse(m_canvas, wxEVT_MOTION, to, true); });
+        Check("rubber band release", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, wxPoint(200, 150), false); });
 
         Check("Ctrl+A", [&] { SendKey('A', true); });
         Check("Ctrl+C", [&] { SendKey('C', true); });
-        Check("press on the canvas", [&] { SendMouse(wxEVT_LEFT_DOWN, empty, true); });
-        Check("release on the canvas", [&] { SendMouse(wxEVT_LEFT_UP, empty, false); });
+        Check("press on the canvas", [&] { SendMouse(m_canvas, wxEVT_LEFT_DOWN, empty, true); });
+        Check("release on the canvas", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, empty, false); });
         // Scrolls, alone, twice before a paint, and mixed with refreshed parts.
         Check("scroll", [&] { m_canvas->Scroll(view.scroll + wxPoint(3, 2)); });
         Check("scroll back", [&] { m_canvas->Scroll(view.scroll); });
         Check("refresh, then scroll",
               [&]
               {
-                  SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[8]->GetCenter()), true);
-                  SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[8]->GetCenter()), false);
+                  SendMouse(m_canvas, wxEVT_LEFT_DOWN, WindowPoint(m_made[8]->GetCenter()), true);
+                  SendMouse(m_canvas, wxEVT_LEFT_UP, WindowPoint(m_made[8]->GetCenter()), false);
                   m_canvas->Scroll(view.scroll + wxPoint(0, 4));
               });
         Check("two scrolls",
@@ -284,8 +280,8 @@ TEST_F(CanvasRepaint, EveryEventLeavesThePictureOfAFullRepaint)
               [&]
               {
                   m_canvas->Scroll(view.scroll);
-                  SendMouse(wxEVT_LEFT_DOWN, WindowPoint(m_made[9]->GetCenter()), true);
-                  SendMouse(wxEVT_LEFT_UP, WindowPoint(m_made[9]->GetCenter()), false);
+                  SendMouse(m_canvas, wxEVT_LEFT_DOWN, WindowPoint(m_made[9]->GetCenter()), true);
+                  SendMouse(m_canvas, wxEVT_LEFT_UP, WindowPoint(m_made[9]->GetCenter()), false);
               });
         Check("zoom, then scroll",
               [&]
@@ -349,38 +345,42 @@ TEST_F(CanvasRepaint, EveryGestureStepLeavesThePictureOfAFullRepaint)
             InputState::SetKeyReader([shift](wxKeyCode key) { return key == WXK_SHIFT && shift; });
             ShowWhole();
 
-            Check("press", [&] { SendMouse(wxEVT_LEFT_DOWN, c.from, true, c.shift); });
+            Check("press", [&] { SendMouse(m_canvas, wxEVT_LEFT_DOWN, c.from, true, c.shift); });
             ASSERT_TRUE(m_canvas->HasCapture());
             wxPoint at = c.from;
             for (int step = 0; step < 3; ++step)
             {
                 at += c.step;
                 wxPoint last;
-                Check("motion",
-                      [&]
-                      {
-                          SendMouse(wxEVT_MOTION, at, true, c.shift);
-                          last = m_canvas->m_lastPoint;
-                      });
+                const double share = Check("motion",
+                                           [&]
+                                           {
+                                               SendMouse(m_canvas, wxEVT_MOTION, at, true, c.shift);
+                                               last = m_canvas->m_lastPoint;
+                                           });
                 EXPECT_EQ(m_canvas->m_lastPoint, last) << "painting moved the gesture's last point";
+                if (c.tool != ID_PANNING)
+                {
+                    EXPECT_LT(share, 0.1) << "a motion repaints far more than the band or line it moved";
+                }
             }
             switch (ending)
             {
             case Ending::Release:
-                Check("release", [&] { SendMouse(wxEVT_LEFT_UP, at, false, c.shift); });
+                Check("release", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, at, false, c.shift); });
                 break;
             case Ending::LeavingTheWindow:
-                Check("leaving", [&] { SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true); });
-                Check("release outside", [&] { SendMouse(wxEVT_LEFT_UP, wxPoint(-5, -5), false); });
+                Check("leaving", [&] { SendMouse(m_canvas, wxEVT_LEAVE_WINDOW, wxPoint(-5, -5), true); });
+                Check("release outside", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, wxPoint(-5, -5), false); });
                 break;
             case Ending::LosingTheCapture:
                 Check("capture lost", [&] { m_canvas->GTKReleaseMouseAndNotify(); });
-                Check("release", [&] { SendMouse(wxEVT_LEFT_UP, at, false); });
+                Check("release", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, at, false); });
                 break;
             case Ending::AnotherPress:
                 // A press whose release never came: the next press starts over.
-                Check("another press", [&] { SendMouse(wxEVT_LEFT_DOWN, elsewhere, true); });
-                Check("release", [&] { SendMouse(wxEVT_LEFT_UP, elsewhere, false); });
+                Check("another press", [&] { SendMouse(m_canvas, wxEVT_LEFT_DOWN, elsewhere, true); });
+                Check("release", [&] { SendMouse(m_canvas, wxEVT_LEFT_UP, elsewhere, false); });
                 break;
             }
             EXPECT_EQ(m_canvas->CurrentGesture(), VelunarCanvas::Gesture::None);
@@ -390,8 +390,40 @@ TEST_F(CanvasRepaint, EveryGestureStepLeavesThePictureOfAFullRepaint)
             EXPECT_EQ(m_canvas->m_draggedShape, nullptr);
             EXPECT_FALSE(m_canvas->HasCapture());
             // The pointer moving on afterwards leaves nothing of the gesture drawn.
-            Check("hover", [&] { SendMouse(wxEVT_MOTION, at + c.step, false); });
+            Check("hover", [&] { SendMouse(m_canvas, wxEVT_MOTION, at + c.step, false); });
             DropAddedElements(shapes, arrows);
+        }
+    }
+}
+
+// With any tool, the pointer moving over shapes, arrows, a line, a cluster and the empty canvas without a
+// button changes nothing drawn: nothing is repainted, and the picture stays that of a full repaint.
+TEST_F(CanvasRepaint, HoveringRepaintsNothing)
+{
+    const int tools[] = {ID_SELECTION,   ID_CIRCLE,      ID_RECTANGLE,     ID_HEXAGON,     ID_FLATHEXAGON,
+                         ID_ROUNDEDRECT, ID_TITLE,       ID_DELETE,        ID_PANNING,     ID_LINK,
+                         ID_BREAKLINK,   ID_ADDNOTE,     ID_ERASENOTE,     ID_SHAPECOLOUR, ID_TEXTCOLOUR,
+                         ID_STAIRSARROW, ID_CURVEDARROW, ID_STRAIGHTARROW, ID_LINE,        ID_UNCLUSTER};
+    const wxPoint over[] = {m_made[1]->GetCenter(),
+                            m_made[8]->GetCenter(),
+                            (m_line->m_start + m_line->m_end) / 2,
+                            m_clusters[0]->m_rect.GetTopLeft() + wxPoint(8, 8),
+                            wxPoint(5, 5),
+                            m_made[0]->GetCenter() + wxPoint(0, 90)};
+    for (const double zoom : {1.0, 0.45})
+    {
+        m_canvas->SetZoom(zoom);
+        for (const int tool : tools)
+        {
+            SCOPED_TRACE(testing::Message() << "tool " << tool << " at zoom " << zoom);
+            m_canvas->m_tool = tool;
+            ShowWhole();
+            for (const wxPoint& at : over)
+            {
+                const double share =
+                    Check("hover", [&] { SendMouse(m_canvas, wxEVT_MOTION, WindowPoint(at), false); });
+                EXPECT_EQ(share, 0.0) << "a hover repaints";
+            }
         }
     }
 }

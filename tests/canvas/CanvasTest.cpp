@@ -517,6 +517,81 @@ TEST_F(CanvasTest, BringToFrontMovesWithinItsOwnList)
     EXPECT_TRUE(m_canvas->m_shapesOnTop);
 }
 
+TEST_F(CanvasTest, BringAllToFrontOrdersAsOneCallAfterAnother)
+{
+    std::vector<Shape*> elements;
+    for (int i = 0; i < 8; ++i)
+        elements.push_back(AddShape(wxPoint(100 + 200 * i, 200)));
+    for (int i = 0; i < 4; ++i)
+        elements.push_back(AddCluster(wxRect(100 + 400 * i, 600, 300, 300)));
+    elements.push_back(AddMember(static_cast<Cluster*>(elements[8]), wxPoint(250, 750)));
+    elements.push_back(Connect(elements[0], elements[3]));
+    elements.push_back(nullptr);
+    enum : int
+    {
+        kMember = 12,
+        kArrow,
+        kNull
+    };
+    const ShapeList shapes = m_canvas->m_shapes;
+    const ClusterList clusters = m_canvas->m_clusters;
+    // Orders by index into the elements: shapes 0 to 7, clusters 8 to 11.
+    const std::vector<std::vector<int>> cases = {
+        {},
+        {5},
+        {7},
+        {0},
+        {1, 3, 6},
+        {6, 3, 1},
+        {2, 9, 4, 10},
+        {8, 2},
+        {11, 10, 9, 8},
+        {3, 3},
+        {3, 5, 3},
+        {9, 4, 9},
+        {kMember},
+        {kNull, 4, kNull},
+        {4, kMember},
+        {9, kArrow},
+        {kArrow, 9},
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+        {11, 7, 10, 6, 9, 5, 8, 4, 3, 2, 1, 0, kMember, kArrow, kNull},
+    };
+    std::mt19937 random(11);
+    std::vector<std::vector<int>> orders = cases;
+    for (int i = 0; i < 40; ++i)
+    {
+        std::vector<int> order;
+        for (int n = std::uniform_int_distribution<int>(0, 10)(random); n > 0; --n)
+            order.push_back(std::uniform_int_distribution<int>(0, kNull)(random));
+        orders.push_back(order);
+    }
+    for (const std::vector<int>& picks : orders)
+        for (const bool shapesOnTop : {false, true})
+        {
+            ShapeList order;
+            for (const int pick : picks)
+                order.push_back(elements[pick]);
+            SCOPED_TRACE(testing::PrintToString(picks));
+            m_canvas->m_shapes = shapes;
+            m_canvas->m_clusters = clusters;
+            m_canvas->m_shapesOnTop = shapesOnTop;
+            for (Shape* shape : order)
+                m_canvas->BringToFront(shape);
+            const ShapeList oneByOne = m_canvas->m_shapes;
+            const ClusterList clustersOneByOne = m_canvas->m_clusters;
+            const bool onTopOneByOne = m_canvas->m_shapesOnTop;
+
+            m_canvas->m_shapes = shapes;
+            m_canvas->m_clusters = clusters;
+            m_canvas->m_shapesOnTop = shapesOnTop;
+            m_canvas->BringAllToFront(order);
+            EXPECT_EQ(m_canvas->m_shapes, oneByOne);
+            EXPECT_EQ(m_canvas->m_clusters, clustersOneByOne);
+            EXPECT_EQ(m_canvas->m_shapesOnTop, onTopOneByOne);
+        }
+}
+
 TEST_F(CanvasTest, ClearModelResetsTheViewAndKeepsTheHistory)
 {
     Shape* a = AddShape(wxPoint(200, 200));

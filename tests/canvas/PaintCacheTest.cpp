@@ -34,6 +34,21 @@ namespace
 constexpr int kWidth = 900;
 constexpr int kHeight = 700;
 
+// The element drawn by itself onto white in a bitmap of the size.
+wxImage DrawnAlone(Shape& shape, const wxSize& size)
+{
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        shape.Draw(dc, gc.get());
+        dc.SelectObject(wxNullBitmap);
+    }
+    return bitmap.ConvertToImage();
+}
+
 class PaintCache : public ::testing::Test
 {
 protected:
@@ -423,19 +438,7 @@ TEST_F(PaintCacheLifetime, AnElementMadeWhereADeletedOneWasDrawsItsOwnText)
 {
     // Built in the same memory one after the other: the second element has the first one's address.
     alignas(Shape) unsigned char place[sizeof(Shape)];
-    const auto draw = [](Shape& shape)
-    {
-        wxBitmap bitmap(400, 300, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-            shape.Draw(dc, gc.get());
-            dc.SelectObject(wxNullBitmap);
-        }
-        return bitmap.ConvertToImage();
-    };
+    const auto draw = [](Shape& shape) { return DrawnAlone(shape, wxSize(400, 300)); };
     const auto make = [this, &place](const wxString& text)
     {
         Shape* shape = new (place) Shape(wxPoint(200, 150), 0, m_canvas);
@@ -478,19 +481,7 @@ TEST_F(PaintCacheLifetime, ElementsWithoutACanvasDrawAsWithNothingKept)
     alone.emplace_back(new Title("A title", wxPoint(40, 60), nullptr));
     alone.emplace_back(new Line(wxPoint(20, 200), wxPoint(280, 140), nullptr));
     alone.back()->m_text = "a line";
-    const auto draw = [](Shape& shape)
-    {
-        wxBitmap bitmap(320, 260, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-            shape.Draw(dc, gc.get());
-            dc.SelectObject(wxNullBitmap);
-        }
-        return bitmap.ConvertToImage();
-    };
+    const auto draw = [](Shape& shape) { return DrawnAlone(shape, wxSize(320, 260)); };
     const std::size_t kept = m_canvas->m_paintCaches.Size();
     std::vector<wxImage> reference;
     ElementPaint::SetCachesEnabled(false);

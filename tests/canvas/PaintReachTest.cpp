@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -138,34 +139,27 @@ protected:
     // A shape of one of the kinds that stand alone, with everything random.
     Shape* RandomShape(const wxPoint& at, std::string& kind)
     {
-        Shape* shape = nullptr;
-        switch (Uniform(0, 5))
+        // The kinds that stand alone, by name, as the checks below and the failure messages call them.
+        struct Kind
         {
-        case 0:
-            kind = "rectangle";
-            shape = new Shape(at, STYLE_RECTANGLE, m_canvas);
-            break;
-        case 1:
-            kind = "rounded rectangle";
-            shape = new Shape(at, STYLE_ROUNDEDRECT, m_canvas);
-            break;
-        case 2:
-            kind = "pointy hexagon";
-            shape = new Hex(at, HEX_POINTY, m_canvas);
-            break;
-        case 3:
-            kind = "flat hexagon";
-            shape = new Hex(at, HEX_FLAT, m_canvas);
-            break;
-        case 4:
-            kind = "circle";
-            shape = new Circle(at, m_canvas);
-            break;
-        default:
-            kind = "title";
-            shape = new Title("", at, m_canvas);
-            break;
-        }
+            const char* name;
+            Shape* (*make)(const wxPoint& at, VelunarCanvas* canvas);
+        };
+        static const Kind kinds[] = {
+            {"rectangle",
+             [](const wxPoint& p, VelunarCanvas* c) -> Shape* { return new Shape(p, STYLE_RECTANGLE, c); }},
+            {"rounded rectangle",
+             [](const wxPoint& p, VelunarCanvas* c) -> Shape* { return new Shape(p, STYLE_ROUNDEDRECT, c); }},
+            {"pointy hexagon",
+             [](const wxPoint& p, VelunarCanvas* c) -> Shape* { return new Hex(p, HEX_POINTY, c); }},
+            {"flat hexagon",
+             [](const wxPoint& p, VelunarCanvas* c) -> Shape* { return new Hex(p, HEX_FLAT, c); }},
+            {"circle", [](const wxPoint& p, VelunarCanvas* c) -> Shape* { return new Circle(p, c); }},
+            {"title", [](const wxPoint& p, VelunarCanvas* c) -> Shape* { return new Title("", p, c); }},
+        };
+        const Kind& chosen = kinds[Uniform(0, int(std::size(kinds)) - 1)];
+        kind = chosen.name;
+        Shape* shape = chosen.make(at, m_canvas);
         Decorate(*shape);
         if (kind == "title")
         {
