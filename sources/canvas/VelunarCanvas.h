@@ -407,6 +407,9 @@ public:
     // What the undo history and the zoom animation keep for themselves, for tests.
     const ModelSnapshot& HistoryBase() const { return m_historyBase; }
     bool ComparesAllNext() const { return m_compareAllNext; }
+    // How undo and redo walk the model: only the places that differ, or every element (for tests, which
+    // compare the two).
+    ModelSnapshot::Walk m_restoreWalk = ModelSnapshot::Walk::kChanged;
     double LastZoomPaintMs() const { return m_lastZoomPaintMs; }
     void SetLastZoomPaintMs(double ms) { m_lastZoomPaintMs = ms; }
 

@@ -94,7 +94,7 @@ bool VelunarCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<Mode
     if (to.empty() || !to.back().SameModel(current))
         to.push_back(current.Share());
     // What the two moments share is taken over as it stands; the rest is rebuilt.
-    next.RestoreOver(this, m_shapes, m_clusters, m_arrows, current, shapes, clusters, arrows);
+    next.RestoreOver(this, m_shapes, m_clusters, m_arrows, current, shapes, clusters, arrows, m_restoreWalk);
     // Deleted only now, so that no restored element takes the place of one that was shown.
     ModelSnapshot::DeleteDetached(shapes, clusters, arrows);
     // Restored elements keep the marks their moment held, outside the emptied selection.

@@ -32,6 +32,8 @@ public:
         return FindInTable(element);
     }
 
+    std::size_t OriginCount() const { return m_origins ? m_origins->size() : 0; }
+
 private:
     std::uint32_t FindInTable(const Shape* element);
 

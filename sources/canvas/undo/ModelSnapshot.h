@@ -62,9 +62,20 @@ public:
     // costs time in proportion to what differs. Every element taken over leaves the old lists, which then
     // hold only what is to be deleted, and is wired to this moment's arrows alone: none of the old elements
     // keeps an arrow or an arrow end.
+    //
+    // When shown lists the same number of elements in each list as this moment and was taken of exactly the
+    // old lists, only the places whose states differ are visited (kChanged): the old elements elsewhere stay
+    // where they stand, wired as they are, and only the arrows that end at an element replaced, or whose
+    // own place differs, are wired and routed again. kWhole walks every element; both give the same model.
+    enum class Walk
+    {
+        kChanged,
+        kWhole
+    };
     void RestoreOver(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                      std::vector<Arrow*>& arrows, const ModelSnapshot& shown, std::vector<Shape*>& oldShapes,
-                     std::vector<Cluster*>& oldClusters, std::vector<Arrow*>& oldArrows);
+                     std::vector<Cluster*>& oldClusters, std::vector<Arrow*>& oldArrows,
+                     Walk walk = Walk::kChanged);
 
     // Deletes elements that the canvas no longer lists, without reaching the canvas they name. Each element
     // listed more than once, or an arrow also listed among the shapes, is deleted once; the lists are
@@ -90,6 +101,10 @@ public:
     std::size_t SharedStateCount(const ModelSnapshot& other) const;
 
 private:
+    bool RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
+                        std::vector<Arrow*>& arrows, const ModelSnapshot& shown,
+                        std::vector<Shape*>& oldShapes, std::vector<Cluster*>& oldClusters,
+                        std::vector<Arrow*>& oldArrows);
     void Rebuild(VelunarCanvas* canvas, std::vector<Shape*>& shapes, std::vector<Cluster*>& clusters,
                  std::vector<Arrow*>& arrows, undo::Takeover* takeover);
 
@@ -100,4 +115,6 @@ private:
     std::vector<const Shape*> m_origins;
     // The revision number of each origin when its state was taken.
     std::vector<std::uint64_t> m_revisions;
+    // Whether no element stands twice among the origins.
+    bool m_distinct = false;
 };

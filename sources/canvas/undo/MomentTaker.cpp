@@ -6,6 +6,8 @@
 #include "shapes/Revision.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
+
 namespace undo
 {
 
@@ -26,12 +28,12 @@ void Stamp(Shape* element)
 } // namespace
 
 MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
-                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll)
+                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll, bool baseDistinct)
     : m_was(base ? *base : kNothing),
       m_baseRevisions(base && baseOrigins && baseRevisions && baseRevisions->size() == baseOrigins->size()
                           ? baseRevisions
                           : nullptr),
-      m_compareAll(compareAll), m_match(base ? baseOrigins : nullptr)
+      m_compareAll(compareAll), m_match(base ? baseOrigins : nullptr), m_baseDistinct(baseDistinct)
 {
 }
 
@@ -45,6 +47,13 @@ std::shared_ptr<const Moment> MomentTaker::Take(const std::vector<Shape*>& shape
     IndexArrowEnds();
     FindPreviousStates();
     CompareWithPrevious();
+    if (m_distinct)
+    {
+        std::sort(m_notInBase.begin(), m_notInBase.end());
+        m_distinct = std::adjacent_find(m_notInBase.begin(), m_notInBase.end()) == m_notInBase.end();
+    }
+    m_notInBase = {};
+    m_foundInBase = {};
     return Assemble(origins, revisions);
 }
 
@@ -70,7 +79,10 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
              [&listed](std::size_t first, std::size_t last)
              {
                  for (std::size_t i = first; i < last; ++i)
+                 {
                      listed[i].kind = KindOf(*listed[i].element);
+                     listed[i].revision = listed[i].element->m_revision;
+                 }
              });
 
     // An arrow found among the shapes is kept as an arrow: as a shape it would keep only its rectangle.
@@ -99,7 +111,11 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
     PointerIndex seen(arrowsToKeep.size());
     for (const Arrow* arrow : arrowsToKeep)
         if (seen.Insert(arrow, 0))
-            m_items.push_back({arrow, kArrow});
+        {
+            Item item{arrow, kArrow};
+            item.revision = arrow->m_revision;
+            m_items.push_back(item);
+        }
     m_ends.resize(m_items.size() - m_shapeCount - m_clusterCount);
 }
 
@@ -133,6 +149,20 @@ std::size_t MomentTaker::Before(const Shape* element, std::size_t expected, std:
                                 std::size_t count)
 {
     const std::uint32_t found = m_match.Find(element, first + expected);
+    // With the moment before holding each element once, an element stands twice here when it is found at
+    // the same origin twice, or is new and listed twice.
+    if (m_distinct && !m_baseDistinct && found != PointerIndex::kNone)
+        m_distinct = false;
+    else if (m_distinct && found != PointerIndex::kNone)
+    {
+        if (m_foundInBase.empty())
+            m_foundInBase.resize(m_match.OriginCount(), false);
+        if (m_foundInBase[found])
+            m_distinct = false;
+        m_foundInBase[found] = true;
+    }
+    else if (m_distinct)
+        m_notInBase.push_back(element);
     if (found == PointerIndex::kNone || found < first || found >= first + count)
         return kNowhere;
     return found - first;
@@ -143,7 +173,7 @@ void MomentTaker::NoteIfUnchanged(Item& item, std::size_t baseIndex) const
     if (m_compareAll || !m_baseRevisions || !item.previous)
         return;
     const std::uint64_t recorded = (*m_baseRevisions)[baseIndex];
-    if (recorded != 0 && item.element->m_revision == recorded)
+    if (recorded != 0 && item.revision == recorded)
     {
         item.unchanged = true;
         item.verdict = kSame;
@@ -233,7 +263,7 @@ void MomentTaker::AssembleList(SliceList<StateRef>& list, const SliceList<StateR
         else
             add.Add(Fresh(item));
         origins.push_back(item.element);
-        revisions.push_back(item.element->m_revision);
+        revisions.push_back(item.revision);
     }
 }
 
@@ -275,7 +305,7 @@ void MomentTaker::AssembleArrows(SliceList<ArrowLink>& list, std::vector<const S
         else
             add.Add(ArrowLink{stateKept ? *item.previous : Fresh(item), from, to});
         origins.push_back(arrow);
-        revisions.push_back(arrow->m_revision);
+        revisions.push_back(item.revision);
     }
 }
 

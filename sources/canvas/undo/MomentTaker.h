@@ -26,8 +26,9 @@ public:
     // base: the moment before, taken of the elements in baseOrigins, whose revision numbers were then
     // baseRevisions; any may be null. An element whose number is still the one recorded holds what its state
     // in base holds and is not compared, unless compareAll asks for every element to be compared.
+    // baseDistinct: whether no element stands twice among baseOrigins.
     MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
-                const std::vector<std::uint64_t>* baseRevisions, bool compareAll);
+                const std::vector<std::uint64_t>* baseRevisions, bool compareAll, bool baseDistinct);
 
     // The moment of the lists, and in origins the elements its states were taken from, in its order: the
     // shapes, the clusters, the arrows. An arrow found among the shapes is kept as an arrow, an arrow listed
@@ -39,6 +40,9 @@ public:
                                        const std::vector<Arrow*>& arrows, std::vector<const Shape*>& origins,
                                        std::vector<std::uint64_t>& revisions);
 
+    // After Take: whether no element stands twice among the origins.
+    bool Distinct() const { return m_distinct; }
+
 private:
     struct Item
     {
@@ -49,6 +53,8 @@ private:
         Verdict verdict = kDiffers;
         // Its revision number is the one recorded with previous: no canvas operation changed it since.
         bool unchanged = false;
+        // Its revision number, read once: nothing moves it while the moment is taken.
+        std::uint64_t revision = 0;
     };
 
     // Where an arrow's ends stand in the element table, when they stand where they stood in the moment
@@ -93,6 +99,12 @@ private:
     // One per arrow kept.
     std::vector<Ends> m_ends;
     StateFreezer m_freezer;
+    // Which origins of the moment before an element of this one was found at, and the elements not found
+    // there: an element found twice, or not found and listed twice, stands twice.
+    std::vector<bool> m_foundInBase;
+    std::vector<const Shape*> m_notInBase;
+    bool m_baseDistinct;
+    bool m_distinct = true;
 };
 
 } // namespace undo
