@@ -139,6 +139,7 @@ VelunarCanvas::VelunarCanvas(wxWindow* parent)
 VelunarCanvas::~VelunarCanvas()
 {
     m_timer.Stop();
+    DropPrefrozen();
     // Nothing selected survives the canvas; emptying first keeps each deletion from searching the selection.
     m_selection.clear();
     m_spatialIndex.Clear();
@@ -340,6 +341,9 @@ void VelunarCanvas::ElementRevised(const Shape& element) const
 
 void VelunarCanvas::ElementGone(const Shape* element) const
 {
+    // An element made later at this address must not pass for the one frozen ahead.
+    if (m_prefrozen)
+        DropPrefrozen();
     m_spatialIndex.NoteGone(element);
 }
 
@@ -544,7 +548,10 @@ void VelunarCanvas::ClearHistory(std::deque<ModelSnapshot>& history)
     dying.swap(history);
     // With both histories empty nothing can be undone to; the base would only hold memory.
     if (m_undoHistory.empty() && m_redoHistory.empty())
+    {
         m_historyBase = ModelSnapshot();
+        DropPrefrozen();
+    }
 }
 
 void VelunarCanvas::DeleteElements(ShapeList& shapes)

@@ -4,6 +4,7 @@
 #include "canvas/SlicedPicture.h"
 #include "canvas/SpatialIndex.h"
 #include "canvas/undo/ModelSnapshot.h"
+#include "canvas/undo/Prefrozen.h"
 #include "pictures/CursorPictures.h"
 #include "shapes/DrawingSettings.h"
 
@@ -18,6 +19,7 @@
 #include <wx/timer.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 class Arrow;
@@ -69,6 +71,12 @@ public:
     std::size_t ElementsNotIndexed() const { return m_spatialIndex.Behind(m_shapes, m_clusters, m_arrows); }
     void ElementRevised(const Shape& element) const override;
     void ElementGone(const Shape* element) const override;
+    // While nothing can be undone yet, freezes up to `most` more of the model's element states for the first
+    // moment, for m_pictureSliceMs; true while some remain. The first moment takes what is frozen and freezes
+    // the rest itself.
+    bool MakeMomentSlice(std::size_t most = std::size_t(-1));
+    // How many element states are frozen ahead of the first moment (for tests).
+    std::size_t ElementsFrozenAhead() const { return m_prefrozen ? m_prefrozen->Count() : 0; }
     void BringToFront(Shape* shape);
     // Brings each element of the order to the front as BringToFront would, one after the other, in one pass
     // over the lists.
@@ -454,6 +462,12 @@ private:
     // The moment the model shown was last stored as or restored from: the next moment shares with it every
     // element state that has not changed since.
     ModelSnapshot m_historyBase;
+    // Element states frozen between events while m_historyBase is empty, for the first moment to take up.
+    // Dropped by whatever may change an element without moving its revision number, and by a deletion, so
+    // that no element made later at a freed address finds them.
+    mutable std::unique_ptr<undo::Prefrozen> m_prefrozen;
+    // Drops m_prefrozen; an element a state holds, dying with it, finds none.
+    void DropPrefrozen() const;
     // MomentHolds alive: while any is, SaveUndoState stores nothing.
     int m_momentsHeld = 0;
     // Set by MarkAllChanged until the next moment is taken.

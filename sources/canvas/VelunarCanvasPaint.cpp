@@ -720,6 +720,12 @@ void VelunarCanvas::OnIdle(wxIdleEvent& event)
         return;
     }
     if (MakeIndexSlice())
+    {
+        event.RequestMore();
+        return;
+    }
+    // Then the element states of the first moment, so that the first operation need not freeze them all.
+    if (MakeMomentSlice())
         event.RequestMore();
 }
 

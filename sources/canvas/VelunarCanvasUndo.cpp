@@ -10,6 +10,8 @@
 #include "shapes/Shape.h"
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <utility>
 
 namespace
@@ -58,7 +60,47 @@ ModelSnapshot VelunarCanvas::TakeMoment()
         m_compareAllNext ? ModelSnapshot::Comparison::kWhole : ModelSnapshot::Comparison::kMarked;
     m_compareAllNext = false;
     m_spatialIndex.NoteMomentTaken();
-    return ModelSnapshot::Take(m_shapes, m_clusters, m_arrows, &m_historyBase, comparison);
+    ModelSnapshot moment =
+        ModelSnapshot::Take(m_shapes, m_clusters, m_arrows, &m_historyBase, comparison, m_prefrozen.get());
+    // What was frozen ahead is the new moment's now, shared with every moment after it.
+    DropPrefrozen();
+    return moment;
+}
+
+void VelunarCanvas::DropPrefrozen() const
+{
+    std::unique_ptr<undo::Prefrozen> dying;
+    dying.swap(m_prefrozen);
+}
+
+bool VelunarCanvas::MakeMomentSlice(std::size_t most)
+{
+    // Only a moment taken against no moment at all freezes every element: the first after a model came or
+    // after the history was emptied.
+    if (!m_historyBase.IsEmpty())
+    {
+        DropPrefrozen();
+        return false;
+    }
+    if (most == 0 || (m_shapes.empty() && m_clusters.empty() && m_arrows.empty()) ||
+        (m_prefrozen && m_prefrozen->IsDone()))
+        return false;
+    if (!m_prefrozen)
+        m_prefrozen = std::make_unique<undo::Prefrozen>();
+    constexpr std::size_t kPart = 256;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double, std::milli>(std::max(0.0, m_pictureSliceMs)));
+    bool more = true;
+    while (more && most > 0)
+    {
+        const std::size_t part = std::min(most, kPart);
+        more = m_prefrozen->FreezeSome(m_shapes, m_clusters, m_arrows, part);
+        most -= part;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+    }
+    return more;
 }
 
 bool VelunarCanvas::StepHistory(std::deque<ModelSnapshot>& from, std::deque<ModelSnapshot>& to)
@@ -163,6 +205,8 @@ void VelunarCanvas::MarkChanged(Shape* element)
 
 void VelunarCanvas::MarkAllChanged()
 {
+    // Elements changed without new revision numbers: what was frozen ahead may no longer hold.
+    DropPrefrozen();
     m_compareAllNext = true;
     m_spatialIndex.NoteAllChanged();
 }

@@ -139,11 +139,11 @@ bool ModelSnapshot::SameModel(const ModelSnapshot& other) const
 
 ModelSnapshot ModelSnapshot::Take(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                                   const std::vector<Arrow*>& arrows, const ModelSnapshot* base,
-                                  Comparison comparison)
+                                  Comparison comparison, undo::Prefrozen* prefrozen)
 {
     undo::MomentTaker taker(base ? base->m_moment.get() : nullptr, base ? &base->m_origins : nullptr,
                             base ? &base->m_revisions : nullptr, comparison == Comparison::kWhole,
-                            !base || base->m_distinct);
+                            !base || base->m_distinct, prefrozen);
     ModelSnapshot moment;
     moment.m_moment = taker.Take(shapes, clusters, arrows, moment.m_origins, moment.m_revisions);
     moment.m_distinct = taker.Distinct();

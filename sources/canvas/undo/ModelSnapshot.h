@@ -19,6 +19,7 @@ class VelunarCanvas;
 namespace undo
 {
 struct Moment;
+class Prefrozen;
 class Takeover;
 } // namespace undo
 
@@ -42,11 +43,14 @@ public:
     };
 
     // The moment of the lists. Every state equal to one `base` took from the same element is shared with
-    // base. An arrow whose ends are not both among the elements given is left out, as it could never be drawn
-    // again; an arrow found among the shapes is kept as an arrow, and an arrow listed twice is kept once.
+    // base; a state prefrozen holds for an element that still carries the same revision number is taken
+    // from there. An arrow whose ends are not both among the elements given is left out, as it could never
+    // be drawn again; an arrow found among the shapes is kept as an arrow, and an arrow listed twice is kept
+    // once.
     static ModelSnapshot Take(const std::vector<Shape*>& shapes, const std::vector<Cluster*>& clusters,
                               const std::vector<Arrow*>& arrows, const ModelSnapshot* base,
-                              Comparison comparison = Comparison::kMarked);
+                              Comparison comparison = Comparison::kMarked,
+                              undo::Prefrozen* prefrozen = nullptr);
 
     // Another handle on the same states, without the record of where they came from.
     ModelSnapshot Share() const;

@@ -28,12 +28,14 @@ void Stamp(Shape* element)
 } // namespace
 
 MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
-                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll, bool baseDistinct)
+                         const std::vector<std::uint64_t>* baseRevisions, bool compareAll, bool baseDistinct,
+                         Prefrozen* prefrozen)
     : m_was(base ? *base : kNothing),
       m_baseRevisions(base && baseOrigins && baseRevisions && baseRevisions->size() == baseOrigins->size()
                           ? baseRevisions
                           : nullptr),
-      m_compareAll(compareAll), m_match(base ? baseOrigins : nullptr), m_baseDistinct(baseDistinct)
+      m_compareAll(compareAll), m_match(base ? baseOrigins : nullptr), m_prefrozen(prefrozen),
+      m_baseDistinct(baseDistinct)
 {
 }
 
@@ -247,6 +249,9 @@ bool MomentTaker::Same(const Item& item) const
 
 StateRef MomentTaker::Fresh(const Item& item)
 {
+    if (m_prefrozen)
+        if (const StateRef* ready = m_prefrozen->Find(*item.element, item.kind))
+            return *ready;
     return m_freezer.Freeze(*item.element, item.kind, item.previous ? item.previous->get() : nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "canvas/undo/ElementState.h"
 #include "canvas/undo/Moment.h"
 #include "canvas/undo/PointerIndex.h"
+#include "canvas/undo/Prefrozen.h"
 #include "canvas/undo/StateCompare.h"
 #include "canvas/undo/StateFreezer.h"
 
@@ -27,8 +28,11 @@ public:
     // baseRevisions; any may be null. An element whose number is still the one recorded holds what its state
     // in base holds and is not compared, unless compareAll asks for every element to be compared.
     // baseDistinct: whether no element stands twice among baseOrigins.
+    // prefrozen, if any, offers states frozen ahead: one whose element still carries the revision number it
+    // had then is taken instead of freezing the element again.
     MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
-                const std::vector<std::uint64_t>* baseRevisions, bool compareAll, bool baseDistinct);
+                const std::vector<std::uint64_t>* baseRevisions, bool compareAll, bool baseDistinct,
+                Prefrozen* prefrozen = nullptr);
 
     // The moment of the lists, and in origins the elements its states were taken from, in its order: the
     // shapes, the clusters, the arrows. An arrow found among the shapes is kept as an arrow, an arrow listed
@@ -99,6 +103,7 @@ private:
     // One per arrow kept.
     std::vector<Ends> m_ends;
     StateFreezer m_freezer;
+    Prefrozen* m_prefrozen;
     // Which origins of the moment before an element of this one was found at, and the elements not found
     // there: an element found twice, or not found and listed twice, stands twice.
     std::vector<bool> m_foundInBase;
