@@ -64,6 +64,10 @@ void BM_Click(benchmark::State& state)
     wxMemoryDC dc(bitmap);
     // The window's first paint, as after opening the model: it lays out every text it meets.
     canvas->PaintWindow(dc, wxRegion(wxRect(canvas->GetClientSize())));
+    // Then idle time freezes the element states of the first undo moment, before the user's first input.
+    while (canvas->MakeMomentSlice())
+    {
+    }
     const wxPoint mouse = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
     InputState::SetPositionReader([mouse] { return mouse; });
 
