@@ -1192,9 +1192,3 @@ private:
 };
 
 wxIMPLEMENT_DYNAMIC_CLASS(SharedFontsModule, wxModule);
-
-void TextLabel::ForgetExtents()
-{
-    g_keptExtents.Clear();
-    g_sharedLines.Clear();
-}

@@ -38,13 +38,11 @@ public:
 
     // dc.GetTextExtent(text) by the route dc's font takes; a line that takes pieces by its characters'
     // advances.
-    // Short texts' extents are kept by text and the DC's text state, see ForgetExtents.
+    // Short texts' extents are kept by text and the DC's text state (font, scales, context), so nothing
+    // has to forget them when a font or the zoom changes.
     static wxSize Extent(wxDC& dc, const wxString& text);
     // The same, measured now and not kept.
     static wxSize MeasureExtent(wxDC& dc, const wxString& text);
-    // Forgets the kept extents (they are kept by the text state they were measured in, so this only frees
-    // memory).
-    static void ForgetExtents();
 
     // Whether a line of text in font is measured and drawn in pieces: past what the engine shapes at once, or
     // long enough to be laid out by its characters' advances.

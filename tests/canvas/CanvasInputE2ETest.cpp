@@ -470,6 +470,14 @@ public:
     }
     void Undo() { Press('z', wxMOD_CONTROL); }
     void Redo() { Press('z', wxMOD_CONTROL | wxMOD_SHIFT); }
+    // One Ctrl+Z shows the model as `before`, one Ctrl+Shift+Z as `after` again.
+    void ExpectOneStepEachWay(const std::vector<std::string>& before, const std::vector<std::string>& after)
+    {
+        Undo();
+        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == before; }, 3000)) << "one Ctrl+Z";
+        Redo();
+        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == after; }, 3000)) << "one Ctrl+Shift+Z";
+    }
     void ShiftClick(const wxPoint& at)
     {
         m_sim.KeyDown(WXK_SHIFT);
@@ -802,10 +810,7 @@ TEST_F(KeysAndUndoE2ETest, EveryActionIsOneStepToUndo)
         Pump(150);
         const std::vector<std::string> after = Seen(*m_canvas);
 
-        Undo();
-        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == before; }, 3000)) << "one Ctrl+Z";
-        Redo();
-        EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == after; }, 3000)) << "one Ctrl+Shift+Z";
+        ExpectOneStepEachWay(before, after);
         Pump(100);
         ASSERT_EQ(Seen(*m_canvas), after);
     }
@@ -839,10 +844,7 @@ TEST_F(KeysAndUndoE2ETest, ADragRightAfterOpeningAModelIsUndoneByOnePress)
     Pump(150);
     const std::vector<std::string> moved = Seen(*m_canvas);
 
-    Undo();
-    EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == opened; }, 3000)) << "one Ctrl+Z";
-    Redo();
-    EXPECT_TRUE(WaitFor([&] { return Seen(*m_canvas) == moved; }, 3000)) << "one Ctrl+Shift+Z";
+    ExpectOneStepEachWay(opened, moved);
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
