@@ -4,6 +4,7 @@
 #include "canvas/SlicedPicture.h"
 #include "canvas/SpatialIndex.h"
 #include "canvas/undo/ModelSnapshot.h"
+#include "canvas/undo/MomentInSteps.h"
 #include "canvas/undo/Prefrozen.h"
 #include "pictures/CursorPictures.h"
 #include "shapes/DrawingSettings.h"
@@ -72,11 +73,14 @@ public:
     void ElementRevised(const Shape& element) const override;
     void ElementGone(const Shape* element) const override;
     // While nothing can be undone yet, freezes up to `most` more of the model's element states for the first
-    // moment, for m_pictureSliceMs; true while some remain. The first moment takes what is frozen and freezes
-    // the rest itself.
+    // moment, then takes as many more elements into the moment of the model as it stands, for
+    // m_pictureSliceMs; true while some remain. The first moment takes what is frozen and freezes the rest
+    // itself; once the moment of the model is whole, the first moment is compared with it as any other.
     bool MakeMomentSlice(std::size_t most = std::size_t(-1));
     // How many element states are frozen ahead of the first moment (for tests).
     std::size_t ElementsFrozenAhead() const { return m_prefrozen ? m_prefrozen->Count() : 0; }
+    // Whether the moment of the model is being taken between events (for tests).
+    bool TakesBaseInSteps() const { return m_baseInSteps && !m_baseInSteps->IsDone(); }
     void BringToFront(Shape* shape);
     // Brings each element of the order to the front as BringToFront would, one after the other, in one pass
     // over the lists.
@@ -466,7 +470,11 @@ private:
     // Dropped by whatever may change an element without moving its revision number, and by a deletion, so
     // that no element made later at a freed address finds them.
     mutable std::unique_ptr<undo::Prefrozen> m_prefrozen;
-    // Drops m_prefrozen; an element a state holds, dying with it, finds none.
+    // Once every state is frozen ahead, the moment of the model as it stands, taken a few elements at a
+    // time; when whole it becomes m_historyBase, so that the first moment compares only what was marked.
+    // Dropped with m_prefrozen.
+    mutable std::unique_ptr<undo::MomentInSteps> m_baseInSteps;
+    // Drops m_prefrozen and m_baseInSteps; an element a state holds, dying with them, finds none.
     void DropPrefrozen() const;
     // MomentHolds alive: while any is, SaveUndoState stores nothing.
     int m_momentsHeld = 0;

@@ -69,6 +69,8 @@ ModelSnapshot VelunarCanvas::TakeMoment()
 
 void VelunarCanvas::DropPrefrozen() const
 {
+    std::unique_ptr<undo::MomentInSteps> dyingSteps;
+    dyingSteps.swap(m_baseInSteps);
     std::unique_ptr<undo::Prefrozen> dying;
     dying.swap(m_prefrozen);
 }
@@ -83,7 +85,7 @@ bool VelunarCanvas::MakeMomentSlice(std::size_t most)
         return false;
     }
     if (most == 0 || (m_shapes.empty() && m_clusters.empty() && m_arrows.empty()) ||
-        (m_prefrozen && m_prefrozen->IsDone()))
+        (m_baseInSteps && m_baseInSteps->IsDone()))
         return false;
     if (!m_prefrozen)
         m_prefrozen = std::make_unique<undo::Prefrozen>();
@@ -95,8 +97,28 @@ bool VelunarCanvas::MakeMomentSlice(std::size_t most)
     while (more && most > 0)
     {
         const std::size_t part = std::min(most, kPart);
-        more = m_prefrozen->FreezeSome(m_shapes, m_clusters, m_arrows, part);
         most -= part;
+        if (!m_prefrozen->IsDone())
+        {
+            // The states first, then the moment that takes them up; a slice that ends the states goes on.
+            m_prefrozen->FreezeSome(m_shapes, m_clusters, m_arrows, part);
+        }
+        else
+        {
+            if (!m_baseInSteps)
+                m_baseInSteps = std::make_unique<undo::MomentInSteps>();
+            more = m_baseInSteps->TakeSome(m_shapes, m_clusters, m_arrows, part, m_prefrozen.get());
+            // The model as it stands is the moment the first one is compared with; a moment of nothing
+            // kept is no base, and the steps stay done.
+            if (!more && !m_baseInSteps->KeepsNothing())
+            {
+                m_historyBase = ModelSnapshot::Finish(*m_baseInSteps);
+                DropPrefrozen();
+                // Whatever changed without a new revision number did so before the walk began, which such a
+                // change drops: the states taken hold it.
+                m_compareAllNext = false;
+            }
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             break;
     }

@@ -4,6 +4,7 @@
 #include "canvas/undo/ElementFields.h"
 #include "canvas/undo/ElementState.h"
 #include "canvas/undo/Moment.h"
+#include "canvas/undo/MomentInSteps.h"
 #include "canvas/undo/MomentPairing.h"
 #include "canvas/undo/MomentTaker.h"
 #include "canvas/undo/PointerIndex.h"
@@ -147,6 +148,15 @@ ModelSnapshot ModelSnapshot::Take(const std::vector<Shape*>& shapes, const std::
     ModelSnapshot moment;
     moment.m_moment = taker.Take(shapes, clusters, arrows, moment.m_origins, moment.m_revisions);
     moment.m_distinct = taker.Distinct();
+    return moment;
+}
+
+ModelSnapshot ModelSnapshot::Finish(undo::MomentInSteps& steps)
+{
+    ModelSnapshot moment;
+    moment.m_moment = steps.Finish(moment.m_origins, moment.m_revisions);
+    // The steps keep each element once.
+    moment.m_distinct = true;
     return moment;
 }
 

@@ -19,6 +19,7 @@ class VelunarCanvas;
 namespace undo
 {
 struct Moment;
+class MomentInSteps;
 class Prefrozen;
 class Takeover;
 } // namespace undo
@@ -51,6 +52,10 @@ public:
                               const std::vector<Arrow*>& arrows, const ModelSnapshot* base,
                               Comparison comparison = Comparison::kMarked,
                               undo::Prefrozen* prefrozen = nullptr);
+
+    // The moment steps has finished taking, with the record of where its states came from; empty while it
+    // is not done.
+    static ModelSnapshot Finish(undo::MomentInSteps& steps);
 
     // Another handle on the same states, without the record of where they came from.
     ModelSnapshot Share() const;
