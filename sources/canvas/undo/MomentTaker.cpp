@@ -66,17 +66,13 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
     listed.reserve(shapes.size() + clusters.size());
     for (Shape* shape : shapes)
         if (shape)
-        {
-            Stamp(shape);
             listed.push_back({shape});
-        }
     const std::size_t listedShapes = listed.size();
     for (Cluster* cluster : clusters)
         if (cluster)
-        {
-            Stamp(cluster);
             listed.push_back({cluster});
-        }
+    // Reading the elements is most of the work, as each waits on memory, so it is shared out; numbers are
+    // given out on this thread only, after.
     InSlices(listed.size(),
              [&listed](std::size_t first, std::size_t last)
              {
@@ -86,6 +82,14 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
                      listed[i].revision = listed[i].element->m_revision;
                  }
              });
+    for (Item& item : listed)
+        if (item.revision == 0)
+        {
+            // Listed from the caller's lists of elements it may change.
+            Shape* element = const_cast<Shape*>(item.element);
+            Stamp(element);
+            item.revision = element->m_revision;
+        }
 
     // An arrow found among the shapes is kept as an arrow: as a shape it would keep only its rectangle.
     m_items.reserve(listed.size() + arrows.size());
