@@ -88,7 +88,8 @@ bool MomentInSteps::TakeSome(const std::vector<Shape*>& shapes, const std::vecto
                 Advance(Stage::kDone);
             else
             {
-                Arrow* arrow = m_next < arrows.size() ? arrows[m_next] : m_shapeArrows[m_next - arrows.size()];
+                Arrow* arrow =
+                    m_next < arrows.size() ? arrows[m_next] : m_shapeArrows[m_next - arrows.size()];
                 ++m_next;
                 if (arrow)
                     KeepArrow(*arrow, prefrozen);

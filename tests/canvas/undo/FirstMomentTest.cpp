@@ -297,8 +297,8 @@ TEST_P(FirstMomentTest, SlicesFreezeTheModelOnceAndTheFirstMomentSharesTheirMome
     EXPECT_FALSE(c.TakesBaseInSteps());
     ASSERT_FALSE(c.HistoryBase().IsEmpty());
     const ModelSnapshot opened = c.HistoryBase().Share();
-    EXPECT_TRUE(opened.SameStates(
-        ModelSnapshot::Take(c.m_shapes, c.m_clusters, c.m_arrows, nullptr, ModelSnapshot::Comparison::kWhole)));
+    EXPECT_TRUE(opened.SameStates(ModelSnapshot::Take(c.m_shapes, c.m_clusters, c.m_arrows, nullptr,
+                                                      ModelSnapshot::Comparison::kWhole)));
 
     c.SaveUndoState();
     EXPECT_EQ(c.m_undoHistory.size(), 1u);
