@@ -199,9 +199,9 @@ void VelunarFrame::KeepRibbonNarrowable()
 
 wxBitmapBundle VelunarFrame::PagePicture()
 {
-    // Looked up in the icon theme once: each lookup reads the theme and renders the picture again. The start-up
-    // worker has looked it up while the first window was being built. Kept for the whole process (never
-    // destroyed, so never after the toolkit is gone).
+    // Looked up in the icon theme once: each lookup reads the theme and renders the picture again. The
+    // start-up worker has looked it up while the first window was being built. Kept for the whole process
+    // (never destroyed, so never after the toolkit is gone).
     static const wxBitmapBundle* picture =
         new wxBitmapBundle(MakePagePicture(toolkit_warm_up::TakePageIcon()));
     return *picture;
