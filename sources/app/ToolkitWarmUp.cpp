@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,6 +45,20 @@ GdkPixbuf* LoadPageIcon(const std::string& themeName)
     return icon;
 }
 
+std::string CurrentIconThemeName()
+{
+    std::string themeName;
+    if (GtkSettings* settings = gtk_settings_get_default())
+    {
+        gchar* name = nullptr;
+        g_object_get(settings, "gtk-icon-theme-name", &name, nullptr);
+        if (name)
+            themeName = name;
+        g_free(name);
+    }
+    return themeName;
+}
+
 } // namespace
 
 namespace toolkit_warm_up
@@ -58,22 +73,17 @@ void Start()
     // The font map of the main thread, the one the toolkit uses: making it starts the text library's own
     // thread that reads the font configuration.
     pango_cairo_font_map_get_default();
-    // The name of the icon theme the toolkit uses now, read here: its settings belong to the main thread.
-    std::string themeName;
-    if (GtkSettings* settings = gtk_settings_get_default())
-    {
-        gchar* name = nullptr;
-        g_object_get(settings, "gtk-icon-theme-name", &name, nullptr);
-        if (name)
-            themeName = name;
-        g_free(name);
-    }
+    // The worker starts on the SVG loader at once and gets the name of the icon theme the toolkit uses once
+    // it is read here (the toolkit's settings belong to the main thread, and reading them first loads its
+    // theme).
+    std::promise<std::string> themeName;
     g_worker = std::thread(
-        [themeName]
+        [themeNameLater = themeName.get_future()]() mutable
         {
             LoadSvgLoader();
-            g_pageIcon = LoadPageIcon(themeName);
+            g_pageIcon = LoadPageIcon(themeNameLater.get());
         });
+    themeName.set_value(CurrentIconThemeName());
 }
 
 GdkPixbuf* TakePageIcon()
