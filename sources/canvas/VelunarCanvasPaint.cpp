@@ -306,6 +306,130 @@ bool DrawListFrom(const List& elements, std::size_t& next, wxDC& dc, wxGraphicsC
     return true;
 }
 
+// The point of an element its distance from the middle of the view is measured from.
+wxRealPoint MiddleOf(Shape& element)
+{
+    if (const Line* line = AsLine(&element))
+        return wxRealPoint((double(line->m_start.x) + line->m_end.x) / 2.0,
+                           (double(line->m_start.y) + line->m_end.y) / 2.0);
+    if (const Arrow* arrow = AsArrow(&element))
+        return wxRealPoint((double(arrow->m_tailPt.x) + arrow->m_headPt.x) / 2.0,
+                           (double(arrow->m_tailPt.y) + arrow->m_headPt.y) / 2.0);
+    const wxRect& r = element.m_rect;
+    return wxRealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0);
+}
+
+// Takes the list's elements in view from `next` on into the picture's list of elements to prepare, with
+// their squared distances from the model point `middle`, until the deadline; true when the list is done.
+template <typename List>
+bool FindInView(const List& elements, std::size_t& next, PictureInMaking& making, const PaintArea& area,
+                const wxRealPoint& middle, Clock::time_point deadline)
+{
+    constexpr unsigned kPassedBetweenReadings = 256;
+    unsigned passed = 0;
+    while (next < elements.size())
+    {
+        Shape* element = elements[next++];
+        if (element && !element->m_isClustered && area.Reaches(*element))
+        {
+            const wxRealPoint at = MiddleOf(*element);
+            const double dx = at.x - middle.x, dy = at.y - middle.y;
+            const double distance = dx * dx + dy * dy;
+            making.farthest = std::max(making.farthest, distance);
+            making.nearest.emplace_back(distance, element);
+        }
+        if (++passed % kPassedBetweenReadings == 0 && Clock::now() >= deadline)
+            return next >= elements.size();
+    }
+    return true;
+}
+
+// Rings of equal area around the middle of the view: each is sorted by distance when the preparation reaches
+// it, so that no sort of every element in view holds up one slice.
+constexpr std::size_t kDistanceRings = 64;
+
+// Puts the elements found in view in their rings, nearest ring first, in one pass.
+void SortIntoRings(PictureInMaking& making)
+{
+    const double width = making.farthest > 0.0 ? making.farthest / double(kDistanceRings) : 1.0;
+    const auto ringOf = [width](double distance)
+    { return std::min(kDistanceRings - 1, std::size_t(std::max(0.0, distance / width))); };
+    std::vector<std::size_t> ends(kDistanceRings, 0);
+    for (const auto& found : making.nearest)
+        ++ends[ringOf(found.first)];
+    std::size_t end = 0;
+    for (std::size_t& ring : ends)
+        ring = end += ring;
+    std::vector<std::pair<double, Shape*>> sorted(making.nearest.size());
+    std::vector<std::size_t> place(kDistanceRings, 0);
+    for (std::size_t ring = 1; ring < kDistanceRings; ++ring)
+        place[ring] = ends[ring - 1];
+    for (const auto& found : making.nearest)
+        sorted[place[ringOf(found.first)]++] = found;
+    making.nearest.swap(sorted);
+    making.ringEnds.swap(ends);
+}
+
+// Finds the elements in view and lays out their texts on the scratch DC, nearest the middle of the view
+// first, until the deadline; true when every one is laid out.
+bool PrepareTexts(PictureInMaking& making, bool shapesOnTop, const VelunarCanvas& canvas,
+                  const PaintArea& area, Clock::time_point deadline)
+{
+    using Stage = PictureInMaking::Stage;
+    if (making.stage == Stage::Finding)
+    {
+        const PictureView& view = making.view;
+        const double zoom = view.zoom > 0.0 ? view.zoom : 1.0;
+        const wxRealPoint middle((view.origin.x + view.size.x / 2.0) / zoom,
+                                 (view.origin.y + view.size.y / 2.0) / zoom);
+        while (making.list < 3)
+        {
+            const int list = making.list;
+            const bool shapes = shapesOnTop ? list == 1 : list == 0;
+            bool done = false;
+            if (list == 2)
+                done = FindInView(canvas.m_arrows, making.next, making, area, middle, deadline);
+            else if (shapes)
+                done = FindInView(canvas.m_shapes, making.next, making, area, middle, deadline);
+            else
+                done = FindInView(canvas.m_clusters, making.next, making, area, middle, deadline);
+            if (!done)
+                return false;
+            ++making.list;
+            making.next = 0;
+        }
+        SortIntoRings(making);
+        making.list = 0;
+        making.next = 0;
+        making.stage = Stage::Preparing;
+        if (Clock::now() >= deadline)
+            return false;
+    }
+    wxDC& dc = *making.drawing->scratchDc;
+    wxGraphicsContext* gc = making.drawing->scratchGc.get();
+    const auto byDistance = [](const std::pair<double, Shape*>& a, const std::pair<double, Shape*>& b)
+    { return a.first < b.first; };
+    while (making.prepared < making.nearest.size())
+    {
+        while (making.ringsSorted < making.ringEnds.size() &&
+               (making.ringsSorted == 0 ? 0 : making.ringEnds[making.ringsSorted - 1]) <= making.prepared)
+        {
+            const std::size_t begin = making.ringsSorted == 0 ? 0 : making.ringEnds[making.ringsSorted - 1];
+            std::sort(making.nearest.begin() + std::ptrdiff_t(begin),
+                      making.nearest.begin() + std::ptrdiff_t(making.ringEnds[making.ringsSorted]),
+                      byDistance);
+            ++making.ringsSorted;
+        }
+        DrawAndMarkLayout(*making.nearest[making.prepared++].second, dc, gc);
+        if (Clock::now() >= deadline)
+            break;
+    }
+    if (making.prepared < making.nearest.size())
+        return false;
+    making.stage = Stage::Drawing;
+    return true;
+}
+
 PictureView CurrentPictureView(const wxScrolledWindow& window)
 {
     const wxPoint unit = PixelsPerUnit(window);
@@ -851,6 +975,17 @@ bool VelunarCanvas::MakePictureSlice()
             DrawGesturePreview(*drawing->dc);
             drawing->gc.reset(wxGraphicsContext::CreateFromUnknownDC(*drawing->dc));
         }
+        // The scratch DC measures and lays out texts as the picture's DC does: the same kind of DC at the
+        // same depth, prepared the same way.
+        drawing->scratchBitmap = wxBitmap(1, 1, 24);
+        drawing->scratchDc = std::make_unique<wxMemoryDC>(drawing->scratchBitmap);
+        if (drawing->scratchDc->IsOk())
+        {
+            PrepareDC(*drawing->scratchDc);
+            drawing->scratchGc.reset(wxGraphicsContext::CreateFromUnknownDC(*drawing->scratchDc));
+        }
+        if (!drawing->scratchGc)
+            m_making.stage = PictureInMaking::Stage::Drawing;
         if (!drawing->gc)
         {
             m_making = PictureInMaking();
@@ -861,6 +996,15 @@ bool VelunarCanvas::MakePictureSlice()
     wxDC& dc = *m_making.drawing->dc;
     wxGraphicsContext* gc = m_making.drawing->gc.get();
     const PaintArea area = PaintAreaOf(*this, wxRegion(wxRect(view.size)));
+    if (m_making.stage != PictureInMaking::Stage::Drawing)
+    {
+        const bool prepared = PrepareTexts(m_making, m_shapesOnTop, *this, area, deadline);
+        if (!prepared || Clock::now() >= deadline)
+        {
+            m_making.workMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return true;
+        }
+    }
     while (m_making.list < 3)
     {
         const int list = m_making.list;
@@ -893,6 +1037,14 @@ bool VelunarCanvas::MakePictureSlice()
     Refresh(false);
     m_settled.showNext = true;
     return false;
+}
+
+std::vector<const Shape*> VelunarCanvas::PreparedElements() const
+{
+    std::vector<const Shape*> prepared;
+    for (std::size_t i = 0; i < m_making.prepared && i < m_making.nearest.size(); ++i)
+        prepared.push_back(m_making.nearest[i].second);
+    return prepared;
 }
 
 void VelunarCanvas::OnIdle(wxIdleEvent& event)

@@ -18,6 +18,7 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -297,6 +298,73 @@ TEST_F(SlicedPicture, RandomInputBetweenSlicesEndsInThePictureOfAFullPaint)
     }
     Settle();
     ExpectShownIsFull("at the end");
+}
+
+// The distance of an element's middle from the middle of the canvas's view, in model units.
+double FromMiddleOfView(const VelunarCanvas& canvas, const Shape* element)
+{
+    int ux = 0, uy = 0;
+    canvas.GetScrollPixelsPerUnit(&ux, &uy);
+    const wxPoint start = canvas.GetViewStart();
+    const wxSize client = canvas.GetClientSize();
+    const double mx = (start.x * ux + client.x / 2.0) / canvas.m_zoom;
+    const double my = (start.y * uy + client.y / 2.0) / canvas.m_zoom;
+    wxRealPoint at(element->m_rect.x + element->m_rect.width / 2.0,
+                   element->m_rect.y + element->m_rect.height / 2.0);
+    if (const Arrow* arrow = dynamic_cast<const Arrow*>(element))
+        at = wxRealPoint((arrow->m_tailPt.x + arrow->m_headPt.x) / 2.0,
+                         (arrow->m_tailPt.y + arrow->m_headPt.y) / 2.0);
+    return std::hypot(at.x - mx, at.y - my);
+}
+
+TEST_F(SlicedPicture, TextsAreLaidOutNearestTheMiddleOfTheViewFirstAndForTheNewestView)
+{
+    m_canvas->SetZoom(1.0);
+    ShowSettled();
+    // A zoom step; a few slices lay out some texts; then a scroll, whose view is laid out anew.
+    m_canvas->SetZoom(0.8);
+    m_canvas->Refresh();
+    Show();
+    while (m_canvas->IsPictureInMaking() && m_canvas->PreparedElements().size() < 3)
+        m_canvas->MakePictureSlice();
+    const std::vector<const Shape*> first = m_canvas->PreparedElements();
+    ASSERT_EQ(first.size(), 3u) << "one element a slice with no time given";
+    m_canvas->Scroll(8, 6);
+    Show();
+    std::vector<const Shape*> prepared;
+    while (m_canvas->IsPictureInMaking())
+    {
+        const std::vector<const Shape*> now = m_canvas->PreparedElements();
+        if (now.size() > prepared.size())
+            prepared = now;
+        if (prepared.size() == 1)
+        {
+            // After the first slice of laying out: the element nearest the middle of the new view.
+            double nearest = 1e300;
+            for (const Shape* shape : m_canvas->m_shapes)
+                if (!shape->m_isClustered)
+                    nearest = std::min(nearest, FromMiddleOfView(*m_canvas, shape));
+            EXPECT_EQ(FromMiddleOfView(*m_canvas, prepared[0]), nearest);
+        }
+        m_canvas->MakePictureSlice();
+    }
+    Show();
+    ExpectShownIsFull("after the slices");
+    ASSERT_GT(prepared.size(), 10u);
+    for (std::size_t i = 1; i < prepared.size(); ++i)
+        EXPECT_LE(FromMiddleOfView(*m_canvas, prepared[i - 1]), FromMiddleOfView(*m_canvas, prepared[i]))
+            << "element " << i << " laid out after a farther one";
+    // Every element the picture draws was laid out first: the shapes in view among them.
+    const wxRect view(m_canvas->CalcUnscrolledPosition(wxPoint(0, 0)), m_client);
+    for (const Shape* shape : m_canvas->m_shapes)
+    {
+        const wxRect shown(wxPoint(int(shape->m_rect.x * 0.8), int(shape->m_rect.y * 0.8)),
+                           wxSize(int(shape->m_rect.width * 0.8), int(shape->m_rect.height * 0.8)));
+        if (!shape->m_isClustered && view.Contains(shown))
+        {
+            EXPECT_NE(std::find(prepared.begin(), prepared.end(), shape), prepared.end());
+        }
+    }
 }
 
 TEST_F(SlicedPicture, TheInterimPictureIsTheSettledOneMovedToTheNewView)
