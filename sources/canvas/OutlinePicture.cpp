@@ -1,9 +1,15 @@
 #include "canvas/OutlinePicture.h"
 
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -17,22 +23,56 @@ int Held(double value, int size)
 } // namespace
 
 OutlinePicture::OutlinePicture(const wxSize& size, const wxColour& background)
-    : m_image(std::max(size.x, 1), std::max(size.y, 1), false)
+    : m_width(std::max(size.x, 1)), m_height(std::max(size.y, 1)),
+      m_pixels(std::size_t(m_width) * std::size_t(m_height), Packed(background))
 {
-    m_data = m_image.GetData();
-    m_width = m_image.GetWidth();
-    m_height = m_image.GetHeight();
-    const unsigned char pixel[3] = {background.Red(), background.Green(), background.Blue()};
-    // The first row pixel by pixel, every other row a copy of it.
-    for (int x = 0; x < m_width; ++x)
-        std::memcpy(m_data + 3 * x, pixel, 3);
-    for (int y = 1; y < m_height; ++y)
-        std::memcpy(m_data + 3 * std::size_t(y) * m_width, m_data, 3 * std::size_t(m_width));
 }
 
-void OutlinePicture::Plot(int x, int y)
+std::uint32_t OutlinePicture::Packed(const wxColour& colour)
 {
-    std::memcpy(m_data + 3 * (std::size_t(y) * m_width + x), m_colour, 3);
+    return std::uint32_t(colour.Red()) << 16 | std::uint32_t(colour.Green()) << 8 | colour.Blue();
+}
+
+wxColour OutlinePicture::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return wxColour();
+    const std::uint32_t pixel = m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+    return wxColour((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+}
+
+void OutlinePicture::DrawOn(wxDC& target) const
+{
+    wxGraphicsContext* gc = target.GetGraphicsContext();
+    cairo_t* cairo = gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()
+                         ? static_cast<cairo_t*>(gc->GetNativeContext())
+                         : nullptr;
+    if (cairo)
+    {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(m_pixels.data())), CAIRO_FORMAT_RGB24,
+            m_width, m_height, 4 * m_width);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+        {
+            cairo_save(cairo);
+            cairo_set_source_surface(cairo, surface, 0, 0);
+            cairo_paint(cairo);
+            cairo_restore(cairo);
+            cairo_surface_destroy(surface);
+            return;
+        }
+        cairo_surface_destroy(surface);
+    }
+    // A DC that does not draw with the drawing library takes the pixels through the toolkit's bitmaps.
+    wxImage image(m_width, m_height, false);
+    unsigned char* data = image.GetData();
+    for (std::uint32_t pixel : m_pixels)
+    {
+        *data++ = (pixel >> 16) & 0xff;
+        *data++ = (pixel >> 8) & 0xff;
+        *data++ = pixel & 0xff;
+    }
+    target.DrawBitmap(wxBitmap(image), 0, 0);
 }
 
 void OutlinePicture::Row(int y, int x0, int x1)
@@ -61,9 +101,7 @@ void OutlinePicture::Box(double left, double top, double right, double bottom, c
         return; // reversed, or not a number
     if (right < 0 || bottom < 0 || left >= m_width || top >= m_height)
         return;
-    m_colour[0] = colour.Red();
-    m_colour[1] = colour.Green();
-    m_colour[2] = colour.Blue();
+    m_colour = Packed(colour);
     const int l = Held(left, m_width), r = Held(right, m_width);
     const int t = Held(top, m_height), b = Held(bottom, m_height);
     Row(t, l, r);
@@ -98,9 +136,7 @@ void OutlinePicture::Segment(double x0, double y0, double x1, double y1, const w
         if (enter > leave)
             return;
     }
-    m_colour[0] = colour.Red();
-    m_colour[1] = colour.Green();
-    m_colour[2] = colour.Blue();
+    m_colour = Packed(colour);
     const auto inside = [](double value, double most) { return int(std::clamp(value, 0.0, most)); };
     int ax = inside(x0 + enter * dx, xmax), ay = inside(y0 + enter * dy, ymax);
     const int bx = inside(x0 + leave * dx, xmax), by = inside(y0 + leave * dy, ymax);

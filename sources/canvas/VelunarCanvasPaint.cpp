@@ -670,7 +670,7 @@ void DrawOutlines(wxDC& target, const VelunarCanvas& canvas, const PictureView& 
                        break;
                    }
                });
-    target.DrawBitmap(wxBitmap(picture.Image()), 0, 0);
+    picture.DrawOn(target);
 }
 
 // The picture shown while the exact one is made: the settled picture moved and scaled to the view, over the

@@ -517,15 +517,14 @@ TEST(OutlinePictureClip, BoxesAndSegmentsAnywhereAreClippedToThePicture)
             picture.Box(test.a, test.b, test.c, test.d, *wxRED);
         else
             picture.Segment(test.a, test.b, test.c, test.d, *wxRED);
-        const wxImage& image = picture.Image();
-        ASSERT_EQ(image.GetSize(), wxSize(100, 80));
+        ASSERT_EQ(picture.Size(), wxSize(100, 80));
         int pixels = 0;
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 100; ++x)
-                pixels += image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0;
+                pixels += picture.Pixel(x, y) == *wxRED;
         EXPECT_EQ(pixels, test.pixels) << test.what;
         for (const wxPoint& p : test.drawn)
-            EXPECT_EQ(image.GetGreen(p.x, p.y), 0) << test.what << " at " << p.x << ", " << p.y;
+            EXPECT_EQ(picture.Pixel(p.x, p.y), *wxRED) << test.what << " at " << p.x << ", " << p.y;
     }
 }
 
