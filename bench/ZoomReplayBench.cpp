@@ -13,12 +13,16 @@
 // (as a window's repaint of a part would make) and a hit test at the middle of the view (a click), timed
 // each, once with the spatial index taking the whole model at its first question, as it used to, and once
 // with it taken in slices between events; then the slices, timed each, until the index holds the model.
+// Before that, on the opening with the index taken in slices, the window's first paint of the whole model in
+// view (at zoom 0.02), which shows the outlines of its elements while the exact picture is made: its time
+// and how many of its pixels are not background.
 #include "BenchModel.h"
 #include "BenchTiming.h"
 #include "canvas/InputState.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/region.h>
 
 #include <algorithm>
@@ -37,6 +41,8 @@ constexpr int kHeight = 1000;
 constexpr double kLowestZoom = 0.05;
 constexpr int kMostSteps = 30;
 constexpr int kSmallPaints = 21;
+// The zoom at which the whole bench model of 100,000 elements fits the window.
+constexpr double kWholeModelZoom = 0.02;
 
 struct Step
 {
@@ -191,6 +197,35 @@ void BM_OpenedModel(benchmark::State& state)
             if (!canvas->LoadModel(wxString::FromUTF8(file), false))
                 std::abort();
             wxMemoryDC dc(bitmap);
+            if (!atOnce)
+            {
+                const double zoom = canvas->m_zoom;
+                const wxPoint start = canvas->GetViewStart();
+                canvas->SetZoom(kWholeModelZoom);
+                canvas->Scroll(0, 0);
+                canvas->TakeRepaintArea();
+                const auto first = std::chrono::steady_clock::now();
+                canvas->ShowPicture(dc, wxRegion(wxRect(canvas->GetClientSize())));
+                const double firstMs = bench_timing::Milliseconds(first);
+                dc.SelectObject(wxNullBitmap);
+                const wxImage shown = bitmap.ConvertToImage();
+                long drawn = 0;
+                for (long i = 0; i < long(shown.GetWidth()) * shown.GetHeight(); ++i)
+                {
+                    const unsigned char* p = shown.GetData() + 3 * i;
+                    drawn += !(p[0] == 255 && p[1] == 255 && p[2] == 255);
+                }
+                dc.SelectObject(bitmap);
+                std::printf(
+                    "%6d elements opened, all in view at zoom %.2f: first picture (outlines) %.1f ms, "
+                    "%ld pixels drawn\n",
+                    total, kWholeModelZoom, firstMs, drawn);
+                state.counters["opening_picture_ms"] = firstMs;
+                state.counters["opening_picture_pixels"] = double(drawn);
+                canvas->SetZoom(zoom);
+                canvas->Scroll(start);
+                canvas->TakeRepaintArea();
+            }
             auto paint = std::chrono::steady_clock::now();
             canvas->PaintWindow(dc, wxRegion(wxRect(canvas->GetClientSize())));
             const double paintMs = bench_timing::Milliseconds(paint);

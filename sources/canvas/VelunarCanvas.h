@@ -171,6 +171,8 @@ public:
     // it becomes the settled picture and the window is asked to show it. True while work remains.
     bool MakePictureSlice();
     bool IsPictureInMaking() const { return m_making.active; }
+    // The elements whose texts the picture being made has laid out so far, in the order it took them.
+    std::vector<const Shape*> PreparedElements() const;
     // From this many elements on, a change of view is shown at once and its exact picture made in slices.
     std::size_t m_slicedPictureFrom = 2000;
     // One slice of that work draws elements until this long has passed, at least one each slice.

@@ -5,6 +5,8 @@
 #include "shapes/Arrow.h"
 #include "shapes/Cluster.h"
 #include "canvas/InputState.h"
+#include "canvas/OutlinePicture.h"
+#include "shapes/Line.h"
 #include "canvas/PaintExtent.h"
 #include "shapes/Shape.h"
 #include "canvas/CanvasHost.h"
@@ -22,6 +24,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace
@@ -302,6 +306,130 @@ bool DrawListFrom(const List& elements, std::size_t& next, wxDC& dc, wxGraphicsC
     return true;
 }
 
+// The point of an element its distance from the middle of the view is measured from.
+wxRealPoint MiddleOf(Shape& element)
+{
+    if (const Line* line = AsLine(&element))
+        return wxRealPoint((double(line->m_start.x) + line->m_end.x) / 2.0,
+                           (double(line->m_start.y) + line->m_end.y) / 2.0);
+    if (const Arrow* arrow = AsArrow(&element))
+        return wxRealPoint((double(arrow->m_tailPt.x) + arrow->m_headPt.x) / 2.0,
+                           (double(arrow->m_tailPt.y) + arrow->m_headPt.y) / 2.0);
+    const wxRect& r = element.m_rect;
+    return wxRealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0);
+}
+
+// Takes the list's elements in view from `next` on into the picture's list of elements to prepare, with
+// their squared distances from the model point `middle`, until the deadline; true when the list is done.
+template <typename List>
+bool FindInView(const List& elements, std::size_t& next, PictureInMaking& making, const PaintArea& area,
+                const wxRealPoint& middle, Clock::time_point deadline)
+{
+    constexpr unsigned kPassedBetweenReadings = 256;
+    unsigned passed = 0;
+    while (next < elements.size())
+    {
+        Shape* element = elements[next++];
+        if (element && !element->m_isClustered && area.Reaches(*element))
+        {
+            const wxRealPoint at = MiddleOf(*element);
+            const double dx = at.x - middle.x, dy = at.y - middle.y;
+            const double distance = dx * dx + dy * dy;
+            making.farthest = std::max(making.farthest, distance);
+            making.nearest.emplace_back(distance, element);
+        }
+        if (++passed % kPassedBetweenReadings == 0 && Clock::now() >= deadline)
+            return next >= elements.size();
+    }
+    return true;
+}
+
+// Rings of equal area around the middle of the view: each is sorted by distance when the preparation reaches
+// it, so that no sort of every element in view holds up one slice.
+constexpr std::size_t kDistanceRings = 64;
+
+// Puts the elements found in view in their rings, nearest ring first, in one pass.
+void SortIntoRings(PictureInMaking& making)
+{
+    const double width = making.farthest > 0.0 ? making.farthest / double(kDistanceRings) : 1.0;
+    const auto ringOf = [width](double distance)
+    { return std::min(kDistanceRings - 1, std::size_t(std::max(0.0, distance / width))); };
+    std::vector<std::size_t> ends(kDistanceRings, 0);
+    for (const auto& found : making.nearest)
+        ++ends[ringOf(found.first)];
+    std::size_t end = 0;
+    for (std::size_t& ring : ends)
+        ring = end += ring;
+    std::vector<std::pair<double, Shape*>> sorted(making.nearest.size());
+    std::vector<std::size_t> place(kDistanceRings, 0);
+    for (std::size_t ring = 1; ring < kDistanceRings; ++ring)
+        place[ring] = ends[ring - 1];
+    for (const auto& found : making.nearest)
+        sorted[place[ringOf(found.first)]++] = found;
+    making.nearest.swap(sorted);
+    making.ringEnds.swap(ends);
+}
+
+// Finds the elements in view and lays out their texts on the scratch DC, nearest the middle of the view
+// first, until the deadline; true when every one is laid out.
+bool PrepareTexts(PictureInMaking& making, bool shapesOnTop, const VelunarCanvas& canvas,
+                  const PaintArea& area, Clock::time_point deadline)
+{
+    using Stage = PictureInMaking::Stage;
+    if (making.stage == Stage::Finding)
+    {
+        const PictureView& view = making.view;
+        const double zoom = view.zoom > 0.0 ? view.zoom : 1.0;
+        const wxRealPoint middle((view.origin.x + view.size.x / 2.0) / zoom,
+                                 (view.origin.y + view.size.y / 2.0) / zoom);
+        while (making.list < 3)
+        {
+            const int list = making.list;
+            const bool shapes = shapesOnTop ? list == 1 : list == 0;
+            bool done = false;
+            if (list == 2)
+                done = FindInView(canvas.m_arrows, making.next, making, area, middle, deadline);
+            else if (shapes)
+                done = FindInView(canvas.m_shapes, making.next, making, area, middle, deadline);
+            else
+                done = FindInView(canvas.m_clusters, making.next, making, area, middle, deadline);
+            if (!done)
+                return false;
+            ++making.list;
+            making.next = 0;
+        }
+        SortIntoRings(making);
+        making.list = 0;
+        making.next = 0;
+        making.stage = Stage::Preparing;
+        if (Clock::now() >= deadline)
+            return false;
+    }
+    wxDC& dc = *making.drawing->scratchDc;
+    wxGraphicsContext* gc = making.drawing->scratchGc.get();
+    const auto byDistance = [](const std::pair<double, Shape*>& a, const std::pair<double, Shape*>& b)
+    { return a.first < b.first; };
+    while (making.prepared < making.nearest.size())
+    {
+        while (making.ringsSorted < making.ringEnds.size() &&
+               (making.ringsSorted == 0 ? 0 : making.ringEnds[making.ringsSorted - 1]) <= making.prepared)
+        {
+            const std::size_t begin = making.ringsSorted == 0 ? 0 : making.ringEnds[making.ringsSorted - 1];
+            std::sort(making.nearest.begin() + std::ptrdiff_t(begin),
+                      making.nearest.begin() + std::ptrdiff_t(making.ringEnds[making.ringsSorted]),
+                      byDistance);
+            ++making.ringsSorted;
+        }
+        DrawAndMarkLayout(*making.nearest[making.prepared++].second, dc, gc);
+        if (Clock::now() >= deadline)
+            break;
+    }
+    if (making.prepared < making.nearest.size())
+        return false;
+    making.stage = Stage::Drawing;
+    return true;
+}
+
 PictureView CurrentPictureView(const wxScrolledWindow& window)
 {
     const wxPoint unit = PixelsPerUnit(window);
@@ -329,46 +457,224 @@ void CopyArea(wxDC& target, const wxBitmap& picture, const wxRegion& area)
     }
 }
 
-// Drawing outlines for the first picture of a model stops after this long: the picture comes at once.
-constexpr double kMostOutlineMs = 10.0;
+// The colour an element's frame is drawn in, as its exact paint draws it: red when selected, else black, or
+// under a gradient fill a darker shade of the fill. A model has few fills: their shades are kept.
+class FrameColours
+{
+public:
+    explicit FrameColours(bool solid) : m_solid(solid) {}
 
-// The outlines of the shapes and clusters in view, one pixel wide in their frame colours, without texts:
-// what a model shows before its first exact picture is made.
+    wxColour Of(const Shape& element)
+    {
+        if (element.m_isSelected)
+            return *wxRED;
+        if (m_solid || !element.m_fillColor.IsOk())
+            return *wxBLACK;
+        const wxUint32 fill = element.m_fillColor.GetRGBA();
+        for (const auto& kept : m_shades)
+            if (kept.first == fill)
+                return kept.second;
+        const wxColour dark = element.m_fillColor.ChangeLightness(90);
+        if (m_shades.size() < kMostKept)
+            m_shades.emplace_back(fill, dark);
+        return dark;
+    }
+
+private:
+    static constexpr std::size_t kMostKept = 16;
+    bool m_solid;
+    std::vector<std::pair<wxUint32, wxColour>> m_shades;
+};
+
+// What the outline picture draws of an element, by its class.
+enum class OutlineKind
+{
+    None,
+    Box,        // whatever the style
+    StyledBox,  // a box for styles 0 and 2 only
+    ClusterBox, // a box for the cluster styles that draw an outline
+    Line
+};
+
+// The kind of outline of an element's class. A model has elements of a few classes, whose kinds are kept:
+// telling a class by its type compares type names.
+class OutlineKinds
+{
+public:
+    OutlineKind Of(const Shape& element)
+    {
+        const std::type_info* type = &typeid(element);
+        for (const auto& kept : m_kinds)
+            if (kept.first == type)
+                return kept.second;
+        const OutlineKind kind = KindOf(element);
+        m_kinds.emplace_back(type, kind);
+        return kind;
+    }
+
+private:
+    static OutlineKind KindOf(const Shape& element)
+    {
+        switch (ClassOf(element))
+        {
+        case ElementClass::Rectangle:
+            return OutlineKind::StyledBox;
+        case ElementClass::Title:
+        case ElementClass::Arrow:
+            return OutlineKind::None;
+        case ElementClass::Cluster:
+            return OutlineKind::ClusterBox;
+        case ElementClass::Line:
+            return OutlineKind::Line;
+        default:
+            return AsLine(&element) ? OutlineKind::Line : OutlineKind::Box;
+        }
+    }
+
+    std::vector<std::pair<const std::type_info*, OutlineKind>> m_kinds;
+};
+
+PointD ToPointD(const wxPoint& point)
+{
+    return PointD{double(point.x), double(point.y)};
+}
+
+// visit(element) for every element of the list in order. The elements lie all over memory and a large model
+// does not fit the processor's caches: without asking for the elements a little ahead, the pass waits on
+// memory for each element in turn.
+template <typename List, typename Visit> void VisitAhead(const List& elements, const Visit& visit)
+{
+    constexpr std::size_t kAhead = 12;
+    const std::size_t count = elements.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i + kAhead < count)
+        {
+            const Shape* ahead = elements[i + kAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->m_fillColor);
+        }
+        visit(elements[i]);
+    }
+}
+
+// A settled picture's stand-in made of outlines, for every element in view as the exact paint takes them
+// (members with their visible cluster, nothing hidden), one pixel wide, without texts: the box of each shape
+// and cluster in its frame colour, a line's or an arrow's path in straight pieces in its colour. What a model
+// shows before its first exact picture is made.
 void DrawOutlines(wxDC& target, const VelunarCanvas& canvas, const PictureView& view)
 {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double, std::milli>(kMostOutlineMs));
-    const wxRect window(view.size);
-    unsigned count = 0;
-    target.SetBrush(*wxTRANSPARENT_BRUSH);
-    auto draw = [&](const Shape* element)
+    OutlinePicture picture(view.size, BackgroundBrush(canvas).GetColour());
+    FrameColours frames(canvas.m_solidColor);
+    OutlineKinds kinds;
+    const double zoom = view.zoom, ox = view.origin.x, oy = view.origin.y;
+    const auto x = [zoom, ox](double modelX) { return modelX * zoom - ox; };
+    const auto y = [zoom, oy](double modelY) { return modelY * zoom - oy; };
+    const auto box = [&](const Shape& element, OutlineKind kind)
     {
-        if (!element || IsLine(element) || !element->m_isVisible)
-            return true;
-        const wxRect& r = element->m_rect;
-        const double left = r.x * view.zoom - view.origin.x, top = r.y * view.zoom - view.origin.y;
-        const double right = (double(r.x) + r.width) * view.zoom - view.origin.x;
-        const double bottom = (double(r.y) + r.height) * view.zoom - view.origin.y;
-        if (right < 0 || bottom < 0 || left > view.size.x || top > view.size.y)
-            return true;
-        const wxRect shown(
-            wxPoint(int(std::floor(std::max(left, -2.0))), int(std::floor(std::max(top, -2.0)))),
-            wxPoint(int(std::ceil(std::min(right, view.size.x + 2.0))),
-                    int(std::ceil(std::min(bottom, view.size.y + 2.0)))));
-        target.SetPen(wxPen(element->m_penColor.IsOk() ? element->m_penColor : *wxBLACK, 1));
-        target.DrawRectangle(shown.Intersect(wxRect(window).Inflate(2)));
-        return ++count % 64 != 0 || Clock::now() < deadline;
+        if (!element.m_isVisible)
+            return;
+        if (kind == OutlineKind::None || kind == OutlineKind::Line ||
+            (kind == OutlineKind::StyledBox && element.m_style != 0 && element.m_style != 2) ||
+            (kind == OutlineKind::ClusterBox &&
+             (element.m_style < CLUSTER_ROUNDEDRECT || element.m_style > CLUSTER_ELLIPSE)))
+            return;
+        const wxRect& r = element.m_rect;
+        picture.Box(x(r.x), y(r.y), x(double(r.x) + r.width), y(double(r.y) + r.height), frames.Of(element));
     };
-    for (const Cluster* cluster : canvas.m_clusters)
-        if (!draw(cluster))
+    const auto shape = [&](const Shape* element)
+    {
+        if (!element || element->m_isClustered)
+            return; // drawn with its cluster
+        const OutlineKind kind = kinds.Of(*element);
+        if (kind == OutlineKind::Line)
+        {
+            const Line* line = static_cast<const Line*>(element);
+            if (line->m_isVisible)
+                picture.Segment(x(line->m_start.x), y(line->m_start.y), x(line->m_end.x), y(line->m_end.y),
+                                line->m_isSelected         ? *wxRED
+                                : line->m_fillColor.IsOk() ? line->m_fillColor
+                                                           : *wxBLACK);
             return;
-    for (const Shape* shape : canvas.m_shapes)
-        if (!draw(shape))
+        }
+        box(*element, kind);
+    };
+    const auto cluster = [&](const Cluster* element)
+    {
+        if (!element || !element->m_isVisible)
             return;
+        box(*element, OutlineKind::ClusterBox);
+        for (const Shape* member : element->m_shapes)
+            if (member && member->m_isClustered)
+                box(*member, kinds.Of(*member));
+    };
+    if (canvas.m_shapesOnTop)
+    {
+        VisitAhead(canvas.m_clusters, cluster);
+        VisitAhead(canvas.m_shapes, shape);
+    }
+    else
+    {
+        VisitAhead(canvas.m_shapes, shape);
+        VisitAhead(canvas.m_clusters, cluster);
+    }
+    VisitAhead(canvas.m_arrows,
+               [&](const Arrow* arrow)
+               {
+                   if (!arrow || !arrow->m_isVisible || arrow->m_isHidden)
+                       return;
+                   const wxColour colour = arrow->m_isSelected ? *wxRED : *wxBLACK;
+                   const auto piece = [&](const PointD& a, const PointD& b)
+                   { picture.Segment(x(a.x), y(a.y), x(b.x), y(b.y), colour); };
+                   switch (arrow->m_arrowStyle)
+                   {
+                   case ARROW_STRAIGHT:
+                       piece(ToPointD(arrow->m_tailPt), ToPointD(arrow->m_headPt));
+                       break;
+                   case ARROW_STAIRS:
+                       for (int i = 0; i + 1 < 4; ++i)
+                           piece(ToPointD(arrow->m_routePts[i]), ToPointD(arrow->m_routePts[i + 1]));
+                       break;
+                   case ARROW_CURVE_CHORD:
+                   case ARROW_CURVE:
+                   {
+                       // The curve lies inside the triangle of its ends and control point: one out of view
+                       // is passed.
+                       const PointD k = arrow->QuadControlPointF(Arrow::kCurveOffset);
+                       const PointD tail = ToPointD(arrow->m_tailPt), head = ToPointD(arrow->m_headPt);
+                       const double left = x(std::min({tail.x, k.x, head.x})),
+                                    right = x(std::max({tail.x, k.x, head.x}));
+                       const double top = y(std::min({tail.y, k.y, head.y})),
+                                    bottom = y(std::max({tail.y, k.y, head.y}));
+                       if (right < 0 || bottom < 0 || left > view.size.x || top > view.size.y)
+                           break;
+                       // The curve the exact paint follows, in pieces of a few pixels: at a low zoom a
+                       // curve is a dash.
+                       constexpr double kPiecePixels = 4.0;
+                       constexpr int kMostPieces = 16;
+                       const int pieces =
+                           int(std::clamp(std::ceil((right - left + bottom - top) / kPiecePixels), 1.0,
+                                          double(kMostPieces)));
+                       PointD previous = tail;
+                       for (int i = 1; i <= pieces; ++i)
+                       {
+                           const double t = double(i) / pieces, u = 1.0 - t;
+                           const PointD next{u * u * tail.x + 2.0 * u * t * k.x + t * t * head.x,
+                                             u * u * tail.y + 2.0 * u * t * k.y + t * t * head.y};
+                           piece(previous, next);
+                           previous = next;
+                       }
+                       break;
+                   }
+                   default:
+                       break;
+                   }
+               });
+    picture.DrawOn(target);
 }
 
 // The picture shown while the exact one is made: the settled picture moved and scaled to the view, over the
-// background; without one, the outlines of the elements in view.
+// background; without one, or scaled too far, the outlines of the elements in view.
 void DrawInterim(wxDC& target, const VelunarCanvas& window, const SettledPicture& settled,
                  const PictureView& view)
 {
@@ -382,7 +688,12 @@ void DrawInterim(wxDC& target, const VelunarCanvas& window, const SettledPicture
     }
     const double scale = view.zoom / settled.view.zoom;
     if (!(scale >= 1.0 / kMostInterimScale && scale <= kMostInterimScale))
+    {
+        // Scaled that far the settled picture shows next to nothing: the outlines show the view instead.
+        if (view.zoom > 0.0)
+            DrawOutlines(target, window, view);
         return;
+    }
     const wxSize size = settled.bitmap.GetSize();
     // A window pixel of the settled picture's view moves to this one of the new view.
     const double x = double(settled.view.origin.x) * scale - double(view.origin.x);
@@ -679,6 +990,17 @@ bool VelunarCanvas::MakePictureSlice()
             DrawGesturePreview(*drawing->dc);
             drawing->gc.reset(wxGraphicsContext::CreateFromUnknownDC(*drawing->dc));
         }
+        // The scratch DC measures and lays out texts as the picture's DC does: the same kind of DC at the
+        // same depth, prepared the same way.
+        drawing->scratchBitmap = wxBitmap(1, 1, 24);
+        drawing->scratchDc = std::make_unique<wxMemoryDC>(drawing->scratchBitmap);
+        if (drawing->scratchDc->IsOk())
+        {
+            PrepareDC(*drawing->scratchDc);
+            drawing->scratchGc.reset(wxGraphicsContext::CreateFromUnknownDC(*drawing->scratchDc));
+        }
+        if (!drawing->scratchGc)
+            m_making.stage = PictureInMaking::Stage::Drawing;
         if (!drawing->gc)
         {
             m_making = PictureInMaking();
@@ -689,6 +1011,15 @@ bool VelunarCanvas::MakePictureSlice()
     wxDC& dc = *m_making.drawing->dc;
     wxGraphicsContext* gc = m_making.drawing->gc.get();
     const PaintArea area = PaintAreaOf(*this, wxRegion(wxRect(view.size)));
+    if (m_making.stage != PictureInMaking::Stage::Drawing)
+    {
+        const bool prepared = PrepareTexts(m_making, m_shapesOnTop, *this, area, deadline);
+        if (!prepared || Clock::now() >= deadline)
+        {
+            m_making.workMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return true;
+        }
+    }
     while (m_making.list < 3)
     {
         const int list = m_making.list;
@@ -721,6 +1052,14 @@ bool VelunarCanvas::MakePictureSlice()
     Refresh(false);
     m_settled.showNext = true;
     return false;
+}
+
+std::vector<const Shape*> VelunarCanvas::PreparedElements() const
+{
+    std::vector<const Shape*> prepared;
+    for (std::size_t i = 0; i < m_making.prepared && i < m_making.nearest.size(); ++i)
+        prepared.push_back(m_making.nearest[i].second);
+    return prepared;
 }
 
 void VelunarCanvas::OnIdle(wxIdleEvent& event)

@@ -5,6 +5,8 @@
 #include "shapes/Cluster.h"
 #include "commands/CommandIds.h"
 #include "canvas/InputState.h"
+#include "canvas/OutlinePicture.h"
+#include "shapes/Line.h"
 #include "shapes/Shape.h"
 #include "canvas/VelunarCanvas.h"
 
@@ -18,8 +20,10 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -298,6 +302,73 @@ TEST_F(SlicedPicture, RandomInputBetweenSlicesEndsInThePictureOfAFullPaint)
     ExpectShownIsFull("at the end");
 }
 
+// The distance of an element's middle from the middle of the canvas's view, in model units.
+double FromMiddleOfView(const VelunarCanvas& canvas, const Shape* element)
+{
+    int ux = 0, uy = 0;
+    canvas.GetScrollPixelsPerUnit(&ux, &uy);
+    const wxPoint start = canvas.GetViewStart();
+    const wxSize client = canvas.GetClientSize();
+    const double mx = (start.x * ux + client.x / 2.0) / canvas.m_zoom;
+    const double my = (start.y * uy + client.y / 2.0) / canvas.m_zoom;
+    wxRealPoint at(element->m_rect.x + element->m_rect.width / 2.0,
+                   element->m_rect.y + element->m_rect.height / 2.0);
+    if (const Arrow* arrow = dynamic_cast<const Arrow*>(element))
+        at = wxRealPoint((arrow->m_tailPt.x + arrow->m_headPt.x) / 2.0,
+                         (arrow->m_tailPt.y + arrow->m_headPt.y) / 2.0);
+    return std::hypot(at.x - mx, at.y - my);
+}
+
+TEST_F(SlicedPicture, TextsAreLaidOutNearestTheMiddleOfTheViewFirstAndForTheNewestView)
+{
+    m_canvas->SetZoom(1.0);
+    ShowSettled();
+    // A zoom step; a few slices lay out some texts; then a scroll, whose view is laid out anew.
+    m_canvas->SetZoom(0.8);
+    m_canvas->Refresh();
+    Show();
+    while (m_canvas->IsPictureInMaking() && m_canvas->PreparedElements().size() < 3)
+        m_canvas->MakePictureSlice();
+    const std::vector<const Shape*> first = m_canvas->PreparedElements();
+    ASSERT_EQ(first.size(), 3u) << "one element a slice with no time given";
+    m_canvas->Scroll(8, 6);
+    Show();
+    std::vector<const Shape*> prepared;
+    while (m_canvas->IsPictureInMaking())
+    {
+        const std::vector<const Shape*> now = m_canvas->PreparedElements();
+        if (now.size() > prepared.size())
+            prepared = now;
+        if (prepared.size() == 1)
+        {
+            // After the first slice of laying out: the element nearest the middle of the new view.
+            double nearest = 1e300;
+            for (const Shape* shape : m_canvas->m_shapes)
+                if (!shape->m_isClustered)
+                    nearest = std::min(nearest, FromMiddleOfView(*m_canvas, shape));
+            EXPECT_EQ(FromMiddleOfView(*m_canvas, prepared[0]), nearest);
+        }
+        m_canvas->MakePictureSlice();
+    }
+    Show();
+    ExpectShownIsFull("after the slices");
+    ASSERT_GT(prepared.size(), 10u);
+    for (std::size_t i = 1; i < prepared.size(); ++i)
+        EXPECT_LE(FromMiddleOfView(*m_canvas, prepared[i - 1]), FromMiddleOfView(*m_canvas, prepared[i]))
+            << "element " << i << " laid out after a farther one";
+    // Every element the picture draws was laid out first: the shapes in view among them.
+    const wxRect view(m_canvas->CalcUnscrolledPosition(wxPoint(0, 0)), m_client);
+    for (const Shape* shape : m_canvas->m_shapes)
+    {
+        const wxRect shown(wxPoint(int(shape->m_rect.x * 0.8), int(shape->m_rect.y * 0.8)),
+                           wxSize(int(shape->m_rect.width * 0.8), int(shape->m_rect.height * 0.8)));
+        if (!shape->m_isClustered && view.Contains(shown))
+        {
+            EXPECT_NE(std::find(prepared.begin(), prepared.end(), shape), prepared.end());
+        }
+    }
+}
+
 TEST_F(SlicedPicture, TheInterimPictureIsTheSettledOneMovedToTheNewView)
 {
     m_canvas->SetZoom(1.0);
@@ -326,35 +397,177 @@ TEST_F(SlicedPicture, AModelJustOpenedShowsItsOutlinesAtOnceAndIsMadeInIdleTime)
     ShowSettled();
     m_canvas->ClearModel();
     BuildModel();
+    // Each kind of element in a colour of its own that no text, number or icon is drawn in.
+    const wxColour shapeFill(60, 220, 60), clusterFill(60, 60, 220), lineColour(230, 140, 0);
+    const wxColour shapeFrame = shapeFill.ChangeLightness(90), clusterFrame = clusterFill.ChangeLightness(90);
     for (Shape* shape : m_canvas->m_shapes)
-        shape->m_penColor = *wxRED;
-    for (Cluster* cluster : m_canvas->m_clusters)
-        cluster->m_penColor = *wxRED;
+        shape->m_fillColor = shapeFill;
+    ASSERT_EQ(m_canvas->m_clusters.size(), 1u);
+    Cluster* cluster = m_canvas->m_clusters[0];
+    cluster->m_fillColor = clusterFill;
+    for (Shape* member : cluster->m_shapes)
+        member->m_fillColor = shapeFill;
+    for (Arrow* arrow : m_canvas->m_arrows)
+        arrow->m_isSelected = true; // drawn red
+    Line* line = new Line(wxPoint(60, 1000), wxPoint(1200, 1100), m_canvas);
+    line->m_fillColor = lineColour;
+    line->m_text = "a line's label";
+    model_fixtures::AddFree(m_canvas, line, 99);
     m_canvas->SetZoom(0.5);
     m_canvas->Refresh();
     Show();
     ASSERT_TRUE(m_canvas->IsPictureInMaking());
     const wxImage outlines = m_shown.ConvertToImage();
-    int red = 0, other = 0;
-    for (int i = 0; i < outlines.GetWidth() * outlines.GetHeight(); ++i)
+    const auto at = [&outlines](const wxPoint& p)
     {
-        const unsigned char* p = outlines.GetData() + 3 * i;
-        // Red, or red over white where a corner is smoothed.
-        if (p[0] == 255 && p[1] == 255 && p[2] == 255)
-            continue;
-        if (p[0] == 255 && p[1] == p[2])
-            ++red;
-        else
-            ++other;
-    }
-    EXPECT_GT(red, 1000) << "the outlines are drawn";
+        const unsigned char* d = outlines.GetData() + 3 * (p.y * outlines.GetWidth() + p.x);
+        return wxColour(d[0], d[1], d[2]);
+    };
+    int shapes = 0, clusters = 0, lines = 0, arrows = 0, other = 0;
+    for (int y = 0; y < outlines.GetHeight(); ++y)
+        for (int x = 0; x < outlines.GetWidth(); ++x)
+        {
+            const wxColour c = at(wxPoint(x, y));
+            shapes += c == shapeFrame;
+            clusters += c == clusterFrame;
+            lines += c == lineColour;
+            arrows += c == *wxRED;
+            other += c != *wxWHITE && c != shapeFrame && c != clusterFrame && c != lineColour && c != *wxRED;
+        }
+    EXPECT_GT(shapes, 30 * 200) << "every shape's frame is drawn";
+    EXPECT_GT(clusters, 300) << "the cluster's frame is drawn";
+    EXPECT_GT(lines, 500) << "the free line is drawn";
+    EXPECT_GT(arrows, 8 * 20) << "the arrows are drawn";
     EXPECT_EQ(other, 0) << "nothing else is: no text, no fill, nothing of the model shown before";
+    // The line's middle and a straight arrow's middle, a pixel either way.
+    const auto near = [&](const wxRealPoint& model, const wxColour& colour)
+    {
+        const wxPoint p(int(model.x * 0.5), int(model.y * 0.5));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (at(p + wxPoint(dx, dy)) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(near(wxRealPoint(630, 1050), lineColour));
+    const Arrow* straight = m_canvas->m_arrows[0];
+    ASSERT_EQ(straight->m_arrowStyle, ARROW_STRAIGHT);
+    EXPECT_TRUE(near(wxRealPoint((straight->m_tailPt.x + straight->m_headPt.x) / 2.0,
+                                 (straight->m_tailPt.y + straight->m_headPt.y) / 2.0),
+                     *wxRED));
 
     // The idle time of the event loop makes the exact picture.
     for (int round = 0; round < 100000 && m_canvas->IsPictureInMaking(); ++round)
         wxTheApp->ProcessIdle();
     Show();
     ExpectShownIsFull("first paint");
+}
+
+TEST_F(SlicedPicture, AViewScaledTooFarFromTheSettledPictureShowsTheOutlines)
+{
+    m_canvas->SetZoom(100.0);
+    ShowSettled();
+    m_canvas->SetZoom(0.3);
+    m_canvas->Scroll(0, 0);
+    m_canvas->Refresh();
+    Show();
+    ASSERT_TRUE(m_canvas->IsPictureInMaking());
+    const wxImage shown = m_shown.ConvertToImage();
+    int drawn = 0;
+    for (int i = 0; i < shown.GetWidth() * shown.GetHeight(); ++i)
+        drawn += std::memcmp(shown.GetData() + 3 * i, "\xff\xff\xff", 3) != 0;
+    EXPECT_GT(drawn, 30 * 100) << "the outlines of the shapes in view, not the background alone";
+    Settle();
+    ExpectShownIsFull("at the end");
+}
+
+// Outlines anywhere in the model, however far or small, are clipped to the picture.
+TEST(OutlinePictureClip, BoxesAndSegmentsAnywhereAreClippedToThePicture)
+{
+    constexpr double kHuge = 1e12;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        bool box;
+        double a, b, c, d;
+        int pixels;                 // how many pixels are drawn
+        std::vector<wxPoint> drawn; // some of them
+    };
+    const std::vector<Case> cases = {
+        {"box over the top left corner", true, -50, -50, 20, 30, 51, {{20, 0}, {20, 30}, {0, 30}}},
+        {"box round the whole picture", true, -kHuge, -kHuge, kHuge, kHuge, 0, {}},
+        {"box over the bottom right corner", true, 90, 70, 1e9, 1e9, 19, {{90, 79}, {99, 70}}},
+        {"box of no size", true, 10, 10, 10, 10, 1, {{10, 10}}},
+        {"box of no height", true, 10, 5, 60, 5, 51, {{10, 5}, {60, 5}}},
+        {"box far off", true, -kHuge, 10, -kHuge + 5, 20, 0, {}},
+        {"reversed box", true, 50, 50, 10, 10, 0, {}},
+        {"box not a number", true, nan, 10, 20, 20, 0, {}},
+        {"segment across from far away", false, -kHuge, 40, kHuge, 40, 100, {{0, 40}, {99, 40}}},
+        {"segment down from far away", false, 50, -1e15, 50, 1e15, 80, {{50, 0}, {50, 79}}},
+        {"diagonal from far away", false, -1e9, -1e9, 1e9, 1e9, 80, {{0, 0}, {40, 40}, {79, 79}}},
+        {"segment beside the picture", false, -10, -10, -5, 200, 0, {}},
+        {"segment of no length", false, 30, 30, 30, 30, 1, {{30, 30}}},
+        {"segment to infinity", false, 10, 10, inf, 10, 0, {}},
+        {"segment inside", false, 10, 20, 13, 20, 4, {{10, 20}, {13, 20}}},
+    };
+    for (const Case& test : cases)
+    {
+        OutlinePicture picture(wxSize(100, 80), *wxWHITE);
+        if (test.box)
+            picture.Box(test.a, test.b, test.c, test.d, *wxRED);
+        else
+            picture.Segment(test.a, test.b, test.c, test.d, *wxRED);
+        ASSERT_EQ(picture.Size(), wxSize(100, 80));
+        int pixels = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                pixels += picture.Pixel(x, y) == *wxRED;
+        EXPECT_EQ(pixels, test.pixels) << test.what;
+        for (const wxPoint& p : test.drawn)
+            EXPECT_EQ(picture.Pixel(p.x, p.y), *wxRED) << test.what << " at " << p.x << ", " << p.y;
+    }
+}
+
+// Elements far off, huge, of no size or partly out of the window: the first picture of the model is drawn
+// without fault, then the exact one.
+TEST_F(SlicedPicture, AnOpenedModelOfElementsAnywhereShowsItsOutlines)
+{
+    ShowSettled();
+    m_canvas->ClearModel();
+    // Far enough that no part of a far box is in view at any zoom, near enough that the exact paint, whose
+    // toolkit keeps device coordinates in ints, can draw it at zoom 100.
+    const int far = 10000000;
+    const std::vector<wxRect> rects = {
+        wxRect(-far, -far, far, far), wxRect(far, far, far / 2, far / 2),
+        wxRect(-40, -40, 200, 160),   wxRect(1600, 1200, 400, 400),
+        wxRect(300, 300, 0, 0),       wxRect(-far, 500, 2 * far - 1, 0),
+    };
+    std::vector<Shape*> made;
+    for (const wxRect& rect : rects)
+    {
+        Shape* shape = model_fixtures::AddFree(m_canvas, new Shape(wxPoint(0, 0), 0, m_canvas), 1);
+        shape->SetRect(rect.x, rect.y, rect.width, rect.height);
+        made.push_back(shape);
+    }
+    model_fixtures::AddFree(m_canvas, new Line(wxPoint(-far, -far), wxPoint(far, far), m_canvas), 2);
+    model_fixtures::AddFree(m_canvas, new Line(wxPoint(400, 400), wxPoint(400, 400), m_canvas), 3);
+    model_fixtures::Join(m_canvas, made[2], made[3], ARROW_CURVE, "");
+    // The first with no picture shown before, the second scaled too far from the first: both are outlines.
+    for (const double zoom : {100.0, 0.01, 1.0})
+    {
+        m_canvas->SetZoom(zoom);
+        m_canvas->Refresh();
+        Show();
+        const wxImage shown = m_shown.ConvertToImage();
+        int drawn = 0;
+        for (int i = 0; i < shown.GetWidth() * shown.GetHeight(); ++i)
+            drawn += shown.GetData()[3 * i] != 255 || shown.GetData()[3 * i + 1] != 255;
+        EXPECT_GT(drawn, 0) << "zoom " << zoom;
+        Settle();
+        ExpectShownIsFull(wxString::Format("zoom %g", zoom).ToStdString());
+    }
 }
 
 TEST_F(SlicedPicture, AModelJustOpenedAnswersClicksExactlyWhileIdleTimeIndexesIt)
