@@ -14,6 +14,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -482,8 +483,25 @@ const std::type_info* KindOf(wxDC& dc)
     return dc.GetImpl() ? &typeid(*dc.GetImpl()) : nullptr;
 }
 
+// The last font whose description ReadFont read, held so that its object cannot change or go: reading a
+// description asks the text engine for the family and face, and drawing reads the same few fonts over and
+// over.
+TextDcKey g_lastFontRead;
+
 void ReadFont(TextDcKey& key, const wxFont& font)
 {
+    if (g_lastFontRead.valid && g_lastFontRead.font.IsSameAs(font))
+    {
+        key.font = g_lastFontRead.font;
+        key.pointSize = g_lastFontRead.pointSize;
+        key.family = g_lastFontRead.family;
+        key.style = g_lastFontRead.style;
+        key.weight = g_lastFontRead.weight;
+        key.underlined = g_lastFontRead.underlined;
+        key.strikethrough = g_lastFontRead.strikethrough;
+        key.faceName = g_lastFontRead.faceName;
+        return;
+    }
     key.font = font;
     const bool ok = font.IsOk();
     key.pointSize = ok ? font.GetFractionalPointSize() : 0.0;
@@ -493,6 +511,11 @@ void ReadFont(TextDcKey& key, const wxFont& font)
     key.underlined = ok && font.GetUnderlined();
     key.strikethrough = ok && font.GetStrikethrough();
     key.faceName = ok ? font.GetFaceName() : wxString();
+    if (ok)
+    {
+        g_lastFontRead = key;
+        g_lastFontRead.valid = true;
+    }
 }
 
 bool SameFont(const TextDcKey& key, const wxFont& font)
@@ -534,28 +557,46 @@ public:
     {
         m_sizes.Clear();
         m_states.Clear();
-        m_dcKey = TextDcKey();
-        m_shaping = ShapingKey();
+        m_recent = {};
+        m_recentCount = 0;
     }
 
 private:
+    // A text state met lately and its number.
+    struct KnownState
+    {
+        TextDcKey dcKey;
+        ShapingKey shaping;
+        unsigned long state = 0;
+    };
+
     unsigned long StateOf(wxDC& dc)
     {
         wxGraphicsContext* gc = dc.GetGraphicsContext();
         const ShapingKey shaping = gc ? TextLabel::ReadShapingKey(*gc) : ShapingKey();
-        const bool sameShaping = shaping.valid ? shaping == m_shaping : !m_shaping.valid;
-        if (sameShaping && TextLabel::Matches(m_dcKey, dc))
-            return m_state;
-        TextLabel::Take(m_dcKey, dc);
-        m_shaping = shaping;
+        // Drawing an element switches between a few fonts (its text's, its number's): the states met lately
+        // are recognised without describing them again, the one met last first.
+        for (std::size_t k = 0; k < m_recentCount; ++k)
+        {
+            KnownState& known = m_recent[k];
+            const bool sameShaping = shaping.valid ? shaping == known.shaping : !known.shaping.valid;
+            if (!sameShaping || !TextLabel::Matches(known.dcKey, dc))
+                continue;
+            std::rotate(m_recent.begin(), m_recent.begin() + k, m_recent.begin() + k + 1);
+            return m_recent[0].state;
+        }
+        KnownState made;
+        TextLabel::Take(made.dcKey, dc);
+        made.shaping = shaping;
+        const TextDcKey& key = made.dcKey;
         const wxFont& font = dc.GetFont();
         wxString description = font.IsOk() ? font.GetNativeFontInfoDesc() : wxString("-");
-        description << wxUniChar(0x1F) << int(m_dcKey.underlined) << int(m_dcKey.strikethrough);
-        description << wxUniChar(0x1F) << wxString::FromCDouble(m_dcKey.userScaleX, 17) << ','
-                    << wxString::FromCDouble(m_dcKey.userScaleY, 17) << ','
-                    << wxString::FromCDouble(m_dcKey.logicalScaleX, 17) << ','
-                    << wxString::FromCDouble(m_dcKey.logicalScaleY, 17);
-        description << wxUniChar(0x1F) << (m_dcKey.dcType ? m_dcKey.dcType->name() : "");
+        description << wxUniChar(0x1F) << int(key.underlined) << int(key.strikethrough);
+        description << wxUniChar(0x1F) << wxString::FromCDouble(key.userScaleX, 17) << ','
+                    << wxString::FromCDouble(key.userScaleY, 17) << ','
+                    << wxString::FromCDouble(key.logicalScaleX, 17) << ','
+                    << wxString::FromCDouble(key.logicalScaleY, 17);
+        description << wxUniChar(0x1F) << (key.dcType ? key.dcType->name() : "");
         if (shaping.valid)
         {
             description << wxUniChar(0x1F);
@@ -563,8 +604,13 @@ private:
                 description << wxString::FromCDouble(value, 17) << ',';
             description << shaping.options << ',' << shaping.surfaceOptions;
         }
-        m_state = m_states.Get(description, [this] { return ++m_lastState; });
-        return m_state;
+        made.state = m_states.Get(description, [this] { return ++m_lastState; });
+        if (m_recentCount < m_recent.size())
+            ++m_recentCount;
+        std::move_backward(m_recent.begin(), m_recent.begin() + (m_recentCount - 1),
+                           m_recent.begin() + m_recentCount);
+        m_recent[0] = std::move(made);
+        return m_recent[0].state;
     }
 
     TextKeyedCache<wxSize> m_sizes{30000, true};
@@ -572,9 +618,8 @@ private:
     // found again.
     TextKeyedCache<unsigned long> m_states{1000};
     unsigned long m_lastState = 0;
-    TextDcKey m_dcKey;
-    ShapingKey m_shaping;
-    unsigned long m_state = 0;
+    std::array<KnownState, 4> m_recent;
+    std::size_t m_recentCount = 0;
     wxString m_key;
 };
 
@@ -730,6 +775,26 @@ bool LaysOutItself(wxDC& dc)
 {
     return ElementPaint::CachesEnabled() && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
            dc.GetLogicalFunction() == wxCOPY;
+}
+
+// MeasureExtent of a text kept by Extent. Where lines are drawn directly, a single line is measured on the
+// shared line that drawing it would take, which gives the graphics context's own measurement: wrapping
+// measures the lines it makes, and the line drawn afterwards is then found laid out already.
+wxSize MeasureShared(wxDC& dc, const wxString& text)
+{
+    wxGraphicsContext* gc = TextLabel::DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
+    if (gc && !text.empty() && text.find('\n') == wxString::npos && !TextLabel::TakesPieces(dc.GetFont(), text) &&
+        TextLabel::RouteOf(dc) == TextLabel::Route::Context)
+    {
+        std::shared_ptr<void> shaped;
+        if (KeptLine* kept = ShapeLine(dc, *gc, text, shaped))
+        {
+            int width = 0, height = 0;
+            pango_layout_get_pixel_size(kept->layout.get(), &width, &height);
+            return wxSize(width, height);
+        }
+    }
+    return TextLabel::MeasureExtent(dc, text);
 }
 
 } // namespace
@@ -1050,7 +1115,7 @@ TextLabel::Route TextLabel::RouteOf(wxDC& dc)
 wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
 {
     if (ElementPaint::CachesEnabled() && text.length() <= kMostKeptExtentChars)
-        return g_keptExtents.Get(dc, text, [&dc, &text] { return MeasureExtent(dc, text); });
+        return g_keptExtents.Get(dc, text, [&dc, &text] { return MeasureShared(dc, text); });
     return MeasureExtent(dc, text);
 }
 
@@ -1180,6 +1245,7 @@ public:
     void OnExit() override
     {
         g_sharedFonts.Clear();
+        g_lastFontRead = TextDcKey();
         g_keptExtents.Clear();
         g_sharedLines.Clear();
         g_shapingContext.reset();
