@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -234,12 +235,17 @@ public:
     {
         if (text.length() > kMostSharedChars)
             return NewKeptLine(g_shapingContext.get(), description, text);
-        if (!m_font.IsSameAs(font))
+        // The fonts met last keep their descriptions, the last one first: elements are drawn in a few fonts.
+        std::size_t k = 0;
+        while (k < m_fonts.size() && m_fonts[k].first.IsOk() && !m_fonts[k].first.IsSameAs(font))
+            ++k;
+        if (k == m_fonts.size() || !m_fonts[k].first.IsOk())
         {
-            m_font = font;
-            m_description = font.GetNativeFontInfoDesc();
+            k = std::min(k, m_fonts.size() - 1);
+            m_fonts[k] = {font, font.GetNativeFontInfoDesc()};
         }
-        m_key = m_description;
+        std::rotate(m_fonts.begin(), m_fonts.begin() + k, m_fonts.begin() + k + 1);
+        m_key = m_fonts[0].second;
         m_key << wxUniChar(0x1F) << text;
         return m_lines.Get(m_key, [&] { return NewKeptLine(g_shapingContext.get(), description, text); });
     }
@@ -247,15 +253,13 @@ public:
     void Clear()
     {
         m_lines.Clear();
-        m_font = wxNullFont;
-        m_description.clear();
+        m_fonts = {};
     }
 
 private:
     static constexpr std::size_t kMostSharedChars = 256;
     TextKeyedCache<std::shared_ptr<KeptLine>> m_lines{3000, true};
-    wxFont m_font;
-    wxString m_description;
+    std::array<std::pair<wxFont, wxString>, 4> m_fonts;
     wxString m_key;
 };
 
@@ -483,23 +487,31 @@ const std::type_info* KindOf(wxDC& dc)
     return dc.GetImpl() ? &typeid(*dc.GetImpl()) : nullptr;
 }
 
-// The last font whose description ReadFont read, held so that its object cannot change or go: reading a
-// description asks the text engine for the family and face, and drawing reads the same few fonts over and
-// over.
-TextDcKey g_lastFontRead;
+// The fonts whose descriptions ReadFont read last, the last one first, each held so that its object cannot
+// change or go: reading a description asks the text engine for the family and face, and drawing an element
+// reads the same few fonts (its text's, its number's) over and over.
+std::array<TextDcKey, 4> g_fontsRead;
+
+void CopyFontFields(TextDcKey& to, const TextDcKey& from)
+{
+    to.font = from.font;
+    to.pointSize = from.pointSize;
+    to.family = from.family;
+    to.style = from.style;
+    to.weight = from.weight;
+    to.underlined = from.underlined;
+    to.strikethrough = from.strikethrough;
+    to.faceName = from.faceName;
+}
 
 void ReadFont(TextDcKey& key, const wxFont& font)
 {
-    if (g_lastFontRead.valid && g_lastFontRead.font.IsSameAs(font))
+    for (std::size_t k = 0; k < g_fontsRead.size() && g_fontsRead[k].valid; ++k)
     {
-        key.font = g_lastFontRead.font;
-        key.pointSize = g_lastFontRead.pointSize;
-        key.family = g_lastFontRead.family;
-        key.style = g_lastFontRead.style;
-        key.weight = g_lastFontRead.weight;
-        key.underlined = g_lastFontRead.underlined;
-        key.strikethrough = g_lastFontRead.strikethrough;
-        key.faceName = g_lastFontRead.faceName;
+        if (!g_fontsRead[k].font.IsSameAs(font))
+            continue;
+        std::rotate(g_fontsRead.begin(), g_fontsRead.begin() + k, g_fontsRead.begin() + k + 1);
+        CopyFontFields(key, g_fontsRead[0]);
         return;
     }
     key.font = font;
@@ -513,8 +525,10 @@ void ReadFont(TextDcKey& key, const wxFont& font)
     key.faceName = ok ? font.GetFaceName() : wxString();
     if (ok)
     {
-        g_lastFontRead = key;
-        g_lastFontRead.valid = true;
+        std::move_backward(g_fontsRead.begin(), g_fontsRead.end() - 1, g_fontsRead.end());
+        g_fontsRead[0] = TextDcKey();
+        CopyFontFields(g_fontsRead[0], key);
+        g_fontsRead[0].valid = true;
     }
 }
 
@@ -1245,7 +1259,7 @@ public:
     void OnExit() override
     {
         g_sharedFonts.Clear();
-        g_lastFontRead = TextDcKey();
+        g_fontsRead = {};
         g_keptExtents.Clear();
         g_sharedLines.Clear();
         g_shapingContext.reset();
