@@ -17,8 +17,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -247,18 +249,43 @@ public:
         std::rotate(m_fonts.begin(), m_fonts.begin() + k, m_fonts.begin() + k + 1);
         m_key = m_fonts[0].second;
         m_key << wxUniChar(0x1F) << text;
-        return m_lines.Get(m_key, [&] { return NewKeptLine(g_shapingContext.get(), description, text); });
+        return m_lines.Get(m_key, [&] { return Held(description, text); });
     }
 
     void Clear()
     {
         m_lines.Clear();
+        m_held.clear();
         m_fonts = {};
     }
 
 private:
+    // A line that an element still holds, found by m_key, or a new one. Elements keep their lines over a
+    // zoom step, while the lines kept here above are far fewer than the texts of a large view: found again,
+    // a line is shaped again by the text engine rather than made anew.
+    std::shared_ptr<KeptLine> Held(const PangoFontDescription* description, const wxString& text)
+    {
+        std::weak_ptr<KeptLine>& slot = m_held[m_key];
+        if (std::shared_ptr<KeptLine> line = slot.lock())
+            return line;
+        std::shared_ptr<KeptLine> line = NewKeptLine(g_shapingContext.get(), description, text);
+        slot = line;
+        if (m_held.size() > kMostHeld)
+        {
+            // The lines no element holds any more go; when most are still held, all go, so that the table
+            // is swept again only after it has grown by a quarter of its limit.
+            for (auto it = m_held.begin(); it != m_held.end();)
+                it = it->second.expired() ? m_held.erase(it) : std::next(it);
+            if (m_held.size() > kMostHeld / 4 * 3)
+                m_held.clear();
+        }
+        return line;
+    }
+
     static constexpr std::size_t kMostSharedChars = 256;
+    static constexpr std::size_t kMostHeld = 40000;
     TextKeyedCache<std::shared_ptr<KeptLine>> m_lines{3000, true};
+    std::unordered_map<wxString, std::weak_ptr<KeptLine>, wxStringHash, wxStringEqual> m_held;
     std::array<std::pair<wxFont, wxString>, 4> m_fonts;
     wxString m_key;
 };
