@@ -824,8 +824,8 @@ bool LaysOutItself(wxDC& dc)
 wxSize MeasureShared(wxDC& dc, const wxString& text)
 {
     wxGraphicsContext* gc = TextLabel::DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
-    if (gc && !text.empty() && text.find('\n') == wxString::npos && !TextLabel::TakesPieces(dc.GetFont(), text) &&
-        TextLabel::RouteOf(dc) == TextLabel::Route::Context)
+    if (gc && !text.empty() && text.find('\n') == wxString::npos &&
+        !TextLabel::TakesPieces(dc.GetFont(), text) && TextLabel::RouteOf(dc) == TextLabel::Route::Context)
     {
         std::shared_ptr<void> shaped;
         if (KeptLine* kept = ShapeLine(dc, *gc, text, shaped))
