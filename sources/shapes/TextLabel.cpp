@@ -249,7 +249,25 @@ public:
         std::rotate(m_fonts.begin(), m_fonts.begin() + k, m_fonts.begin() + k + 1);
         m_key = m_fonts[0].second;
         m_key << wxUniChar(0x1F) << text;
-        return m_lines.Get(m_key, [&] { return Held(description, text); });
+        // A line someone still holds is found first: elements keep their lines over a zoom step, while the
+        // lines kept here for sharing are far fewer than the texts of a large view. Found again, a line is
+        // shaped again by the text engine rather than made anew.
+        std::weak_ptr<KeptLine>& held = m_held[m_key];
+        if (std::shared_ptr<KeptLine> line = held.lock())
+            return line;
+        std::shared_ptr<KeptLine> line =
+            m_lines.Get(m_key, [&] { return NewKeptLine(g_shapingContext.get(), description, text); });
+        held = line;
+        if (m_held.size() > kMostHeld)
+        {
+            // The lines nobody holds any more go; when most are still held, all go, so that the table is
+            // swept again only after it has grown by a quarter of its limit.
+            for (auto it = m_held.begin(); it != m_held.end();)
+                it = it->second.expired() ? m_held.erase(it) : std::next(it);
+            if (m_held.size() > kMostHeld / 4 * 3)
+                m_held.clear();
+        }
+        return line;
     }
 
     void Clear()
@@ -260,28 +278,6 @@ public:
     }
 
 private:
-    // A line that an element still holds, found by m_key, or a new one. Elements keep their lines over a
-    // zoom step, while the lines kept here above are far fewer than the texts of a large view: found again,
-    // a line is shaped again by the text engine rather than made anew.
-    std::shared_ptr<KeptLine> Held(const PangoFontDescription* description, const wxString& text)
-    {
-        std::weak_ptr<KeptLine>& slot = m_held[m_key];
-        if (std::shared_ptr<KeptLine> line = slot.lock())
-            return line;
-        std::shared_ptr<KeptLine> line = NewKeptLine(g_shapingContext.get(), description, text);
-        slot = line;
-        if (m_held.size() > kMostHeld)
-        {
-            // The lines no element holds any more go; when most are still held, all go, so that the table
-            // is swept again only after it has grown by a quarter of its limit.
-            for (auto it = m_held.begin(); it != m_held.end();)
-                it = it->second.expired() ? m_held.erase(it) : std::next(it);
-            if (m_held.size() > kMostHeld / 4 * 3)
-                m_held.clear();
-        }
-        return line;
-    }
-
     static constexpr std::size_t kMostSharedChars = 256;
     static constexpr std::size_t kMostHeld = 40000;
     TextKeyedCache<std::shared_ptr<KeptLine>> m_lines{3000, true};
@@ -740,7 +736,10 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text, bool byHand)
     layout.lines.clear();
     layout.spans.clear();
     layout.sizes.clear();
-    layout.shaped.clear();
+    // The lines shaped before stay alive until the label is measured again, so that the lines it keeps are
+    // found again rather than made anew.
+    std::vector<std::shared_ptr<void>> before;
+    before.swap(layout.shaped);
     layout.simple = !text.empty();
     layout.widest = layout.totalHeight = layout.lineStep = 0;
     if (layout.quick)
