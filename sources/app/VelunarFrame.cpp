@@ -2,6 +2,7 @@
 
 #include "commands/CommandIds.h"
 #include "app/SettingsManager.h"
+#include "app/ToolkitWarmUp.h"
 #include "canvas/VelunarCanvas.h"
 
 #include <wx/anybutton.h>
@@ -32,7 +33,53 @@ const wxSize kSmallestPage(400, 150);
 // Room left on the screen for a window manager's title bar and borders.
 const wxSize kFrameAllowance(16, 64);
 
+const wxSize kPagePictureSize(toolkit_warm_up::kPageIconSize, toolkit_warm_up::kPageIconSize);
+
+wxBitmapBundle ArtPagePicture()
+{
+    return wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, kPagePictureSize);
+}
+
+// The art provider's picture for a plain file, with its bitmap at its own size already made: the icon looked
+// up while the window was being built. Every other size is the art provider's.
+class PagePictureImpl : public wxBitmapBundleImpl
+{
+public:
+    explicit PagePictureImpl(const wxBitmap& icon) : m_icon(icon) {}
+
+    wxSize GetDefaultSize() const override { return kPagePictureSize; }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override
+    {
+        return scale == 1.0 ? kPagePictureSize : Art().GetPreferredBitmapSizeAtScale(scale);
+    }
+    wxBitmap GetBitmap(const wxSize& size) override
+    {
+        return size == kPagePictureSize ? m_icon : Art().GetBitmap(size);
+    }
+
+private:
+    const wxBitmapBundle& Art() const
+    {
+        if (!m_art.IsOk())
+            m_art = ArtPagePicture();
+        return m_art;
+    }
+
+    const wxBitmap m_icon;
+    mutable wxBitmapBundle m_art;
+};
+
 } // namespace
+
+wxBitmapBundle VelunarFrame::MakePagePicture(GdkPixbuf* icon)
+{
+    if (icon && gdk_pixbuf_get_width(icon) == kPagePictureSize.x &&
+        gdk_pixbuf_get_height(icon) == kPagePictureSize.y)
+        return wxBitmapBundle::FromImpl(new PagePictureImpl(wxBitmap(icon)));
+    if (icon)
+        g_object_unref(icon);
+    return ArtPagePicture();
+}
 
 VelunarFrame::VelunarFrame(wxWindow* parent, wxWindowID id, RibbonPages pages)
     : m_shapeFillColor(*wxCYAN), m_clusterFillColor(89, 226, 133), m_textColor(*wxBLACK),
@@ -152,10 +199,11 @@ void VelunarFrame::KeepRibbonNarrowable()
 
 wxBitmapBundle VelunarFrame::PagePicture()
 {
-    // Looked up in the icon theme once: each lookup reads the theme and renders the picture again. Kept for
-    // the whole process (never destroyed, so never after the toolkit is gone).
+    // Looked up in the icon theme once: each lookup reads the theme and renders the picture again. The
+    // start-up worker has looked it up while the first window was being built. Kept for the whole process
+    // (never destroyed, so never after the toolkit is gone).
     static const wxBitmapBundle* picture =
-        new wxBitmapBundle(wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16)));
+        new wxBitmapBundle(MakePagePicture(toolkit_warm_up::TakePageIcon()));
     return *picture;
 }
 

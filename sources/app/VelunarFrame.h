@@ -12,6 +12,7 @@
 #include <utility>
 
 class SettingsManager;
+typedef struct _GdkPixbuf GdkPixbuf;
 class wxColourPickerEvent;
 class wxMenu;
 class VelunarCanvas;
@@ -86,6 +87,9 @@ public:
 
     // The picture that every model page carries in its tab.
     static wxBitmapBundle PagePicture();
+    // The page picture made anew from the art provider's icon for a plain file looked up already at the tabs'
+    // size (taken over; may be null): that icon at its size, the art provider's at any other.
+    static wxBitmapBundle MakePagePicture(GdkPixbuf* icon);
 
     // Commands and interface state (VelunarFrameCommands.cpp).
     void BindCommands();

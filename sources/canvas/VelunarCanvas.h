@@ -173,6 +173,8 @@ public:
     double m_pictureSliceMs = 6.0;
     // Draws the rubber band and the preview of a line being drawn, on a prepared dc.
     void DrawGesturePreview(wxDC& dc);
+    // Whether the gesture under way draws something of its own over the elements.
+    bool DrawsGesturePreview() const;
     // Draws the view over what dc holds: the rubber band, the line preview and the elements that may reach
     // windowArea.
     void DrawView(wxDC& dc, const wxRegion& windowArea);

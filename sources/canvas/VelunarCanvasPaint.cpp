@@ -613,6 +613,21 @@ void VelunarCanvas::ShowPicture(wxDC& target, const wxRegion& area)
         return;
     }
     m_making = PictureInMaking();
+    if (elements == 0 && !DrawsGesturePreview())
+    {
+        // Nothing but the background to show (a new page, the window's first picture): it goes straight onto
+        // the window, without a window-sized picture made and copied for it. The picture kept no longer
+        // shows the window.
+        const auto start = std::chrono::steady_clock::now();
+        target.SetBackground(BackgroundBrush(*this));
+        target.Clear();
+        if (m_zoom != m_paintedZoom)
+            m_lastZoomPaintMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        m_paintedZoom = m_zoom;
+        m_settled.valid = false;
+        return;
+    }
     if (!m_settled.bitmap.IsOk() || m_settled.bitmap.GetSize() != client)
     {
         m_settled.bitmap = wxBitmap(client, 24);
@@ -757,6 +772,12 @@ void VelunarCanvas::DrawView(wxDC& dc, const wxRegion& windowArea)
     }
     DrawList(near.arrows, dc, gc, &area);
     delete gc;
+}
+
+bool VelunarCanvas::DrawsGesturePreview() const
+{
+    return m_gesture == Gesture::RubberBand || m_gesture == Gesture::FreeLine ||
+           m_gesture == Gesture::Connector;
 }
 
 void VelunarCanvas::DrawGesturePreview(wxDC& dc)

@@ -4,12 +4,14 @@
 #include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 #include "app/FirstPaint.h"
+#include "app/ToolkitWarmUp.h"
 #include "app/VelunarApp.h"
 #include "canvas/VelunarCanvas.h"
 #include "app/VelunarFrame.h"
 #include "net/HttpSession.h"
 
 #include <gtest/gtest.h>
+#include <wx/artprov.h>
 #include <wx/aui/auibook.h>
 #include <wx/cmndata.h>
 #include <wx/dcclient.h>
@@ -948,3 +950,44 @@ TEST(FirstPaint, RunsAfterThePictureOrWhenNothingIsPaintedAfterTheLimit)
 }
 
 } // namespace
+
+namespace
+{
+
+wxImage PixelsOf(const wxBitmap& bitmap)
+{
+    wxImage image = bitmap.ConvertToImage();
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    return image;
+}
+
+} // namespace
+
+// The page tabs' picture is looked up on the start-up worker in an icon theme of its own; the tabs show the
+// art provider's picture all the same, pixel for pixel at the tabs' size and at a larger scale.
+TEST(PagePicture, TheIconLookedUpOnTheWorkerIsTheArtProvidersPicture)
+{
+    toolkit_warm_up::Start();
+    GdkPixbuf* icon = toolkit_warm_up::TakePageIcon();
+    ASSERT_NE(icon, nullptr) << "the worker found no page icon";
+    EXPECT_EQ(toolkit_warm_up::TakePageIcon(), nullptr) << "the icon is taken once";
+    const wxBitmapBundle picture = VelunarFrame::MakePagePicture(icon);
+    const wxBitmapBundle art = wxArtProvider::GetBitmapBundle(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16));
+    ASSERT_TRUE(picture.IsOk());
+    ASSERT_TRUE(art.IsOk());
+    EXPECT_EQ(picture.GetDefaultSize(), art.GetDefaultSize());
+    for (const double scale : {1.0, 2.0})
+    {
+        SCOPED_TRACE(scale);
+        const wxSize size = art.GetPreferredBitmapSizeAtScale(scale);
+        EXPECT_EQ(picture.GetPreferredBitmapSizeAtScale(scale), size);
+        const wxImage shown = PixelsOf(picture.GetBitmap(size));
+        const wxImage expected = PixelsOf(art.GetBitmap(size));
+        ASSERT_EQ(shown.GetSize(), expected.GetSize());
+        const int pixels = size.x * size.y;
+        EXPECT_EQ(std::memcmp(shown.GetData(), expected.GetData(), 3 * size_t(pixels)), 0)
+            << "colours differ";
+        EXPECT_EQ(std::memcmp(shown.GetAlpha(), expected.GetAlpha(), size_t(pixels)), 0) << "alpha differs";
+    }
+}

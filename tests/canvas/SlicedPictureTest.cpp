@@ -9,10 +9,12 @@
 #include "canvas/VelunarCanvas.h"
 
 #include "support/CanvasFixture.h"
+#include "support/InputFixtures.h"
 #include "support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 #include <algorithm>
@@ -425,3 +427,61 @@ TEST_F(SlicedPicture, ExportAndPrintWhileTheSlicesRunAreExact)
 }
 
 } // namespace
+
+TEST_F(SlicedPicture, AnEmptyModelShowsItsBackgroundAndLeavesNoPictureOfWhatWentBefore)
+{
+    // A small model is painted whole, as in the program.
+    m_canvas->m_slicedPictureFrom = 2000;
+    ShowSettled();
+    m_canvas->SetBackgroundColour(wxColour(250, 240, 200));
+    // Every element deleted, not the model cleared: the last picture made was of the whole model.
+    m_canvas->DeleteElements(m_canvas->m_arrows);
+    m_canvas->DeleteElements(m_canvas->m_clusters);
+    m_canvas->DeleteElements(m_canvas->m_shapes);
+    m_canvas->Refresh();
+    Show();
+    ExpectShownIsFull("the emptied model");
+    // A part of the window.
+    m_canvas->RefreshRect(wxRect(100, 80, 300, 200));
+    Show();
+    ExpectShownIsFull("a part of the emptied model");
+
+    // A rubber band over the empty model is drawn as over any other.
+    const wxPoint from(150, 120), to(420, 330);
+    testing_support::SendMouse(m_canvas, wxEVT_LEFT_DOWN, from, true);
+    testing_support::SendMouse(m_canvas, wxEVT_MOTION, to, true);
+    ASSERT_EQ(m_canvas->CurrentGesture(), VelunarCanvas::Gesture::RubberBand);
+    Show();
+    ExpectShownIsFull("a rubber band over the empty model");
+    testing_support::SendMouse(m_canvas, wxEVT_LEFT_UP, to, false);
+    Show();
+    ExpectShownIsFull("the rubber band released");
+
+    // A new element far from where the old ones were, then a zoom shown at once: the picture shown meanwhile
+    // has nothing of the model deleted, scaled or not.
+    Shape* added = model_fixtures::AddFree(m_canvas, new Shape(wxPoint(60, 60), 0, m_canvas), 1);
+    m_canvas->m_slicedPictureFrom = 0;
+    m_canvas->ZoomInAtMouse();
+    Show();
+    ASSERT_TRUE(m_canvas->IsPictureInMaking());
+    const wxImage interim = m_shown.ConvertToImage();
+    // The new element's box in the window, as the dc maps it.
+    wxClientDC mapping(m_canvas);
+    m_canvas->DoPrepareDC(mapping);
+    const wxRect box = added->m_rect;
+    const wxRect near =
+        wxRect(wxPoint(mapping.LogicalToDeviceX(box.x), mapping.LogicalToDeviceY(box.y)),
+               wxPoint(mapping.LogicalToDeviceX(box.GetRight()), mapping.LogicalToDeviceY(box.GetBottom())))
+            .Inflate(6);
+    int stale = 0;
+    for (int y = 0; y < m_client.y; ++y)
+        for (int x = 0; x < m_client.x; ++x)
+            if (!near.Contains(x, y))
+            {
+                const unsigned char* p = interim.GetData() + 3 * (y * m_client.x + x);
+                stale += p[0] != 250 || p[1] != 240 || p[2] != 200;
+            }
+    EXPECT_EQ(stale, 0) << "pixels away from the new element that are not the background";
+    Settle();
+    ExpectShownIsFull("after the zoom");
+}
