@@ -64,13 +64,24 @@ void BM_ZoomReplay(benchmark::State& state)
     const wxPoint middle = canvas->ClientToScreen(wxPoint(kWidth / 2, kHeight / 2));
     InputState::SetPositionReader([middle] { return middle; });
 
+    // Every paint gets a DC of its own, as the window's paint does: preparing a DC moves its origin from
+    // where it is, so a DC kept from one paint to the next would draw later paints off the bitmap.
     wxBitmap bitmap(kWidth, kHeight, 24);
-    wxMemoryDC dc(bitmap);
+    const auto paintWindow = [&bitmap, canvas](const wxRegion& area)
+    {
+        wxMemoryDC dc(bitmap);
+        canvas->PaintWindow(dc, area);
+    };
+    const auto showPicture = [&bitmap, canvas](const wxRegion& area)
+    {
+        wxMemoryDC dc(bitmap);
+        canvas->ShowPicture(dc, area);
+    };
     const wxRegion whole(wxRect(canvas->GetClientSize()));
     auto start = [&]
     {
         bench_model::ViewMiddle(canvas, 1.0);
-        canvas->PaintWindow(dc, whole);
+        paintWindow(whole);
         canvas->TakeRepaintArea();
     };
 
@@ -81,7 +92,7 @@ void BM_ZoomReplay(benchmark::State& state)
     {
         start();
         const auto floorStart = std::chrono::steady_clock::now();
-        canvas->PaintWindow(dc, whole);
+        paintWindow(whole);
         floorMs = bench_timing::Milliseconds(floorStart);
 
         // Before: every press is painted whole before the next event.
@@ -92,7 +103,7 @@ void BM_ZoomReplay(benchmark::State& state)
             const auto press = std::chrono::steady_clock::now();
             bench_model::SendKey(canvas, WXK_NUMPAD_SUBTRACT);
             canvas->TakeRepaintArea();
-            canvas->PaintWindow(dc, whole);
+            paintWindow(whole);
             step.blockingMs = bench_timing::Milliseconds(press);
             step.zoom = canvas->m_zoom;
             steps.push_back(step);
@@ -100,7 +111,7 @@ void BM_ZoomReplay(benchmark::State& state)
 
         // After: the window's paint, then the slices.
         start();
-        canvas->ShowPicture(dc, whole);
+        showPicture(whole);
         for (Step& step : steps)
         {
             auto stretch = std::chrono::steady_clock::now();
@@ -114,7 +125,7 @@ void BM_ZoomReplay(benchmark::State& state)
                 if (!area.IsEmpty())
                 {
                     stretch = std::chrono::steady_clock::now();
-                    canvas->ShowPicture(dc, area);
+                    showPicture(area);
                     step.paintMs = std::max(step.paintMs, bench_timing::Milliseconds(stretch));
                 }
                 if (!more)
@@ -133,15 +144,14 @@ void BM_ZoomReplay(benchmark::State& state)
         for (int round = 0; round < kSmallPaints; ++round)
         {
             auto paint = std::chrono::steady_clock::now();
-            canvas->PaintWindow(dc, small);
+            paintWindow(small);
             plainSmall.push_back(bench_timing::Milliseconds(paint));
             paint = std::chrono::steady_clock::now();
-            canvas->ShowPicture(dc, small);
+            showPicture(small);
             shownSmall.push_back(bench_timing::Milliseconds(paint));
         }
     }
     InputState::Reset();
-    dc.SelectObject(wxNullBitmap);
     std::sort(plainSmall.begin(), plainSmall.end());
     std::sort(shownSmall.begin(), shownSmall.end());
     const double plainSmallMs = plainSmall.empty() ? 0.0 : plainSmall[plainSmall.size() / 2];

@@ -599,11 +599,16 @@ void Shape::DrawNumber(wxDC& dc)
         return;
     }
     ShapeTextCache& c = PaintCache();
-    if (c.numberText.empty() || c.numberValue != m_number || !TextLabel::Matches(c.numberKey, dc))
+    const bool sameText = !c.numberText.empty() && c.numberValue == m_number;
+    if (!sameText || !TextLabel::Matches(c.numberKey, dc))
     {
-        c.numberText = wxString::Format("%d", m_number);
+        // The shaped number is the text in its font, whatever the zoom: a zoom step leaves it to the text
+        // engine to shape again, rather than making it anew.
+        if (!sameText || !c.numberKey.valid || !c.numberKey.font.IsSameAs(dc.GetFont()))
+            c.numberShaped.reset();
+        if (!sameText)
+            c.numberText = wxString::Format("%d", m_number);
         c.numberValue = m_number;
-        c.numberShaped.reset();
         c.numberSize = TextLabel::MeasureLine(dc, c.numberText, c.numberShaped);
         TextLabel::Take(c.numberKey, dc);
     }

@@ -14,10 +14,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -233,28 +237,52 @@ public:
     {
         if (text.length() > kMostSharedChars)
             return NewKeptLine(g_shapingContext.get(), description, text);
-        if (!m_font.IsSameAs(font))
+        // The fonts met last keep their descriptions, the last one first: elements are drawn in a few fonts.
+        std::size_t k = 0;
+        while (k < m_fonts.size() && m_fonts[k].first.IsOk() && !m_fonts[k].first.IsSameAs(font))
+            ++k;
+        if (k == m_fonts.size() || !m_fonts[k].first.IsOk())
         {
-            m_font = font;
-            m_description = font.GetNativeFontInfoDesc();
+            k = std::min(k, m_fonts.size() - 1);
+            m_fonts[k] = {font, font.GetNativeFontInfoDesc()};
         }
-        m_key = m_description;
+        std::rotate(m_fonts.begin(), m_fonts.begin() + k, m_fonts.begin() + k + 1);
+        m_key = m_fonts[0].second;
         m_key << wxUniChar(0x1F) << text;
-        return m_lines.Get(m_key, [&] { return NewKeptLine(g_shapingContext.get(), description, text); });
+        // A line someone still holds is found first: elements keep their lines over a zoom step, while the
+        // lines kept here for sharing are far fewer than the texts of a large view. Found again, a line is
+        // shaped again by the text engine rather than made anew.
+        std::weak_ptr<KeptLine>& held = m_held[m_key];
+        if (std::shared_ptr<KeptLine> line = held.lock())
+            return line;
+        std::shared_ptr<KeptLine> line =
+            m_lines.Get(m_key, [&] { return NewKeptLine(g_shapingContext.get(), description, text); });
+        held = line;
+        if (m_held.size() > kMostHeld)
+        {
+            // The lines nobody holds any more go; when most are still held, all go, so that the table is
+            // swept again only after it has grown by a quarter of its limit.
+            for (auto it = m_held.begin(); it != m_held.end();)
+                it = it->second.expired() ? m_held.erase(it) : std::next(it);
+            if (m_held.size() > kMostHeld / 4 * 3)
+                m_held.clear();
+        }
+        return line;
     }
 
     void Clear()
     {
         m_lines.Clear();
-        m_font = wxNullFont;
-        m_description.clear();
+        m_held.clear();
+        m_fonts = {};
     }
 
 private:
     static constexpr std::size_t kMostSharedChars = 256;
+    static constexpr std::size_t kMostHeld = 40000;
     TextKeyedCache<std::shared_ptr<KeptLine>> m_lines{3000, true};
-    wxFont m_font;
-    wxString m_description;
+    std::unordered_map<wxString, std::weak_ptr<KeptLine>, wxStringHash, wxStringEqual> m_held;
+    std::array<std::pair<wxFont, wxString>, 4> m_fonts;
     wxString m_key;
 };
 
@@ -482,8 +510,33 @@ const std::type_info* KindOf(wxDC& dc)
     return dc.GetImpl() ? &typeid(*dc.GetImpl()) : nullptr;
 }
 
+// The fonts whose descriptions ReadFont read last, the last one first, each held so that its object cannot
+// change or go: reading a description asks the text engine for the family and face, and drawing an element
+// reads the same few fonts (its text's, its number's) over and over.
+std::array<TextDcKey, 4> g_fontsRead;
+
+void CopyFontFields(TextDcKey& to, const TextDcKey& from)
+{
+    to.font = from.font;
+    to.pointSize = from.pointSize;
+    to.family = from.family;
+    to.style = from.style;
+    to.weight = from.weight;
+    to.underlined = from.underlined;
+    to.strikethrough = from.strikethrough;
+    to.faceName = from.faceName;
+}
+
 void ReadFont(TextDcKey& key, const wxFont& font)
 {
+    for (std::size_t k = 0; k < g_fontsRead.size() && g_fontsRead[k].valid; ++k)
+    {
+        if (!g_fontsRead[k].font.IsSameAs(font))
+            continue;
+        std::rotate(g_fontsRead.begin(), g_fontsRead.begin() + k, g_fontsRead.begin() + k + 1);
+        CopyFontFields(key, g_fontsRead[0]);
+        return;
+    }
     key.font = font;
     const bool ok = font.IsOk();
     key.pointSize = ok ? font.GetFractionalPointSize() : 0.0;
@@ -493,6 +546,13 @@ void ReadFont(TextDcKey& key, const wxFont& font)
     key.underlined = ok && font.GetUnderlined();
     key.strikethrough = ok && font.GetStrikethrough();
     key.faceName = ok ? font.GetFaceName() : wxString();
+    if (ok)
+    {
+        std::move_backward(g_fontsRead.begin(), g_fontsRead.end() - 1, g_fontsRead.end());
+        g_fontsRead[0] = TextDcKey();
+        CopyFontFields(g_fontsRead[0], key);
+        g_fontsRead[0].valid = true;
+    }
 }
 
 bool SameFont(const TextDcKey& key, const wxFont& font)
@@ -534,28 +594,46 @@ public:
     {
         m_sizes.Clear();
         m_states.Clear();
-        m_dcKey = TextDcKey();
-        m_shaping = ShapingKey();
+        m_recent = {};
+        m_recentCount = 0;
     }
 
 private:
+    // A text state met lately and its number.
+    struct KnownState
+    {
+        TextDcKey dcKey;
+        ShapingKey shaping;
+        unsigned long state = 0;
+    };
+
     unsigned long StateOf(wxDC& dc)
     {
         wxGraphicsContext* gc = dc.GetGraphicsContext();
         const ShapingKey shaping = gc ? TextLabel::ReadShapingKey(*gc) : ShapingKey();
-        const bool sameShaping = shaping.valid ? shaping == m_shaping : !m_shaping.valid;
-        if (sameShaping && TextLabel::Matches(m_dcKey, dc))
-            return m_state;
-        TextLabel::Take(m_dcKey, dc);
-        m_shaping = shaping;
+        // Drawing an element switches between a few fonts (its text's, its number's): the states met lately
+        // are recognised without describing them again, the one met last first.
+        for (std::size_t k = 0; k < m_recentCount; ++k)
+        {
+            KnownState& known = m_recent[k];
+            const bool sameShaping = shaping.valid ? shaping == known.shaping : !known.shaping.valid;
+            if (!sameShaping || !TextLabel::Matches(known.dcKey, dc))
+                continue;
+            std::rotate(m_recent.begin(), m_recent.begin() + k, m_recent.begin() + k + 1);
+            return m_recent[0].state;
+        }
+        KnownState made;
+        TextLabel::Take(made.dcKey, dc);
+        made.shaping = shaping;
+        const TextDcKey& key = made.dcKey;
         const wxFont& font = dc.GetFont();
         wxString description = font.IsOk() ? font.GetNativeFontInfoDesc() : wxString("-");
-        description << wxUniChar(0x1F) << int(m_dcKey.underlined) << int(m_dcKey.strikethrough);
-        description << wxUniChar(0x1F) << wxString::FromCDouble(m_dcKey.userScaleX, 17) << ','
-                    << wxString::FromCDouble(m_dcKey.userScaleY, 17) << ','
-                    << wxString::FromCDouble(m_dcKey.logicalScaleX, 17) << ','
-                    << wxString::FromCDouble(m_dcKey.logicalScaleY, 17);
-        description << wxUniChar(0x1F) << (m_dcKey.dcType ? m_dcKey.dcType->name() : "");
+        description << wxUniChar(0x1F) << int(key.underlined) << int(key.strikethrough);
+        description << wxUniChar(0x1F) << wxString::FromCDouble(key.userScaleX, 17) << ','
+                    << wxString::FromCDouble(key.userScaleY, 17) << ','
+                    << wxString::FromCDouble(key.logicalScaleX, 17) << ','
+                    << wxString::FromCDouble(key.logicalScaleY, 17);
+        description << wxUniChar(0x1F) << (key.dcType ? key.dcType->name() : "");
         if (shaping.valid)
         {
             description << wxUniChar(0x1F);
@@ -563,8 +641,13 @@ private:
                 description << wxString::FromCDouble(value, 17) << ',';
             description << shaping.options << ',' << shaping.surfaceOptions;
         }
-        m_state = m_states.Get(description, [this] { return ++m_lastState; });
-        return m_state;
+        made.state = m_states.Get(description, [this] { return ++m_lastState; });
+        if (m_recentCount < m_recent.size())
+            ++m_recentCount;
+        std::move_backward(m_recent.begin(), m_recent.begin() + (m_recentCount - 1),
+                           m_recent.begin() + m_recentCount);
+        m_recent[0] = std::move(made);
+        return m_recent[0].state;
     }
 
     TextKeyedCache<wxSize> m_sizes{30000, true};
@@ -572,9 +655,8 @@ private:
     // found again.
     TextKeyedCache<unsigned long> m_states{1000};
     unsigned long m_lastState = 0;
-    TextDcKey m_dcKey;
-    ShapingKey m_shaping;
-    unsigned long m_state = 0;
+    std::array<KnownState, 4> m_recent;
+    std::size_t m_recentCount = 0;
     wxString m_key;
 };
 
@@ -654,7 +736,10 @@ void Measure(LabelLayout& layout, wxDC& dc, const wxString& text, bool byHand)
     layout.lines.clear();
     layout.spans.clear();
     layout.sizes.clear();
-    layout.shaped.clear();
+    // The lines shaped before stay alive until the label is measured again, so that the lines it keeps are
+    // found again rather than made anew.
+    std::vector<std::shared_ptr<void>> before;
+    before.swap(layout.shaped);
     layout.simple = !text.empty();
     layout.widest = layout.totalHeight = layout.lineStep = 0;
     if (layout.quick)
@@ -730,6 +815,26 @@ bool LaysOutItself(wxDC& dc)
 {
     return ElementPaint::CachesEnabled() && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
            dc.GetLogicalFunction() == wxCOPY;
+}
+
+// MeasureExtent of a text kept by Extent. Where lines are drawn directly, a single line is measured on the
+// shared line that drawing it would take, which gives the graphics context's own measurement: wrapping
+// measures the lines it makes, and the line drawn afterwards is then found laid out already.
+wxSize MeasureShared(wxDC& dc, const wxString& text)
+{
+    wxGraphicsContext* gc = TextLabel::DrawsDirectly(dc) ? dc.GetGraphicsContext() : nullptr;
+    if (gc && !text.empty() && text.find('\n') == wxString::npos &&
+        !TextLabel::TakesPieces(dc.GetFont(), text) && TextLabel::RouteOf(dc) == TextLabel::Route::Context)
+    {
+        std::shared_ptr<void> shaped;
+        if (KeptLine* kept = ShapeLine(dc, *gc, text, shaped))
+        {
+            int width = 0, height = 0;
+            pango_layout_get_pixel_size(kept->layout.get(), &width, &height);
+            return wxSize(width, height);
+        }
+    }
+    return TextLabel::MeasureExtent(dc, text);
 }
 
 } // namespace
@@ -1050,7 +1155,7 @@ TextLabel::Route TextLabel::RouteOf(wxDC& dc)
 wxSize TextLabel::Extent(wxDC& dc, const wxString& text)
 {
     if (ElementPaint::CachesEnabled() && text.length() <= kMostKeptExtentChars)
-        return g_keptExtents.Get(dc, text, [&dc, &text] { return MeasureExtent(dc, text); });
+        return g_keptExtents.Get(dc, text, [&dc, &text] { return MeasureShared(dc, text); });
     return MeasureExtent(dc, text);
 }
 
@@ -1180,6 +1285,7 @@ public:
     void OnExit() override
     {
         g_sharedFonts.Clear();
+        g_fontsRead = {};
         g_keptExtents.Clear();
         g_sharedLines.Clear();
         g_shapingContext.reset();

@@ -213,6 +213,7 @@ TEST_F(PaintCache, SamePictureAfterTheModelChanges)
     m_canvas->m_shapes[7]->m_fontSize = 21;
     m_canvas->m_shapes[8]->m_textColor = *wxRED;
     m_canvas->m_shapes[9]->SetRect(m_canvas->m_shapes[9]->m_rect.x, m_canvas->m_shapes[9]->m_rect.y, 90, 250);
+    m_canvas->m_shapes[10]->m_numberFontSize = 26; // the same number in another font
     m_canvas->m_clusters[0]->m_fillColor = wxColour(200, 30, 160);
     m_canvas->m_clusters[1]->m_isSelected = true;
     m_canvas->m_clusters[2]->m_rect.Inflate(23, 11);
