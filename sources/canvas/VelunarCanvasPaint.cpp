@@ -306,6 +306,18 @@ bool DrawListFrom(const List& elements, std::size_t& next, wxDC& dc, wxGraphicsC
     return true;
 }
 
+// take(list) on the canvas's list that comes list-th (0, 1, 2) in drawing order: the clusters and the shapes,
+// the shapes first unless shapes are on top, then the arrows.
+template <typename Take>
+bool OnListInDrawingOrder(const VelunarCanvas& canvas, int list, bool shapesOnTop, const Take& take)
+{
+    if (list == 2)
+        return take(canvas.m_arrows);
+    if (shapesOnTop ? list == 1 : list == 0)
+        return take(canvas.m_shapes);
+    return take(canvas.m_clusters);
+}
+
 // The point of an element its distance from the middle of the view is measured from.
 wxRealPoint MiddleOf(Shape& element)
 {
@@ -384,15 +396,10 @@ bool PrepareTexts(PictureInMaking& making, bool shapesOnTop, const VelunarCanvas
                                  (view.origin.y + view.size.y / 2.0) / zoom);
         while (making.list < 3)
         {
-            const int list = making.list;
-            const bool shapes = shapesOnTop ? list == 1 : list == 0;
-            bool done = false;
-            if (list == 2)
-                done = FindInView(canvas.m_arrows, making.next, making, area, middle, deadline);
-            else if (shapes)
-                done = FindInView(canvas.m_shapes, making.next, making, area, middle, deadline);
-            else
-                done = FindInView(canvas.m_clusters, making.next, making, area, middle, deadline);
+            const bool done = OnListInDrawingOrder(
+                canvas, making.list, shapesOnTop,
+                [&](const auto& elements)
+                { return FindInView(elements, making.next, making, area, middle, deadline); });
             if (!done)
                 return false;
             ++making.list;
@@ -1022,15 +1029,10 @@ bool VelunarCanvas::MakePictureSlice()
     }
     while (m_making.list < 3)
     {
-        const int list = m_making.list;
-        const bool shapes = m_shapesOnTop ? list == 1 : list == 0;
-        bool done = false;
-        if (list == 2)
-            done = DrawListFrom(m_arrows, m_making.next, dc, gc, area, deadline);
-        else if (shapes)
-            done = DrawListFrom(m_shapes, m_making.next, dc, gc, area, deadline);
-        else
-            done = DrawListFrom(m_clusters, m_making.next, dc, gc, area, deadline);
+        const bool done =
+            OnListInDrawingOrder(*this, m_making.list, m_shapesOnTop,
+                                 [&](const auto& elements)
+                                 { return DrawListFrom(elements, m_making.next, dc, gc, area, deadline); });
         if (!done)
             break;
         ++m_making.list;

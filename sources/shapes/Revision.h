@@ -10,3 +10,11 @@ inline std::uint64_t NextRevision()
     static std::uint64_t last = 0;
     return ++last;
 }
+
+// Gives a number to an element's revision that has none yet, so that the next moment can tell whether the
+// element changed.
+inline void NumberIfNone(std::uint64_t& revision)
+{
+    if (revision == 0)
+        revision = NextRevision();
+}

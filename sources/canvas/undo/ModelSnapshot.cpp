@@ -518,8 +518,7 @@ bool ModelSnapshot::RestoreInPlace(VelunarCanvas* canvas, std::vector<Shape*>& s
     for (std::size_t d = 0; d < differ.size(); ++d)
     {
         Shape* element = after[d];
-        if (element->m_revision == 0)
-            element->m_revision = NextRevision();
+        NumberIfNone(element->m_revision);
         m_origins[differ[d]] = element;
         m_revisions[differ[d]] = element->m_revision;
     }

@@ -12,18 +12,6 @@
 namespace undo
 {
 
-namespace
-{
-
-// As a moment taken at once does: an element without a revision number is given one.
-void Stamp(Shape& element)
-{
-    if (element.m_revision == 0)
-        element.m_revision = NextRevision();
-}
-
-} // namespace
-
 MomentInSteps::MomentInSteps() = default;
 
 MomentInSteps::~MomentInSteps() = default;
@@ -46,7 +34,7 @@ bool MomentInSteps::TakeSome(const std::vector<Shape*>& shapes, const std::vecto
                 Advance(Stage::kClusters);
             else if (Shape* shape = shapes[m_next++])
             {
-                Stamp(*shape);
+                NumberIfNone(shape->m_revision);
                 const StateKind kind = KindOf(*shape);
                 // An arrow among the shapes is kept as an arrow: as a shape it would keep only its rectangle.
                 if (IsArrow(*shape, kind))
@@ -60,7 +48,7 @@ bool MomentInSteps::TakeSome(const std::vector<Shape*>& shapes, const std::vecto
                 Advance(Stage::kMembers);
             else if (Cluster* cluster = clusters[m_next++])
             {
-                Stamp(*cluster);
+                NumberIfNone(cluster->m_revision);
                 const StateKind kind = KindOf(*cluster);
                 if (IsCluster(*cluster, kind) && Keep(*cluster, kind, prefrozen, *m_addCluster))
                     m_clusters.push_back(cluster);
@@ -196,7 +184,7 @@ bool MomentInSteps::Keep(Shape& element, StateKind kind, Prefrozen* prefrozen,
 
 void MomentInSteps::KeepArrow(Arrow& arrow, Prefrozen* prefrozen)
 {
-    Stamp(arrow);
+    NumberIfNone(arrow.m_revision);
     if (!m_kept->Insert(&arrow, 0))
         return;
     // An arrow whose ends are not both among the elements could never be drawn again.

@@ -18,13 +18,6 @@ const Moment kNothing;
 
 constexpr std::size_t kNowhere = std::size_t(-1);
 
-// An element without a revision number is given one, so that the next moment can tell whether it changed.
-void Stamp(Shape* element)
-{
-    if (element->m_revision == 0)
-        element->m_revision = NextRevision();
-}
-
 } // namespace
 
 MomentTaker::MomentTaker(const Moment* base, const std::vector<const Shape*>* baseOrigins,
@@ -87,7 +80,7 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
         {
             // Listed from the caller's lists of elements it may change.
             Shape* element = const_cast<Shape*>(item.element);
-            Stamp(element);
+            NumberIfNone(element->m_revision);
             item.revision = element->m_revision;
         }
 
@@ -98,7 +91,7 @@ void MomentTaker::CollectElements(const std::vector<Shape*>& shapes, const std::
     for (Arrow* arrow : arrows)
         if (arrow)
         {
-            Stamp(arrow);
+            NumberIfNone(arrow->m_revision);
             arrowsToKeep.push_back(arrow);
         }
     for (std::size_t i = 0; i < listedShapes; ++i)

@@ -39,8 +39,7 @@ bool Prefrozen::FreezeSome(const std::vector<Shape*>& shapes, const std::vector<
         if (kind != kArrow)
             kind = KindOf(*element);
         // A moment gives a number to an element that has none; given here, the moment finds it unchanged.
-        if (element->m_revision == 0)
-            element->m_revision = NextRevision();
+        NumberIfNone(element->m_revision);
         if (!m_index->Insert(element, std::uint32_t(m_entries.size())))
             continue;
         m_entries.push_back({element->m_revision, kind, m_freezer.Freeze(*element, kind, nullptr)});
